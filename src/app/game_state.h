@@ -1,0 +1,41 @@
+// The game's state variable and its switch. Header-only, so that the puzzle
+// code can end a game (setGameState(Finish)) without depending on the
+// screens that run the states.
+#pragma once
+
+#include <cstdint>
+
+namespace pelundario {
+
+enum class GameState : int32_t {
+  Loading = 0,
+  Title = 1,
+  GameStart = 2,
+  BoardReset = 3,
+  Playing = 4,
+  GameOver = 5,
+  Finish = 6,
+  Ranking = 7,
+  Paused = 10,  // no state has 8 or 9
+};
+
+enum class GameMode : int32_t { Endless = 0, TwoMinutes = 1, ScoreAttack = 2 };
+
+// The game flow variables shared by the frame clock, the screens and the
+// puzzle. One instance, owned by the application.
+struct GameFlow {
+  GameState gameState = GameState::Loading;
+  bool stateEntered = true;
+  bool redrawPending = false;
+  // The title menu row 0..3; during a game it is read as the GameMode.
+  // Nothing resets it, so the title cursor starts on the row chosen last.
+  int32_t selectedMode = 0;
+
+  // The new state runs from the next frame; the last call in a frame wins.
+  void setGameState(GameState next) {
+    gameState = next;
+    stateEntered = true;
+  }
+};
+
+}  // namespace pelundario

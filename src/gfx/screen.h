@@ -1,0 +1,73 @@
+// The one drawing surface: a 640 x 360 back buffer of plain 32-bit pixels
+// (0x00RRGGBB) and eight image slots. Every frame is composed here from slot
+// pictures and shown in one step by presentBackBuffer.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace pelundario {
+
+enum ImageSlotId : int {
+  FontSlot = 0,
+  BackgroundSlot = 1,
+  PieceSlot = 2,
+  StomachSlot = 3,
+  ColourSlot = 4,
+  TitleSlot = 5,
+};
+constexpr int SlotCount = 8;
+
+// Packed colour key, red in the low byte: pure green (0, 255, 0).
+constexpr uint32_t KeyGreen = 0x00FF00;
+
+// Converts between the packed key form (red low) and the pixel form (blue low).
+constexpr uint32_t swapRedBlue(uint32_t colour) {
+  return ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
+}
+
+struct ImageSlot {
+  platform::Image image;        // empty (width 0) when not loaded
+  int width = 0;
+  int height = 0;
+  bool hasMask = false;         // loaded with a colour key
+  std::vector<uint32_t> mask;   // white where the key colour is, else black
+  bool hasMaskedImage = false;  // the key colour occurs in the picture
+  std::vector<uint32_t> maskedImage;
+  bool loaded() const { return width > 0; }
+};
+
+class Screen {
+ public:
+  explicit Screen(platform::Display& display);
+
+  bool createSurface();
+  bool releaseSurface();
+
+  // path is the game's name for the file ("img\parts.bmp").
+  bool loadImage(int slot, const std::string& path, bool keyed, uint32_t keyColour);
+  void clearBackBuffer();
+  void presentBackBuffer();
+  // The back buffer's plain text output (the loading message).
+  void drawSystemText(int x, int y, const char* text);
+
+  bool drawImage(int slot, int x, int y);
+  bool drawTile(int slot, int x, int y, int tileWidth, int tileHeight, int tileIndex);
+  bool drawBar(int slot, int x, int y, int width, int height, int sourceColumn);
+  bool drawText(int slot, int x, int y, const char* text);
+
+  const uint32_t* backBuffer() const { return backBuffer_.data(); }
+  uint32_t pixel(int x, int y) const { return backBuffer_[y * platform::ScreenWidth + x]; }
+  const ImageSlot& slot(int index) const { return slots_[index]; }
+
+ private:
+  platform::Display& display_;
+  std::vector<uint32_t> backBuffer_;
+  std::array<ImageSlot, SlotCount> slots_{};
+};
+
+}  // namespace pelundario

@@ -1,0 +1,98 @@
+// One of the eight sound channels: its compiled program with position and
+// loop stack, its tempo and sound parameters (set by the sequencer), its
+// note timing and the state of its voice. The compiler, the sequencer, the
+// voice and the mixer all work on these records.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace pelundario {
+
+constexpr int ChannelCount = 8;
+constexpr int ProgramSize = 2048;      // bytes per ChannelProgram
+constexpr int LoopLevels = 6;          // slot 0 is "no loop"; 1..4 usable
+
+// First bytes of the two-byte program entries.
+enum ProgramOp : uint8_t {
+  Rest = 0,  // 1..232 are Note entries: the byte is the note number
+  Transpose = 233,
+  VolumeStep = 234,
+  Filter = 235,
+  TempoFraction = 236,
+  Pan = 237,
+  VibratoDelay = 238,
+  LoopBreak = 239,
+  LoopEnd = 240,
+  LoopStart = 241,
+  VibratoDepth = 242,
+  Sweep = 243,
+  Tone = 244,
+  Detune = 245,
+  LoopPoint = 246,
+  Tie = 247,
+  Gate = 248,
+  SustainLevel = 249,
+  DecayRate = 250,
+  AttackRate = 251,
+  Volume = 252,
+  Tempo = 253,
+  EndChannel = 254,
+  EndProgram = 255,
+};
+
+enum EnvelopePhase : int8_t { Attack = 0, Decay = 1, Sustain = 2 };
+
+// Field order and reset values as the sequencer's resetChannel gives them;
+// a comment "-" marks fields that the reset leaves alone.
+struct Channel {
+  uint8_t tone = 0;
+  int8_t transpose = 0;
+  int32_t tempo = 16500;  // beats per minute x 100 plus hundredths
+  double attackRate = 1.0;     // per sample
+  double decayRate = 0;        // per sample
+  double sustainLevel = 0;
+  uint8_t envelopeRestart = 1;
+  double envelopeLevel = 0;
+  int8_t envelopePhase = Attack;
+  uint8_t keyOn = 0;           // -
+  uint8_t playing = 0;
+  int32_t noteCount = 0;
+  double timeLeft = 0;         // samples
+  uint8_t tie = 0;
+  double gateLeft = 0;         // samples
+  int8_t gate = 8;             // eighths
+  int8_t detune = 0;           // hundredths of a semitone
+  int8_t volume = 13;          // 0..15
+  uint8_t* program = nullptr;  // - ProgramSize bytes, owned by the engine
+  int32_t pc = 0;              // byte offset into program
+  int32_t loopPoint = 0;       // byte offset
+  std::array<int32_t, LoopLevels> loopStart{};  // byte offsets
+  std::array<int32_t, LoopLevels> loopEnd{};    // -
+  std::array<uint8_t, LoopLevels> loopCount{};  // -
+  std::array<int32_t, LoopLevels> loopPass{};
+  int32_t loopDepth = 0;
+  uint32_t vibratoDelayLeft = 0;  // samples
+  int32_t vibratoDelay = 0;       // samples
+  uint8_t textOwned = 0;          // -
+  uint16_t noiseLfsr = 0x4000;
+  uint8_t noiseMode = 0;
+  double phase = 0;               // -  0 <= phase < 44100
+  double baseFrequency = 0;       // -  Hz
+  double frequency = 0;           // -  Hz
+  double sweepRate = 0;           // Hz per sample
+  double sweepOffset = 0;         // -  Hz
+  double vibratoDepth = 0;        // Hz per sample
+  double vibratoStep = 0;         // Hz per sample
+  double vibratoOffset = 0;       // Hz
+  int32_t vibratoCountdown = 0;   // samples
+  double noisePhase = 0;          // -
+  int16_t noiseLevel = 0;         // -
+  double filterLeft = 0;          // -
+  double filterRight = 0;         // -
+  uint8_t pan = 8;                // 1 left .. 15 right
+  double filterCoefficient = 0.85;
+  double mixGain = 1.0;           // -
+};
+
+}  // namespace pelundario

@@ -1,0 +1,66 @@
+// The eight channels with their programs and texts, and every request that
+// changes them: stop, compile, reset, step, songs and effects. Not thread
+// safe by itself: the audio output wraps each request in its lock.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "music/channel.h"
+#include "music/sound_requests.h"
+
+namespace pelundario {
+
+class SoundEngine : public SoundRequests {
+ public:
+  // Allocates the eight programs once and gives every channel its
+  // engine-start values: stopped, key up, silent filter, mixGain 1.0.
+  SoundEngine();
+  ~SoundEngine() override;
+  SoundEngine(const SoundEngine&) = delete;
+  SoundEngine& operator=(const SoundEngine&) = delete;
+
+  Channel& channel(int index) { return channels_[index]; }
+  const Channel& channel(int index) const { return channels_[index]; }
+
+  // Channel record.
+  bool isChannelPlaying(int channel) override;
+  void clearProgram(int channel);
+  void clearAllPrograms();
+  void stopChannel(int channel);
+  void stopAllChannels() override;
+
+  // Compiler: text is zero-terminated; length is taken up to the zero.
+  void compileChannel(int channel, const char* text);
+
+  // Sequencer.
+  void resetEnvelope(int channel);
+  void resetChannel(int channel);
+  void resetAllChannels();
+  void stepChannel(int channel);
+  double noteDuration(int channel, int ticks) const;  // samples
+  static double notePitch(int note, int detune);      // Hz
+
+  // Channel texts, songs and effects.
+  void newChannelText(int channel);
+  void newAllChannelTexts();
+  void appendChannelText(int channel, const char* piece);
+  void appendChannelText(int channel, const char* piece, size_t length);
+  void freeChannelText(int channel);
+  void freeAllChannelTexts();
+  void startChannels(const std::array<bool, ChannelCount>& flags);
+  void startAllChannels();
+  void playSong(const uint8_t* data, size_t length) override;
+  void playChannelText(int channel, const char* text) override;
+  void playEffect(int id) override;
+
+ private:
+  std::array<Channel, ChannelCount> channels_{};
+  std::array<std::unique_ptr<uint8_t[]>, ChannelCount> programs_{};
+  std::array<std::string, ChannelCount> texts_{};
+};
+
+}  // namespace pelundario

@@ -1,0 +1,24 @@
+// The sound requests the game makes. The puzzle and the screens see only
+// this interface; the sound engine implements it, and the audio output wraps
+// it so that every request is safe against the render thread.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace pelundario {
+
+class SoundRequests {
+ public:
+  virtual ~SoundRequests() = default;
+  // Starts built-in effect 1..9 on its channel; other ids do nothing.
+  virtual void playEffect(int id) = 0;
+  // Starts one MML text alone on one channel (the sideways-move sound).
+  virtual void playChannelText(int channel, const char* text) = 0;
+  // Starts a whole song file's contents; absent data (nullptr) only stops.
+  virtual void playSong(const uint8_t* data, size_t length) = 0;
+  virtual void stopAllChannels() = 0;
+  virtual bool isChannelPlaying(int channel) = 0;
+};
+
+}  // namespace pelundario

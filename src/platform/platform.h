@@ -1,0 +1,158 @@
+// The seam between the game and the operating system. Everything the game
+// needs of the machine is declared here and nothing more; sdl/ implements it
+// for a real desktop, headless/ for tests, tools and replays. Game code
+// includes this header, never SDL.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pelundario::platform {
+
+// ---- Time ----------------------------------------------------------------
+
+// A millisecond counter that only moves forward; it wraps like a 32-bit
+// tick counter, and callers compare it wrap-safely.
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual uint32_t nowMs() = 0;  // ms
+};
+
+// ---- Input ---------------------------------------------------------------
+
+// The keys the game reads, by their meaning in the active layout.
+enum class Key : uint8_t {
+  Left,
+  Right,
+  Up,
+  Down,
+  Keypad2,
+  Keypad4,
+  Keypad6,
+  Keypad8,
+  Z,
+  Space,
+  X,
+  Return,
+  Escape,
+  Count
+};
+constexpr int KeyCount = static_cast<int>(Key::Count);
+
+// The first joystick: axes on a 0..65535 scale, button i in bit i.
+struct JoystickSample {
+  uint32_t x = 32767;
+  uint32_t y = 32767;
+  uint32_t buttons = 0;
+  bool ok = false;  // false: no joystick, or the read failed
+};
+
+class InputDevice {
+ public:
+  virtual ~InputDevice() = default;
+  virtual bool keyHeld(Key key) = 0;             // held at this moment
+  virtual JoystickSample readJoystick() = 0;     // the first joystick now
+};
+
+// ---- Picture -------------------------------------------------------------
+
+constexpr int ScreenWidth = 640;   // px
+constexpr int ScreenHeight = 360;  // px
+
+// A plain 32-bit picture: 0x00RRGGBB per pixel, rows top to bottom.
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;
+};
+
+// The window's client area, shown from a 640 x 360 back buffer.
+class Display {
+ public:
+  virtual ~Display() = default;
+  // Shows the whole back buffer (ScreenWidth x ScreenHeight pixels).
+  virtual void present(const uint32_t* pixels) = 0;
+};
+
+// Decodes a BMP file into 32-bit pixels. False for anything that is not a
+// readable BMP of sane size; out is then left untouched.
+bool decodeBmp(const std::string& path, Image& out);
+
+// The plain system-font text output: draws text (the game's Shift-JIS
+// bytes) into a ScreenWidth x ScreenHeight pixel buffer at (x, y), black on
+// white like a default device context.
+void drawSystemText(uint32_t* pixels, int x, int y, const char* text);
+
+// ---- Events --------------------------------------------------------------
+
+enum class Event : uint8_t {
+  None,     // nothing pending
+  Quit,     // the window was closed, or SIGINT / SIGTERM
+  Repaint,  // the system lost the window's picture; present it again
+  Other     // handled inside the platform layer
+};
+
+class EventSource {
+ public:
+  virtual ~EventSource() = default;
+  virtual Event pollEvent() = 0;                      // never blocks
+  virtual Event waitEvent(uint32_t timeoutMs) = 0;    // blocks at most timeoutMs
+};
+
+// ---- Sound ---------------------------------------------------------------
+
+constexpr int SampleRate = 44100;         // frames per second
+constexpr int BlockFrames = 1500;         // stereo frames per block
+constexpr int BlockBytes = BlockFrames * 4;  // 16-bit stereo
+
+// A sound device that plays 16-bit stereo 44100 Hz blocks back to back in
+// the order given and signals once per finished block.
+class SoundDevice {
+ public:
+  virtual ~SoundDevice() = default;
+  virtual bool open() = 0;
+  // Queues one block of BlockFrames frames (left sample first).
+  virtual void write(const int16_t* block) = 0;
+  // Waits until a block has finished or signal() was called; false on
+  // time-out.
+  virtual bool waitBlockDone(uint32_t timeoutMs) = 0;
+  // Wakes a waiter at once, or the next wait if none waits yet.
+  virtual void signal() = 0;
+  // Stops playback, drops queued blocks and releases the device.
+  virtual void close() = 0;
+};
+
+// ---- Files and messages ----------------------------------------------------
+
+// The game names its files as "img\parts.bmp"; this gives the local form.
+std::string nativePath(const std::string& gamePath);
+
+// Reads a whole file. False when it cannot be opened or read.
+bool readFile(const std::string& path, std::vector<uint8_t>& out);
+
+// The steps of an atomic file replacement, as a seam so tests can make any
+// step fail.
+class FileWriter {
+ public:
+  virtual ~FileWriter() = default;
+  // Writes data under a temporary name beside path, flushes it to disk and
+  // renames it over path. False when any step fails; path is then unchanged.
+  virtual bool replaceFile(const std::string& path, const uint8_t* data, size_t size);
+
+ protected:
+  virtual bool writeTemporary(const std::string& tempPath, const uint8_t* data, size_t size);
+  virtual bool renameOver(const std::string& tempPath, const std::string& path);
+  virtual void removeTemporary(const std::string& tempPath);
+};
+
+// A modal message with one OK button (stderr when there is no window).
+class MessageBox {
+ public:
+  virtual ~MessageBox() = default;
+  virtual void show(const char* text) = 0;
+};
+
+}  // namespace pelundario::platform
