@@ -1,0 +1,57 @@
+#include "gfx/bmp_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace pelundario {
+namespace {
+
+uint32_t read32(const std::vector<uint8_t>& b, size_t at) {
+  return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
+}
+
+// Widths 1..4 cover every amount of row padding (3, 2, 1, 0 bytes).
+TEST(BmpWriter, HeaderAndPaddedBottomUpRows) {
+  for (int width = 1; width <= 4; ++width) {
+    SCOPED_TRACE(width);
+    const int height = 2;
+    std::vector<uint32_t> pixels(width * height);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = 0x102030u + static_cast<uint32_t>(i);
+    const std::vector<uint8_t> bmp = encodeBmp24(pixels.data(), width, height);
+    const size_t rowBytes = (width * 3 + 3) / 4 * 4;
+    ASSERT_EQ(bmp.size(), 54 + rowBytes * height);
+    EXPECT_EQ(bmp[0], 'B');
+    EXPECT_EQ(bmp[1], 'M');
+    EXPECT_EQ(read32(bmp, 2), bmp.size());
+    EXPECT_EQ(read32(bmp, 10), 54u);
+    EXPECT_EQ(read32(bmp, 14), 40u);
+    EXPECT_EQ(read32(bmp, 18), static_cast<uint32_t>(width));
+    EXPECT_EQ(read32(bmp, 22), static_cast<uint32_t>(height));
+    EXPECT_EQ(bmp[28], 24);
+    EXPECT_EQ(read32(bmp, 30), 0u);
+    // The file's first row is the picture's bottom row, stored blue, green, red.
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const uint32_t p = pixels[(height - 1 - y) * width + x];
+        const size_t at = 54 + y * rowBytes + x * 3;
+        EXPECT_EQ(bmp[at], p & 0xFF);
+        EXPECT_EQ(bmp[at + 1], (p >> 8) & 0xFF);
+        EXPECT_EQ(bmp[at + 2], (p >> 16) & 0xFF);
+      }
+      for (size_t pad = width * 3; pad < rowBytes; ++pad) EXPECT_EQ(bmp[54 + y * rowBytes + pad], 0);
+    }
+  }
+}
+
+TEST(BmpWriter, RefusesEmptyPictureAndUnwritablePath) {
+  const uint32_t pixel = 0;
+  EXPECT_TRUE(encodeBmp24(&pixel, 0, 1).empty());
+  EXPECT_TRUE(encodeBmp24(&pixel, 1, -1).empty());
+  EXPECT_TRUE(encodeBmp24(nullptr, 1, 1).empty());
+  EXPECT_FALSE(writeBmp24("/nonexistent-dir/x.bmp", &pixel, 1, 1));
+}
+
+}  // namespace
+}  // namespace pelundario
