@@ -1,0 +1,133 @@
+// The replay text format: what parses, what is refused with which line, how
+// frames map onto runs, and that recordings survive a write and a read.
+#include "app/replay.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+namespace pelundario {
+namespace {
+
+struct ParseCase {
+  const char* name;
+  const char* text;
+  bool ok;
+  uint64_t length;      // when ok
+  const char* message;  // when not ok: a piece the error must contain
+};
+
+const ParseCase ParseCases[] = {
+    {"Empty", "", true, 0, ""},
+    {"CommentsAndBlanks", "# recorded\n\n   \n  # indented\n3 1 4\n", true, 3, ""},
+    {"CrLfAndTabs", "2\t0 0\r\n1 15 256\r\n", true, 3, ""},
+    {"NoFinalNewline", "2 0 0\n5 8 4", true, 7, ""},
+    {"ZeroCountHoldsNothing", "0 3 4\n1 0 0\n", true, 1, ""},
+    {"LargestButtons", "1 0 2147483647\n", true, 1, ""},
+    {"WholeCapAccepted", "60000000 0 0\n40000000 1 0\n", true, 100000000, ""},
+    {"Word", "3 1 x\n", false, 0, "line 1:"},
+    {"TooFewFields", "# c\n3 1\n", false, 0, "line 2:"},
+    {"TooManyFields", "3 1 4 5\n", false, 0, "line 1:"},
+    {"TrailingComment", "3 1 4 # hold\n", false, 0, "line 1:"},
+    {"PlusSign", "+1 0 0\n", false, 0, "line 1:"},
+    {"Fraction", "1.5 0 0\n", false, 0, "line 1:"},
+    {"Hex", "0x10 0 0\n", false, 0, "line 1:"},
+    {"NegativeCount", "1 0 0\n-1 0 0\n", false, 0, "line 2: negative"},
+    {"HugeCountOneLine", "100000001 0 0\n", false, 0, "line 1: too many frames"},
+    {"HugeCountBeyondInt64", "99999999999999999999999 0 0\n", false, 0, "line 1: too many"},
+    {"HugeTotal", "60000000 0 0\n\n60000000 1 0\n", false, 0, "line 3: too many"},
+    {"MaskTooBig", "1 16 0\n", false, 0, "line 1: direction mask"},
+    {"MaskNegative", "1 -1 0\n", false, 0, "line 1: direction mask"},
+    {"ButtonsNegative", "1 0 -4\n", false, 0, "line 1: buttons"},
+    {"ButtonsBeyondInt32", "1 0 2147483648\n", false, 0, "line 1: buttons"},
+};
+
+class ReplayParse : public testing::TestWithParam<ParseCase> {};
+
+TEST_P(ReplayParse, AcceptsOrNamesTheLine) {
+  const ParseCase& c = GetParam();
+  Replay before;
+  before.append({2, 4});
+  Replay out = before;
+  std::string error;
+  ASSERT_EQ(Replay::parse(c.text, out, error), c.ok) << error;
+  if (c.ok) {
+    EXPECT_EQ(out.length(), c.length);
+  } else {
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << "one line: " << error;
+    EXPECT_EQ(out, before) << "a refused text leaves the replay alone";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReplayParse, testing::ValuesIn(ParseCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Replay, FramesFollowRunsAndNothingIsHeldOutside) {
+  Replay replay;
+  std::string error;
+  ASSERT_TRUE(Replay::parse("2 1 0\n3 2 4\n1 0 256\n", replay, error)) << error;
+  ASSERT_EQ(replay.length(), 6u);
+  const struct {
+    uint64_t k;
+    ReplayFrame expected;
+  } cases[] = {
+      {0, {0, 0}},   {1, {1, 0}}, {2, {1, 0}},    {3, {2, 4}},          {5, {2, 4}},
+      {6, {0, 256}}, {7, {0, 0}}, {1000, {0, 0}}, {UINT64_MAX, {0, 0}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(replay.frame(c.k), c.expected) << "frame " << c.k;
+  EXPECT_EQ(Replay().frame(1), (ReplayFrame{0, 0}));
+}
+
+TEST(Replay, AppendMergesRunsAndSerializesThem) {
+  Replay recorded;
+  for (ReplayFrame f : {ReplayFrame{1, 0}, ReplayFrame{1, 0}, ReplayFrame{2, 4}, ReplayFrame{1, 0},
+                        ReplayFrame{1, 0}, ReplayFrame{1, 0}, ReplayFrame{0, 260}}) {
+    recorded.append(f);
+  }
+  EXPECT_EQ(recorded.length(), 7u);
+  EXPECT_EQ(recorded.serialize(), "2 1 0\n1 2 4\n3 1 0\n1 0 260\n");
+  EXPECT_EQ(recorded.frame(4), (ReplayFrame{1, 0}));
+  EXPECT_EQ(recorded.frame(7), (ReplayFrame{0, 260}));
+
+  Replay reread;
+  std::string error;
+  ASSERT_TRUE(Replay::parse(recorded.serialize(), reread, error)) << error;
+  EXPECT_EQ(reread, recorded);
+}
+
+TEST(Replay, ParseMergesEqualNeighboursLikeAppend) {
+  Replay split, whole;
+  std::string error;
+  ASSERT_TRUE(Replay::parse("1 1 0\n0 3 3\n# note\n2 1 0\n", split, error)) << error;
+  ASSERT_TRUE(Replay::parse("3 1 0\n", whole, error)) << error;
+  EXPECT_EQ(split, whole);
+  EXPECT_EQ(split.serialize(), "3 1 0\n");
+}
+
+TEST(Replay, SaveAndLoadThroughAFile) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("pelundario-replay-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string path = (dir / "game.rep").string();
+
+  Replay recorded;
+  for (int i = 0; i < 500; ++i) recorded.append({(i / 7) % 16, (i / 50) % 2 ? 4 : 0});
+  platform::FileWriter writer;
+  ASSERT_TRUE(recorded.save(path, writer));
+  Replay loaded;
+  std::string error;
+  ASSERT_TRUE(Replay::load(path, loaded, error)) << error;
+  EXPECT_EQ(loaded, recorded);
+
+  std::filesystem::remove(path);
+  EXPECT_FALSE(Replay::load(path, loaded, error));
+  EXPECT_NE(error.find(path), std::string::npos) << error;
+  EXPECT_EQ(loaded, recorded);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace pelundario
