@@ -100,6 +100,8 @@ bool FileWriter::renameOver(const std::string& tempPath, const std::string& path
   return true;
 }
 
-void FileWriter::removeTemporary(const std::string& tempPath) { ::unlink(tempPath.c_str()); }
+void FileWriter::removeTemporary(const std::string& tempPath) {
+  ::unlink(tempPath.c_str());
+}
 
 }  // namespace pelundario::platform

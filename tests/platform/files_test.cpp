@@ -1,5 +1,6 @@
 // The file layer: path mapping, whole reads, and replacement that never
 // leaves a half-written or missing file behind.
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,8 +9,6 @@
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/platform.h"
 

@@ -1,0 +1,84 @@
+#include "platform/headless/headless_platform.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+
+namespace pelundario::platform {
+
+namespace {
+
+// A signal handler can reach nothing but a static; this flag is the one
+// deliberate exception to owning all state in objects.
+std::atomic<bool> stopSignalled{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+extern "C" void onStopSignal(int) {
+  stopSignalled.store(true);
+}
+
+constexpr int CentredAxis = 32767;  // of 0..65535
+
+struct MaskKey {
+  int bit;
+  Key key;
+};
+constexpr MaskKey MaskKeys[] = {{1, Key::Left}, {2, Key::Right}, {4, Key::Up}, {8, Key::Down}};
+
+}  // namespace
+
+HeadlessPlatform::HeadlessPlatform() : presented_(ScreenWidth * ScreenHeight, 0) {
+  stopSignalled.store(false);
+  struct sigaction action = {};
+  action.sa_handler = onStopSignal;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, &previousInt_);
+  sigaction(SIGTERM, &action, &previousTerm_);
+}
+
+HeadlessPlatform::~HeadlessPlatform() {
+  sigaction(SIGINT, &previousInt_, nullptr);
+  sigaction(SIGTERM, &previousTerm_, nullptr);
+}
+
+void HeadlessPlatform::setInput(int directionMask, uint32_t buttons) {
+  for (bool& held : keys_) held = false;
+  for (const MaskKey& m : MaskKeys) keys_[static_cast<int>(m.key)] = (directionMask & m.bit) != 0;
+  joystick_ = JoystickSample{CentredAxis, CentredAxis, buttons, true};
+}
+
+void HeadlessPlatform::setKey(Key key, bool held) {
+  const int index = static_cast<int>(key);
+  if (index >= 0 && index < KeyCount) keys_[index] = held;
+}
+
+bool HeadlessPlatform::keyHeld(Key key) {
+  const int index = static_cast<int>(key);
+  return index >= 0 && index < KeyCount && keys_[index];
+}
+
+void HeadlessPlatform::present(const uint32_t* pixels) {
+  std::memcpy(presented_.data(), pixels, presented_.size() * sizeof(uint32_t));
+  ++presentCount_;
+}
+
+Event HeadlessPlatform::pollEvent() {
+  if (stopSignalled.exchange(false) || quitRequested_) {
+    quitRequested_ = false;
+    return Event::Quit;
+  }
+  return Event::None;
+}
+
+Event HeadlessPlatform::waitEvent(uint32_t timeoutMs) {
+  const Event event = pollEvent();
+  if (event == Event::None) advanceMs(timeoutMs);
+  return event;
+}
+
+void HeadlessPlatform::show(const char* text) {
+  lastMessage_ = text;
+  std::fprintf(stderr, "%s\n", text);
+}
+
+}  // namespace pelundario::platform

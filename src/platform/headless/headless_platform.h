@@ -1,0 +1,66 @@
+// The platform without a window, for tests, tools and replays: a virtual
+// millisecond clock the caller moves, scripted keys and joystick, the last
+// presented frame kept in memory, and message box texts on stderr.
+#pragma once
+
+#include <csignal>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace pelundario::platform {
+
+class HeadlessPlatform final : public Clock,
+                               public InputDevice,
+                               public Display,
+                               public EventSource,
+                               public MessageBox {
+ public:
+  // Catches SIGINT and SIGTERM so that a headless run can be stopped like a
+  // window that is closed; the destructor puts the previous handlers back.
+  HeadlessPlatform();
+  ~HeadlessPlatform() override;
+  HeadlessPlatform(const HeadlessPlatform&) = delete;
+  HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
+
+  void setNowMs(uint32_t ms) { nowMs_ = ms; }
+  void advanceMs(uint32_t ms) { nowMs_ += ms; }  // wraps like the tick counter
+
+  // What one input sample reads: direction mask bits (1 left, 2 right, 4 up,
+  // 8 down) as held arrow keys, every other key released; buttons as the
+  // joystick's button mask of a successful read with centred axes.
+  void setInput(int directionMask, uint32_t buttons);
+  void setKey(Key key, bool held);
+  void setJoystick(JoystickSample sample) { joystick_ = sample; }
+
+  void requestQuit() { quitRequested_ = true; }  // the next pollEvent returns Quit
+
+  const uint32_t* presented() const { return presented_.data(); }  // ScreenWidth * ScreenHeight
+  int presentCount() const { return presentCount_; }
+  const std::string& lastMessage() const { return lastMessage_; }
+
+  uint32_t nowMs() override { return nowMs_; }
+  bool keyHeld(Key key) override;
+  JoystickSample readJoystick() override { return joystick_; }
+  void present(const uint32_t* pixels) override;
+  Event pollEvent() override;
+  // Nothing arrives from outside but a signal, so waiting is letting the
+  // virtual time pass: the clock moves on by timeoutMs and None comes back.
+  Event waitEvent(uint32_t timeoutMs) override;
+  void show(const char* text) override;
+
+ private:
+  uint32_t nowMs_ = 0;
+  bool keys_[KeyCount] = {};
+  JoystickSample joystick_;
+  bool quitRequested_ = false;
+  std::vector<uint32_t> presented_;
+  int presentCount_ = 0;
+  std::string lastMessage_;
+  struct sigaction previousInt_ = {};
+  struct sigaction previousTerm_ = {};
+};
+
+}  // namespace pelundario::platform

@@ -1,0 +1,236 @@
+#include "platform/sdl/sdl_platform.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace pelundario::platform {
+
+namespace {
+
+constexpr const char* WindowTitle = "Pelundario";
+constexpr const char* IconPath = "img/icon.bmp";
+constexpr uint32_t IconKey = 0x00FF00;  // pure green, 0x00RRGGBB: transparent
+constexpr int FrameWords = ScreenWidth * ScreenHeight;
+constexpr int FramePitch = ScreenWidth * 4;  // bytes per back-buffer row
+
+// The SDL keys of each Key. The letters and the action keys are looked up by
+// their meaning (SDL_GetScancodeFromKey) so the key labelled Z is Z on any
+// layout; the keypad keys are physical and also answer to their arrow meaning
+// when Num Lock is off, which SDL reports on the same scancode.
+struct KeyBinding {
+  SDL_Keycode keycode;    // SDLK_UNKNOWN: physical key only
+  SDL_Scancode scancode;  // SDL_SCANCODE_UNKNOWN: by meaning only
+};
+constexpr KeyBinding KeyBindings[KeyCount] = {
+    {SDLK_LEFT, SDL_SCANCODE_UNKNOWN},    // Left
+    {SDLK_RIGHT, SDL_SCANCODE_UNKNOWN},   // Right
+    {SDLK_UP, SDL_SCANCODE_UNKNOWN},      // Up
+    {SDLK_DOWN, SDL_SCANCODE_UNKNOWN},    // Down
+    {SDLK_KP_2, SDL_SCANCODE_KP_2},       // Keypad2
+    {SDLK_KP_4, SDL_SCANCODE_KP_4},       // Keypad4
+    {SDLK_KP_6, SDL_SCANCODE_KP_6},       // Keypad6
+    {SDLK_KP_8, SDL_SCANCODE_KP_8},       // Keypad8
+    {SDLK_z, SDL_SCANCODE_UNKNOWN},       // Z
+    {SDLK_SPACE, SDL_SCANCODE_UNKNOWN},   // Space
+    {SDLK_x, SDL_SCANCODE_UNKNOWN},       // X
+    {SDLK_RETURN, SDL_SCANCODE_UNKNOWN},  // Return
+    {SDLK_ESCAPE, SDL_SCANCODE_UNKNOWN},  // Escape
+};
+
+// Copies the back buffer (0x00RRGGBB words) into a window surface of any
+// pixel format, cropping if the surface is not 640 x 360.
+void copyToSurface(const uint32_t* pixels, SDL_Surface* surface) {
+  const int width = std::min(surface->w, ScreenWidth);
+  const int height = std::min(surface->h, ScreenHeight);
+  const uint32_t format = surface->format->format;
+  auto* dst = static_cast<uint8_t*>(surface->pixels);
+  if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
+    // The top byte of the back buffer is 0; a surface with alpha gets opaque
+    // pixels, the others ignore it.
+    const uint32_t alpha = format == SDL_PIXELFORMAT_ARGB8888 ? 0xFF000000u : 0u;
+    for (int y = 0; y < height; ++y) {
+      const uint32_t* src = pixels + y * ScreenWidth;
+      auto* row = reinterpret_cast<uint32_t*>(dst + y * surface->pitch);
+      if (alpha == 0) {
+        std::memcpy(row, src, width * 4);
+      } else {
+        for (int x = 0; x < width; ++x) row[x] = src[x] | alpha;
+      }
+    }
+    return;
+  }
+  SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGB888, pixels, FramePitch, format, dst,
+                    surface->pitch);
+}
+
+}  // namespace
+
+SdlPlatform::SdlPlatform() : lastFrame_(FrameWords, 0) {
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  videoReady_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  // A machine whose joystick layer fails still plays from the keyboard.
+  joystickReady_ = videoReady_ && SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
+  if (joystickReady_) openFirstJoystick();
+}
+
+SdlPlatform::~SdlPlatform() {
+  closeJoystick();
+  destroyWindow();
+  SDL_Quit();
+}
+
+bool SdlPlatform::createWindow() {
+  if (!videoReady_) return false;
+  if (window_ != nullptr) return true;
+  // Without SDL_WINDOW_RESIZABLE the window manager is told min = max size,
+  // which also takes away the maximise box.
+  window_ = SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                             ScreenWidth, ScreenHeight, SDL_WINDOW_SHOWN);
+  if (window_ == nullptr) return false;
+  setIconFromFile();
+  repaintNeeded_ = true;
+  return true;
+}
+
+void SdlPlatform::destroyWindow() {
+  if (window_ == nullptr) return;
+  SDL_DestroyWindow(window_);
+  window_ = nullptr;
+}
+
+void SdlPlatform::setIconFromFile() {
+  SDL_Surface* loaded = SDL_LoadBMP(IconPath);
+  if (loaded == nullptr) return;
+  SDL_Surface* icon = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(loaded);
+  if (icon == nullptr) return;
+  // The key colour becomes alpha here rather than trusting every window
+  // system's handling of a colour-keyed icon.
+  for (int y = 0; y < icon->h; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(icon->pixels) + y * icon->pitch);
+    for (int x = 0; x < icon->w; ++x) {
+      const uint32_t rgb = row[x] & 0x00FFFFFF;
+      row[x] = rgb == IconKey ? 0 : rgb | 0xFF000000u;
+    }
+  }
+  SDL_SetWindowIcon(window_, icon);
+  SDL_FreeSurface(icon);
+}
+
+uint32_t SdlPlatform::nowMs() {
+  return SDL_GetTicks();
+}
+
+bool SdlPlatform::keyHeld(Key key) {
+  const int index = static_cast<int>(key);
+  if (index < 0 || index >= KeyCount) return false;
+  int count = 0;
+  const uint8_t* state = SDL_GetKeyboardState(&count);
+  const auto held = [&](SDL_Scancode code) {
+    return code > SDL_SCANCODE_UNKNOWN && code < count && state[code] != 0;
+  };
+  const KeyBinding& binding = KeyBindings[index];
+  return held(binding.scancode) || held(SDL_GetScancodeFromKey(binding.keycode));
+}
+
+JoystickSample SdlPlatform::readJoystick() {
+  JoystickSample sample;
+  if (joystick_ == nullptr || !SDL_JoystickGetAttached(joystick_)) return sample;
+  SDL_JoystickUpdate();
+  sample.x = static_cast<uint32_t>(SDL_JoystickGetAxis(joystick_, 0) + 32768);
+  sample.y = static_cast<uint32_t>(SDL_JoystickGetAxis(joystick_, 1) + 32768);
+  const int buttons = std::min(SDL_JoystickNumButtons(joystick_), 32);
+  for (int i = 0; i < buttons; ++i) {
+    if (SDL_JoystickGetButton(joystick_, i) != 0) sample.buttons |= 1u << i;
+  }
+  sample.ok = true;
+  return sample;
+}
+
+void SdlPlatform::openFirstJoystick() {
+  if (joystick_ != nullptr || SDL_NumJoysticks() < 1) return;
+  joystick_ = SDL_JoystickOpen(0);
+  joystickId_ = joystick_ != nullptr ? SDL_JoystickInstanceID(joystick_) : -1;
+}
+
+void SdlPlatform::closeJoystick() {
+  if (joystick_ == nullptr) return;
+  SDL_JoystickClose(joystick_);
+  joystick_ = nullptr;
+  joystickId_ = -1;
+}
+
+void SdlPlatform::present(const uint32_t* pixels) {
+  if (window_ == nullptr) return;
+  const size_t bytes = FrameWords * sizeof(uint32_t);
+  if (!repaintNeeded_ && std::memcmp(pixels, lastFrame_.data(), bytes) == 0) return;
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) return;  // stays marked, so the next present tries again
+  const bool locked = SDL_MUSTLOCK(surface);
+  if (locked && SDL_LockSurface(surface) != 0) return;
+  copyToSurface(pixels, surface);
+  if (locked) SDL_UnlockSurface(surface);
+  if (SDL_UpdateWindowSurface(window_) != 0) return;
+  std::memcpy(lastFrame_.data(), pixels, bytes);
+  repaintNeeded_ = false;
+}
+
+Event SdlPlatform::translate(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:  // also the close box, Alt+F4, SIGINT and SIGTERM
+      return Event::Quit;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+          repaintNeeded_ = true;
+          return Event::Repaint;
+        default:
+          return Event::Other;
+      }
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      repaintNeeded_ = true;
+      return Event::Repaint;
+    case SDL_JOYDEVICEADDED:
+      if (joystickReady_) openFirstJoystick();
+      return Event::Other;
+    case SDL_JOYDEVICEREMOVED:
+      if (joystick_ != nullptr && event.jdevice.which == joystickId_) {
+        closeJoystick();
+        openFirstJoystick();  // another stick still plugged in becomes the first
+      }
+      return Event::Other;
+    default:
+      return Event::Other;
+  }
+}
+
+Event SdlPlatform::pollEvent() {
+  if (!videoReady_) return Event::None;
+  SDL_Event event;
+  if (SDL_PollEvent(&event) == 0) return Event::None;
+  return translate(event);
+}
+
+Event SdlPlatform::waitEvent(uint32_t timeoutMs) {
+  if (!videoReady_) return Event::None;
+  SDL_Event event;
+  const int timeout = static_cast<int>(std::min<uint32_t>(timeoutMs, INT32_MAX));
+  if (SDL_WaitEventTimeout(&event, timeout) == 0) return Event::None;
+  return translate(event);
+}
+
+void SdlPlatform::show(const char* text) {
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", text, nullptr) != 0) {
+    std::fprintf(stderr, "%s\n", text);
+  }
+}
+
+}  // namespace pelundario::platform

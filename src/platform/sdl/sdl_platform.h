@@ -1,0 +1,62 @@
+// The desktop platform on SDL2: one fixed 640 x 360 window shown through its
+// plain window surface (no renderer, no OpenGL, no vsync), the keyboard by
+// key meaning, the first joystick, the millisecond tick counter, the error
+// message box and the event queue.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/platform.h"
+
+struct SDL_Window;
+struct _SDL_Joystick;
+union SDL_Event;
+
+namespace pelundario::platform {
+
+class SdlPlatform final : public Clock,
+                          public InputDevice,
+                          public Display,
+                          public EventSource,
+                          public MessageBox {
+ public:
+  // SDL_Init(VIDEO | EVENTS | JOYSTICK) with framebuffer acceleration off, so
+  // the window surface is a plain shared-memory image even without a GPU.
+  SdlPlatform();
+  ~SdlPlatform() override;
+  SdlPlatform(const SdlPlatform&) = delete;
+  SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+  // Opens the window titled "Pelundario" with a 640 x 360 client area that
+  // cannot be resized, with img/icon.bmp as its icon when that file exists.
+  // False when SDL or the window cannot be set up.
+  bool createWindow();
+  void destroyWindow();
+
+  uint32_t nowMs() override;
+  bool keyHeld(Key key) override;
+  JoystickSample readJoystick() override;
+  // Skips the copy when the pixels equal the last presented frame, unless
+  // the system has asked for a repaint since.
+  void present(const uint32_t* pixels) override;
+  Event pollEvent() override;
+  Event waitEvent(uint32_t timeoutMs) override;
+  void show(const char* text) override;
+
+ private:
+  Event translate(const SDL_Event& event);
+  void openFirstJoystick();
+  void closeJoystick();
+  void setIconFromFile();
+
+  bool videoReady_ = false;
+  bool joystickReady_ = false;
+  SDL_Window* window_ = nullptr;
+  _SDL_Joystick* joystick_ = nullptr;
+  int32_t joystickId_ = -1;          // SDL instance id of joystick_
+  bool repaintNeeded_ = true;        // a fresh window has nothing on it yet
+  std::vector<uint32_t> lastFrame_;  // ScreenWidth * ScreenHeight pixels
+};
+
+}  // namespace pelundario::platform
