@@ -1,0 +1,53 @@
+#include "game/puzzle.h"
+
+#include <cstdio>
+
+namespace pelundario {
+
+namespace {
+
+constexpr int BoardLeft = 68, BoardTop = 16;      // px, cell (0, 0)
+constexpr int PreviewLeft = 15, PreviewTop = 40;  // px
+constexpr int ScoreLineX = 80, ScoreLineY = 338;  // px
+// Room for the words and four 32-bit numbers with their signs.
+constexpr int ScoreLineSize = 80;
+
+}  // namespace
+
+Puzzle::Puzzle(GameFlow& flow, InputState& input, Screen& screen, SoundRequests& sound)
+    : flow_(flow),
+      input_(input),
+      screen_(screen),
+      rules_(flow, sound),
+      field_(rules_),
+      pair_(input, screen, sound, rules_, field_, generator_),
+      playScreen_(screen, rules_, field_, pair_) {}
+
+void Puzzle::resetScore() { rules_.resetScore(); }
+
+void Puzzle::resetGame() { pair_.resetGame(); }
+
+void Puzzle::playFrame() {
+  input_.sampleInput(DirectionMode::FourWay);
+  // The frame runs on to its end; a later end of the game overrides the pause.
+  if (input_.pausePressed()) flow_.setGameState(GameState::Paused);
+  screen_.drawImage(BackgroundSlot, 0, 0);
+  playScreen_.drawStomachGauge();
+  playScreen_.drawSpeedGauge();
+  playScreen_.drawPlayfield(BoardLeft, BoardTop);
+  playScreen_.drawNextPair(PreviewLeft, PreviewTop);
+  pair_.stepPairPhase(BoardLeft, BoardTop);
+  pair_.movePair();
+  pair_.rotatePair();
+  pair_.fallPair();
+  playScreen_.drawKindLamps();
+  rules_.tickClock();
+  char line[ScoreLineSize];
+  std::snprintf(line, sizeof line, "SCORE:%d  EAT:%d TIME:%d GT%d", rules_.score, rules_.eatCount,
+                rules_.clockSeconds, flow_.selectedMode);
+  screen_.drawText(FontSlot, ScoreLineX, ScoreLineY, line);
+  if (pair_.checkTopOut()) flow_.setGameState(GameState::GameOver);
+  flow_.redrawPending = true;
+}
+
+}  // namespace pelundario
