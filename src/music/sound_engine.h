@@ -58,6 +58,9 @@ class SoundEngine : public SoundRequests {
   void playEffect(int id) override;
 
  private:
+  // Compiles length bytes; a zero byte inside is skipped like any non-command.
+  void compileText(int channel, const char* text, size_t length);
+
   std::array<Channel, ChannelCount> channels_{};
   std::array<std::unique_ptr<uint8_t[]>, ChannelCount> programs_{};
   std::array<std::string, ChannelCount> texts_{};

@@ -1,0 +1,114 @@
+// Channel texts, song starts and the built-in sound effects.
+#include <cstring>
+
+#include "music/song_splitter.h"
+#include "music/sound_engine.h"
+
+namespace pelundario {
+
+namespace {
+
+struct SoundEffect {
+  int channel;
+  const char* text;
+};
+
+// Effects 1..9; slot 0 is unused so the id indexes the table.
+constexpr SoundEffect SoundEffects[10] = {
+    {-1, ""},
+    {5, "t120@2o3l16v13 i3r4c>c>c>c>cx"},                // StomachFull
+    {4, "t120@76o3l16v13 i25gx"},                        // PairSettled
+    {7, "t120@84o6l48v32 h30i7cx"},                      // KickTurn
+    {7, "t120@82o6l32v14 h30i7cx"},                      // Turn
+    {6, "t120@0o5l4v14 s-80i5gx"},                       // ChainMatch
+    {6, "t120@0o4l4v14 s-80i5gx"},                       // Match
+    {0, "t120@2o4l16q7v14i30 cdefgab>cccccx"},           // EndJingle
+    {5, "t120@2o6l16v13 i13f+24g+24f+24c+d+f+4<f+4x"},   // LevelStep
+    {7, "t120@0o7l32v14 h30i47egcx"},                    // BlockedTurn
+};
+
+bool validChannel(int channel) { return channel >= 0 && channel < ChannelCount; }
+
+}  // namespace
+
+void SoundEngine::newChannelText(int channel) {
+  if (!validChannel(channel)) return;
+  freeChannelText(channel);
+  texts_[channel].clear();
+  channels_[channel].textOwned = 1;
+}
+
+void SoundEngine::newAllChannelTexts() {
+  for (int i = 0; i < ChannelCount; ++i) newChannelText(i);
+}
+
+void SoundEngine::appendChannelText(int channel, const char* piece) {
+  if (piece == nullptr) return;
+  appendChannelText(channel, piece, std::strlen(piece));
+}
+
+void SoundEngine::appendChannelText(int channel, const char* piece, size_t length) {
+  if (!validChannel(channel) || piece == nullptr) return;
+  // A channel without a text has nowhere to put the piece.
+  if (channels_[channel].textOwned == 0) return;
+  texts_[channel].append(piece, length);
+}
+
+// Releasing keeps the string's storage, so effects do not allocate again.
+void SoundEngine::freeChannelText(int channel) {
+  if (!validChannel(channel)) return;
+  if (channels_[channel].textOwned != 1) return;
+  texts_[channel].clear();
+  channels_[channel].textOwned = 0;
+}
+
+void SoundEngine::freeAllChannelTexts() {
+  for (int i = ChannelCount - 1; i >= 0; --i) freeChannelText(i);
+}
+
+void SoundEngine::startChannels(const std::array<bool, ChannelCount>& flags) {
+  for (int i = 0; i < ChannelCount; ++i) {
+    if (!flags[i]) continue;
+    stopChannel(i);
+    clearProgram(i);
+    compileText(i, texts_[i].data(), texts_[i].size());
+    resetChannel(i);
+  }
+}
+
+void SoundEngine::startAllChannels() {
+  for (int i = 0; i < ChannelCount; ++i) {
+    if (channels_[i].playing != 0) return;
+  }
+  clearAllPrograms();
+  for (int i = 0; i < ChannelCount; ++i) compileText(i, texts_[i].data(), texts_[i].size());
+  resetAllChannels();
+}
+
+void SoundEngine::playSong(const uint8_t* data, size_t length) {
+  stopAllChannels();
+  if (data == nullptr) return;
+  newAllChannelTexts();
+  splitSong(data, length, [this](int channel, const char* piece, size_t pieceLength) {
+    appendChannelText(channel, piece, pieceLength);
+  });
+  startAllChannels();
+  freeAllChannelTexts();
+}
+
+void SoundEngine::playChannelText(int channel, const char* text) {
+  if (!validChannel(channel)) return;
+  newChannelText(channel);
+  appendChannelText(channel, text);
+  std::array<bool, ChannelCount> flags{};
+  flags[channel] = true;
+  startChannels(flags);
+  freeChannelText(channel);
+}
+
+void SoundEngine::playEffect(int id) {
+  if (id < 1 || id > 9) return;
+  playChannelText(SoundEffects[id].channel, SoundEffects[id].text);
+}
+
+}  // namespace pelundario
