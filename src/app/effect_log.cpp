@@ -1,0 +1,33 @@
+#include "app/effect_log.h"
+
+namespace pelundario {
+
+namespace {
+
+constexpr int FirstEffect = 1;
+constexpr int LastEffect = 9;
+
+}  // namespace
+
+void EffectLog::note(int id) {
+  if (count_ < Capacity) entries_[count_++] = static_cast<int8_t>(id);
+}
+
+void EffectLog::playEffect(int id) {
+  target_.playEffect(id);
+  // Ids outside the built-in set start nothing, so they are not logged.
+  if (id >= FirstEffect && id <= LastEffect) note(id);
+}
+
+void EffectLog::playChannelText(int channel, const char* text) {
+  target_.playChannelText(channel, text);
+  note(MoveSound);
+}
+
+void EffectLog::playSong(const uint8_t* data, size_t length) { target_.playSong(data, length); }
+
+void EffectLog::stopAllChannels() { target_.stopAllChannels(); }
+
+bool EffectLog::isChannelPlaying(int channel) { return target_.isChannelPlaying(channel); }
+
+}  // namespace pelundario

@@ -1,0 +1,30 @@
+// Records what each frame's input sample read, so that the run can be
+// written as a replay that plays the same game again.
+#pragma once
+
+#include <string>
+
+#include "app/replay.h"
+#include "input/input_state.h"
+#include "platform/platform.h"
+
+namespace pelundario {
+
+class InputRecorder {
+ public:
+  // After every frame that ran. A frame that sampled nothing (loading, the
+  // start of a game) repeats the last sample; it reads no input, so any
+  // value replays the same.
+  void recordFrame(const InputState& input) {
+    replay_.append(ReplayFrame{input.directionMask, input.buttons});
+  }
+  const Replay& replay() const { return replay_; }
+  bool save(const std::string& path, platform::FileWriter& writer) const {
+    return replay_.save(path, writer);
+  }
+
+ private:
+  Replay replay_;
+};
+
+}  // namespace pelundario

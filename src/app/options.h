@@ -1,0 +1,31 @@
+// The command line of the game: a windowed run (optionally recording or
+// playing back a replay) or a headless replay run with its output files.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pelundario {
+
+struct Options {
+  bool help = false;
+  bool version = false;
+  bool headless = false;
+  std::string replay;      // empty: play from the keyboard and joystick
+  std::string record;      // empty: no recording
+  std::string trace;       // headless only
+  std::string screenshot;  // headless only
+  std::string wav;         // headless only
+  std::optional<uint64_t> frames;  // headless only; default: the replay's length
+};
+
+// Parses argv[1..]. False with a one-line message for an unknown option, a
+// missing or malformed value, or a combination that makes no sense.
+bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
+
+// The text printed by --help.
+std::string usageText();
+
+}  // namespace pelundario

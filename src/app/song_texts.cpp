@@ -1,0 +1,46 @@
+#include "app/song_texts.h"
+
+#include "platform/platform.h"
+
+namespace pelundario {
+
+namespace {
+
+constexpr const char* SongFiles[SongCount] = {
+    "bgm\\main.mml",
+    "bgm\\twomin.mml",
+    "bgm\\scoreatk.mml",
+    "bgm\\title.mml",
+};
+
+}  // namespace
+
+void SongTexts::loadSongs() {
+  for (int i = 0; i < SongCount; ++i) {
+    std::vector<uint8_t> bytes;
+    texts_[i].clear();
+    if (platform::readFile(platform::nativePath(SongFiles[i]), bytes)) texts_[i] = std::move(bytes);
+  }
+}
+
+void SongTexts::freeSongs() {
+  for (std::vector<uint8_t>& text : texts_) std::vector<uint8_t>().swap(text);
+}
+
+bool SongTexts::present(int index) const {
+  return index >= 0 && index < SongCount && !texts_[index].empty();
+}
+
+const uint8_t* SongTexts::data(int index) const {
+  return present(index) ? texts_[index].data() : nullptr;
+}
+
+size_t SongTexts::length(int index) const { return present(index) ? texts_[index].size() : 0; }
+
+int SongTexts::songForMode(int32_t selectedMode) {
+  if (selectedMode == 1) return TwoMinutesSong;
+  if (selectedMode == 2) return ScoreAttackSong;
+  return MainSong;
+}
+
+}  // namespace pelundario

@@ -1,0 +1,35 @@
+// The four song files, read whole while loading and kept until shutdown:
+// the three game songs and the title song.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace pelundario {
+
+enum SongIndex : int { MainSong = 0, TwoMinutesSong = 1, ScoreAttackSong = 2, TitleSong = 3 };
+constexpr int SongCount = 4;
+
+class SongTexts {
+ public:
+  // Reads each file whole; a file that cannot be read or is empty leaves its
+  // song absent, so that its screen is silent.
+  void loadSongs();
+  void freeSongs();
+
+  bool present(int index) const;
+  // nullptr when absent.
+  const uint8_t* data(int index) const;
+  size_t length(int index) const;
+
+  // The song of a game in selectedMode: 1 and 2 have their own, any other
+  // value plays the main song.
+  static int songForMode(int32_t selectedMode);
+
+ private:
+  std::array<std::vector<uint8_t>, SongCount> texts_{};
+};
+
+}  // namespace pelundario
