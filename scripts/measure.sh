@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Whole-process figures of the game on a virtual X display without a GPU:
+# time from process start to the window being mapped, CPU time (utime +
+# stime of all its threads) over a stretch on the title screen, and the peak
+# resident size. The X server's own CPU time is shown beside it.
+# Usage: scripts/measure.sh [BUILD_DIR] [SECONDS]   (default: build, 10)
+# Runs from BUILD_DIR/game, so the game's data (and the title song) is found.
+set -euo pipefail
+
+build=${1:-build}
+seconds=${2:-10}
+game_dir=$build/game
+timer=$build/tests/e2e/title_map_timer
+[ -x "$game_dir/pelundario" ] || { echo "no game at $game_dir/pelundario; build first" >&2; exit 2; }
+[ -x "$timer" ] || { echo "no $timer; build the target title_map_timer" >&2; exit 2; }
+game_dir=$(cd "$game_dir" && pwd)
+timer=$(cd "$(dirname "$timer")" && pwd)/$(basename "$timer")
+
+tmp=$(mktemp -d)
+xvfb_pid="" timer_pid=""
+cleanup() {
+  [ -n "$timer_pid" ] && kill "$timer_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$tmp/display" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.05; done
+export DISPLAY=":$(head -n1 "$tmp/display")"
+unset WAYLAND_DISPLAY
+export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+
+# utime + stime in clock ticks of a process (all threads).
+cpu_ticks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"; }
+
+(cd "$game_dir" && exec "$timer" ./pelundario) >"$tmp/timer.out" &
+timer_pid=$!
+for _ in $(seq 200); do [ -s "$tmp/timer.out" ] && break; sleep 0.05; done
+read -r mapped pid_field <"$tmp/timer.out" || { echo "the window never appeared" >&2; exit 1; }
+pid=${pid_field#pid=}
+
+sleep 1  # past the loading frame, onto the title screen
+hz=$(getconf CLK_TCK)
+game0=$(cpu_ticks "$pid") x0=$(cpu_ticks "$xvfb_pid") t0=$(date +%s.%N)
+sleep "$seconds"
+game1=$(cpu_ticks "$pid") x1=$(cpu_ticks "$xvfb_pid") t1=$(date +%s.%N)
+hwm=$(awk '/^VmHWM/ { print $2 }' "/proc/$pid/status")
+
+kill -TERM "$pid"
+wait "$timer_pid" && status=0 || status=$?
+timer_pid=""
+
+awk -v m="${mapped#mapped_ms=}" -v g=$((game1 - game0)) -v x=$((x1 - x0)) -v hz="$hz" \
+  -v t0="$t0" -v t1="$t1" -v hwm="$hwm" -v st="$status" 'BEGIN {
+  wall = t1 - t0
+  printf "window mapped after   %.1f ms\n", m
+  printf "game CPU on title     %.2f %% of one core over %.1f s\n", 100 * g / hz / wall, wall
+  printf "X server CPU          %.2f %% of one core\n", 100 * x / hz / wall
+  printf "peak resident (VmHWM) %.1f MiB\n", hwm / 1024
+  printf "exit status on SIGTERM %d\n", st
+}'

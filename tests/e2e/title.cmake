@@ -1,0 +1,28 @@
+# The real game under Xvfb on its title screen, compared with the headless
+# back buffer; once at 24 bits per pixel (direct copy) and once at 16 (the
+# window surface needs converting).
+find_package(X11 REQUIRED)
+
+add_executable(title_pictures title_pictures.cpp)
+target_link_libraries(title_pictures PRIVATE pelundario_gfx)
+add_executable(title_close title_close.cpp)
+target_link_libraries(title_close PRIVATE X11::X11)
+add_executable(title_compare title_compare.cpp)
+# Not part of the test: scripts/measure.sh times the window with it.
+add_executable(title_map_timer title_map_timer.cpp)
+target_link_libraries(title_map_timer PRIVATE X11::X11)
+
+if(TARGET pelundario)
+  set(title_game $<TARGET_FILE:pelundario>)
+else()
+  set(title_game ${PELUNDARIO_GAME_DIR}/pelundario)  # absent: the test skips
+endif()
+
+foreach(depth 24 16)
+  add_test(NAME e2e_title_depth${depth}
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/title_e2e.sh ${title_game}
+      $<TARGET_FILE:title_pictures> $<TARGET_FILE:title_close> $<TARGET_FILE:title_compare>
+      ${depth})
+  set_tests_properties(e2e_title_depth${depth} PROPERTIES
+    LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 60)
+endforeach()

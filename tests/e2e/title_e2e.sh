@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# The real game in a virtual X server: its window, its title screen picture
+# against the headless run's back buffer, and a clean exit on close.
+# Usage: title_e2e.sh GAME PICTURES CLOSE COMPARE DEPTH
+# Exit 77 (skipped) while the game binary does not exist yet.
+set -uo pipefail
+
+game=$1 pictures=$2 close_tool=$3 compare=$4 depth=$5
+
+if [ ! -x "$game" ]; then
+  echo "SKIP: the game binary $game is not built"
+  exit 77
+fi
+for tool in Xvfb xdotool xwininfo xprop import convert timeout; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
+done
+
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/pelundario-e2e-title.XXXXXX")
+xvfb_pid="" game_pid=""
+cleanup() {
+  [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+# Both runs see the same generated pictures and no songs.
+mkdir -p "$tmp/headless" "$tmp/window"
+"$pictures" "$tmp/headless" || fail "cannot generate the test pictures"
+cp -r "$tmp/headless/img" "$tmp/window/"
+
+# Down is tapped twice: the cursor ends on the third row.
+cat >"$tmp/headless/replay.txt" <<'REPLAY'
+# title screen, Down twice
+5 0 0
+5 8 0
+5 0 0
+5 8 0
+10 0 0
+REPLAY
+(cd "$tmp/headless" && "$game" --headless --replay replay.txt --frames 30 \
+  --screenshot expected.bmp) || fail "the headless run exited with $?"
+convert "$tmp/headless/expected.bmp" "ppm:$tmp/expected.ppm" || fail "no headless screenshot"
+
+Xvfb -displayfd 3 -screen 0 "1024x768x$depth" -nolisten tcp -noreset 3>"$tmp/display" \
+  2>"$tmp/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$tmp/display" ] && break
+  sleep 0.05
+done
+[ -s "$tmp/display" ] || fail "Xvfb did not start: $(cat "$tmp/xvfb.log")"
+export DISPLAY=":$(head -n1 "$tmp/display")"
+unset WAYLAND_DISPLAY
+export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+
+start_game() {
+  (cd "$tmp/window" && exec "$game") &
+  game_pid=$!
+  window=$(timeout 10 xdotool search --sync --name '^Pelundario$' | head -n1)
+  [ -n "$window" ] || fail "no window titled Pelundario appeared"
+}
+
+# Waits up to two seconds for the game to end; it must end with 0.
+expect_exit_zero() {
+  local how=$1
+  for _ in $(seq 40); do
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  kill -0 "$game_pid" 2>/dev/null && fail "the game still runs 2 s after $how"
+  wait "$game_pid"
+  local code=$?
+  game_pid=""
+  [ "$code" -eq 0 ] || fail "the game exited with $code after $how"
+}
+
+start_game
+xprop -id "$window" WM_NAME | grep -qx 'WM_NAME(STRING) = "Pelundario"' \
+  || fail "title is $(xprop -id "$window" WM_NAME)"
+geometry=$(xwininfo -id "$window")
+grep -q 'Width: 640$' <<<"$geometry" && grep -q 'Height: 360$' <<<"$geometry" \
+  || fail "client area is not 640 x 360: $geometry"
+hints=$(xprop -id "$window" WM_NORMAL_HINTS)
+grep -q 'minimum size: 640 by 360' <<<"$hints" && grep -q 'maximum size: 640 by 360' <<<"$hints" \
+  || fail "the window can be resized: $hints"
+
+sleep 0.3
+xdotool windowfocus --sync "$window" || fail "cannot focus the window"
+for _ in 1 2; do
+  xdotool keydown Down
+  sleep 0.1
+  xdotool keyup Down
+  sleep 0.1
+done
+
+bits=()
+[ "$depth" -eq 16 ] && bits=(--bits 5 6 5)
+matched=no
+for _ in $(seq 30); do
+  import -window "$window" "ppm:$tmp/shot.ppm" 2>/dev/null &&
+    "$compare" "$tmp/expected.ppm" "$tmp/shot.ppm" "${bits[@]}" 2>"$tmp/compare.log" &&
+    { matched=yes; break; }
+  sleep 0.1
+done
+[ "$matched" = yes ] || fail "the window differs from the headless back buffer: $(cat "$tmp/compare.log")"
+
+"$close_tool" "$window" || fail "cannot ask the window to close"
+expect_exit_zero "its window was closed"
+
+start_game
+sleep 0.2
+kill -TERM "$game_pid"
+expect_exit_zero "SIGTERM"
+
+echo "PASS: title screen at depth $depth matches the headless back buffer; clean exits"
