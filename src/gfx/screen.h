@@ -65,6 +65,10 @@ class Screen {
   const ImageSlot& slot(int index) const { return slots_[index]; }
 
  private:
+  // Copies (or, for a keyed picture, masks in) a width x height rectangle of
+  // the slot at (sourceX, sourceY) to (x, y), clipped at the buffer's edges.
+  void blit(const ImageSlot& source, int sourceX, int sourceY, int width, int height, int x, int y);
+
   platform::Display& display_;
   std::vector<uint32_t> backBuffer_;
   std::array<ImageSlot, SlotCount> slots_{};

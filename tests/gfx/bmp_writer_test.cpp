@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "gfx_fixtures.h"
+#include "platform/platform.h"
+
 namespace pelundario {
 namespace {
 
@@ -51,6 +54,36 @@ TEST(BmpWriter, RefusesEmptyPictureAndUnwritablePath) {
   EXPECT_TRUE(encodeBmp24(&pixel, 1, -1).empty());
   EXPECT_TRUE(encodeBmp24(nullptr, 1, 1).empty());
   EXPECT_FALSE(writeBmp24("/nonexistent-dir/x.bmp", &pixel, 1, 1));
+}
+
+// What the writer stores, the decoder gives back exactly, for every amount of
+// row padding and for pictures taller than wide and wider than tall.
+TEST(BmpWriter, DecoderReadsBackEveryPixel) {
+  testing::TempFolder folder;
+  const struct {
+    int width, height;
+  } sizes[] = {{1, 1}, {2, 3}, {3, 2}, {5, 1}, {1, 7}, {33, 17}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    testing::Picture p = testing::gradient(size.width, size.height);
+    p.pixels[0] = 0xFFFFFF;
+    p.pixels.back() = 0x00FF00;
+    const std::string path = folder.writePicture("p.bmp", p);
+    platform::Image image;
+    ASSERT_TRUE(platform::decodeBmp(path, image));
+    EXPECT_EQ(image.width, size.width);
+    EXPECT_EQ(image.height, size.height);
+    EXPECT_EQ(image.pixels, p.pixels);
+  }
+}
+
+TEST(BmpDecoder, FailureLeavesTheImageUntouched) {
+  testing::TempFolder folder;
+  platform::Image image{1, 1, {0xABCDEF}};
+  EXPECT_FALSE(platform::decodeBmp(folder.path("absent.bmp"), image));
+  EXPECT_FALSE(platform::decodeBmp(folder.writeBytes("junk.bmp", {'B', 'M', 1, 2, 3}), image));
+  EXPECT_EQ(image.width, 1);
+  EXPECT_EQ(image.pixels, std::vector<uint32_t>{0xABCDEF});
 }
 
 }  // namespace

@@ -1,0 +1,103 @@
+// Decodes BMP files with SDL's loader. The header is checked here first, so
+// that a file claiming a picture far larger than itself is refused before SDL
+// allocates anything for it.
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+#include "platform/platform.h"
+
+namespace pelundario::platform {
+namespace {
+
+constexpr long FileHeaderBytes = 14;
+constexpr int MaxSide = 8192;  // px, far beyond any picture of the game
+
+uint32_t read16(const uint8_t* at) { return at[0] | (at[1] << 8); }
+uint32_t read32(const uint8_t* at) {
+  return at[0] | (at[1] << 8) | (at[2] << 16) | (static_cast<uint32_t>(at[3]) << 24);
+}
+
+bool isInfoHeaderSize(uint32_t size) {
+  // BITMAPINFOHEADER and its later extensions (V2, V3, V4, V5).
+  return size == 40 || size == 52 || size == 56 || size == 108 || size == 124;
+}
+
+// True when the file is a plain BMP whose stored pixels fit inside it. Only
+// uncompressed and bit-field pictures pass: a run-length picture can claim
+// any size from a few bytes, so its size says nothing about the file.
+bool headerIsSane(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return false;
+  uint8_t header[FileHeaderBytes + 40] = {};
+  long fileSize = -1;
+  size_t got = std::fread(header, 1, sizeof header, file);
+  if (std::fseek(file, 0, SEEK_END) == 0) fileSize = std::ftell(file);
+  std::fclose(file);
+  if (fileSize < 0 || got < FileHeaderBytes + 12) return false;
+  if (header[0] != 'B' || header[1] != 'M') return false;
+
+  const uint64_t pixelOffset = read32(header + 10);
+  const uint32_t infoSize = read32(header + 14);
+  int64_t width = 0;
+  int64_t height = 0;
+  uint32_t bitsPerPixel = 0;
+  uint32_t compression = 0;
+  if (infoSize == 12) {  // the old core header: 16-bit sizes
+    width = read16(header + 18);
+    height = read16(header + 20);
+    bitsPerPixel = read16(header + 24);
+  } else if (isInfoHeaderSize(infoSize) && got >= sizeof header) {
+    width = static_cast<int32_t>(read32(header + 18));
+    height = std::llabs(static_cast<int32_t>(read32(header + 22)));  // negative: top-down
+    bitsPerPixel = read16(header + 28);
+    compression = read32(header + 30);
+  } else {
+    return false;
+  }
+  if (width < 1 || width > MaxSide || height < 1 || height > MaxSide) return false;
+  constexpr uint32_t Uncompressed = 0, BitFields = 3;
+  if (compression != Uncompressed && compression != BitFields) return false;
+  if (bitsPerPixel != 1 && bitsPerPixel != 4 && bitsPerPixel != 8 && bitsPerPixel != 16 &&
+      bitsPerPixel != 24 && bitsPerPixel != 32) {
+    return false;
+  }
+  if (pixelOffset < static_cast<uint64_t>(FileHeaderBytes + infoSize)) return false;
+  const uint64_t rowBytes = (static_cast<uint64_t>(width) * bitsPerPixel + 31) / 32 * 4;
+  return pixelOffset + rowBytes * static_cast<uint64_t>(height) <= static_cast<uint64_t>(fileSize);
+}
+
+}  // namespace
+
+bool decodeBmp(const std::string& path, Image& out) {
+  if (!headerIsSane(path)) return false;
+  SDL_RWops* stream = SDL_RWFromFile(path.c_str(), "rb");
+  if (stream == nullptr) return false;
+  SDL_Surface* loaded = SDL_LoadBMP_RW(stream, 1);  // closes the stream
+  if (loaded == nullptr) return false;
+  SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(loaded);
+  if (converted == nullptr) return false;
+
+  bool ok = SDL_LockSurface(converted) == 0;
+  if (ok) {
+    Image image;
+    image.width = converted->w;
+    image.height = converted->h;
+    image.pixels.resize(static_cast<size_t>(image.width) * static_cast<size_t>(image.height));
+    const auto* base = static_cast<const uint8_t*>(converted->pixels);
+    for (int y = 0; y < image.height; ++y) {
+      const auto* row = reinterpret_cast<const uint32_t*>(base + y * converted->pitch);
+      uint32_t* dest = image.pixels.data() + static_cast<size_t>(y) * image.width;
+      for (int x = 0; x < image.width; ++x) dest[x] = row[x] & 0x00FFFFFF;
+    }
+    SDL_UnlockSurface(converted);
+    out = std::move(image);
+  }
+  SDL_FreeSurface(converted);
+  return ok;
+}
+
+}  // namespace pelundario::platform
