@@ -1,0 +1,82 @@
+#include "input/input_state.h"
+
+namespace pelundario {
+namespace {
+
+using D = DirectionCode;
+
+// Indexed by mode, then by the 4-bit mask (1 left, 2 right, 4 up, 8 down).
+// Opposite directions cancel; FourWay gives None for any two directions.
+constexpr DirectionCode DirectionTable[3][16] = {
+    // Horizontal: only left or right count, up and down are ignored.
+    {D::None, D::Left, D::Right, D::None, D::None, D::Left, D::Right, D::None,  //
+     D::None, D::Left, D::Right, D::None, D::None, D::Left, D::Right, D::None},
+    // FourWay
+    {D::None, D::Left, D::Right, D::None, D::Up, D::None, D::None, D::None,  //
+     D::Down, D::None, D::None, D::None, D::None, D::None, D::None, D::None},
+    // EightWay
+    {D::None, D::Left, D::Right, D::None, D::Up, D::UpLeft, D::UpRight, D::None,  //
+     D::Down, D::DownLeft, D::DownRight, D::None, D::None, D::None, D::None, D::None},
+};
+
+constexpr uint32_t StickLow = 0x4000;   // axis units, below: left or up
+constexpr uint32_t StickHigh = 0xC000;  // axis units, above: right or down
+
+struct KeyBit {
+  platform::Key key;
+  int bits;
+};
+
+constexpr KeyBit DirectionKeys[] = {
+    {platform::Key::Left, MaskLeft},   {platform::Key::Keypad4, MaskLeft},
+    {platform::Key::Right, MaskRight}, {platform::Key::Keypad6, MaskRight},
+    {platform::Key::Up, MaskUp},       {platform::Key::Keypad8, MaskUp},
+    {platform::Key::Down, MaskDown},   {platform::Key::Keypad2, MaskDown},
+};
+
+constexpr KeyBit ButtonKeys[] = {
+    {platform::Key::Z, ButtonDecide},      {platform::Key::Space, ButtonDecide},
+    {platform::Key::X, ButtonSecond},      {platform::Key::Return, ButtonSecond},
+    {platform::Key::Escape, ButtonPause},
+};
+
+}  // namespace
+
+DirectionCode mapDirection(DirectionMode mode, int mask) {
+  const int row = static_cast<int>(mode);
+  if (row < 0 || row > 2) return DirectionCode::None;
+  return DirectionTable[row][mask & 0xF];
+}
+
+InputState::InputState(platform::InputDevice& device) : device_(device) {}
+
+void InputState::sampleInput(DirectionMode mode) {
+  RawInput raw;
+  for (const KeyBit& entry : DirectionKeys) {
+    if (device_.keyHeld(entry.key)) raw.keyboardMask |= entry.bits;
+  }
+  for (const KeyBit& entry : ButtonKeys) {
+    if (device_.keyHeld(entry.key)) raw.keyButtons |= entry.bits;
+  }
+  raw.joystick = device_.readJoystick();
+  applySample(mode, raw);
+}
+
+void InputState::applySample(DirectionMode mode, const RawInput& raw) {
+  previousButtons = buttons;
+  previousDirection = direction;
+  joystickMask = 0;
+  buttons = 0;
+  if (raw.joystick.ok) {
+    if (raw.joystick.x < StickLow) joystickMask |= MaskLeft;
+    if (raw.joystick.x > StickHigh) joystickMask |= MaskRight;
+    if (raw.joystick.y < StickLow) joystickMask |= MaskUp;
+    if (raw.joystick.y > StickHigh) joystickMask |= MaskDown;
+    buttons = static_cast<int32_t>(raw.joystick.buttons);
+  }
+  directionMask = (raw.keyboardMask & 0xF) | joystickMask;
+  direction = mapDirection(mode, directionMask);
+  buttons |= raw.keyButtons;
+}
+
+}  // namespace pelundario

@@ -1,0 +1,198 @@
+#include "input/input_state.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+namespace pelundario {
+namespace {
+
+using D = DirectionCode;
+using platform::JoystickSample;
+using platform::Key;
+
+constexpr uint32_t Centre = 32767;
+
+class FakeDevice : public platform::InputDevice {
+ public:
+  bool keyHeld(Key key) override { return held.count(key) > 0; }
+  JoystickSample readJoystick() override {
+    ++joystickReads;
+    return joystick;
+  }
+  std::set<Key> held;
+  JoystickSample joystick;
+  int joystickReads = 0;
+};
+
+JoystickSample stick(uint32_t x, uint32_t y, uint32_t buttons = 0, bool ok = true) {
+  JoystickSample s;
+  s.x = x;
+  s.y = y;
+  s.buttons = buttons;
+  s.ok = ok;
+  return s;
+}
+
+RawInput raw(int keyboardMask, int32_t keyButtons, JoystickSample joystick = {}) {
+  RawInput r;
+  r.keyboardMask = keyboardMask;
+  r.keyButtons = keyButtons;
+  r.joystick = joystick;
+  return r;
+}
+
+// The mapping table as the player sees it: mask, Horizontal, FourWay, EightWay.
+TEST(MapDirection, WholeTable) {
+  const struct {
+    int mask;
+    D horizontal, fourWay, eightWay;
+  } table[] = {
+      {0, D::None, D::None, D::None},        {1, D::Left, D::Left, D::Left},
+      {2, D::Right, D::Right, D::Right},     {3, D::None, D::None, D::None},
+      {4, D::None, D::Up, D::Up},            {5, D::Left, D::None, D::UpLeft},
+      {6, D::Right, D::None, D::UpRight},    {7, D::None, D::None, D::None},
+      {8, D::None, D::Down, D::Down},        {9, D::Left, D::None, D::DownLeft},
+      {10, D::Right, D::None, D::DownRight}, {11, D::None, D::None, D::None},
+      {12, D::None, D::None, D::None},       {13, D::Left, D::None, D::None},
+      {14, D::Right, D::None, D::None},      {15, D::None, D::None, D::None},
+  };
+  for (const auto& row : table) {
+    SCOPED_TRACE(row.mask);
+    EXPECT_EQ(mapDirection(DirectionMode::Horizontal, row.mask), row.horizontal);
+    EXPECT_EQ(mapDirection(DirectionMode::FourWay, row.mask), row.fourWay);
+    EXPECT_EQ(mapDirection(DirectionMode::EightWay, row.mask), row.eightWay);
+  }
+}
+
+TEST(ApplySample, StickThresholdsCountTheirOwnValueAsCentre) {
+  const struct {
+    uint32_t x, y;
+    int mask;
+  } cases[] = {
+      {Centre, Centre, 0},        {0x3FFF, Centre, MaskLeft},  {0x4000, Centre, 0},
+      {0xC000, Centre, 0},        {0xC001, Centre, MaskRight}, {Centre, 0x3FFF, MaskUp},
+      {Centre, 0x4000, 0},        {Centre, 0xC000, 0},         {Centre, 0xC001, MaskDown},
+      {0, 65535, MaskLeft | MaskDown}, {65535, 0, MaskRight | MaskUp},
+  };
+  FakeDevice device;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << std::hex << c.x << "," << c.y);
+    InputState state(device);
+    state.applySample(DirectionMode::EightWay, raw(0, 0, stick(c.x, c.y)));
+    EXPECT_EQ(state.joystickMask, c.mask);
+    EXPECT_EQ(state.directionMask, c.mask);
+    EXPECT_EQ(state.direction, mapDirection(DirectionMode::EightWay, c.mask));
+  }
+}
+
+TEST(ApplySample, KeyboardAndJoystickMergeBitByBit) {
+  const struct {
+    const char* what;
+    RawInput input;
+    D direction;
+    int32_t buttons;
+  } cases[] = {
+      {"left key and stick left", raw(MaskLeft, 0, stick(0, Centre)), D::Left, 0},
+      {"left key and stick right", raw(MaskLeft, 0, stick(65535, Centre)), D::None, 0},
+      {"up key and stick down", raw(MaskUp, 0, stick(Centre, 65535)), D::None, 0},
+      {"Z and joystick button 3", raw(0, ButtonDecide, stick(Centre, Centre, 4)), D::None, 4},
+      {"Z and X", raw(0, ButtonDecide | ButtonSecond), D::None, 12},
+      {"joystick button 9", raw(0, 0, stick(Centre, Centre, 256)), D::None, 256},
+      {"high joystick buttons", raw(0, 0, stick(Centre, Centre, 0x8000)), D::None, 0x8000},
+      {"failed read", raw(MaskDown, 0, stick(0, 0, 0xFF, false)), D::Down, 0},
+  };
+  FakeDevice device;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    InputState state(device);
+    state.applySample(DirectionMode::FourWay, c.input);
+    EXPECT_EQ(state.direction, c.direction);
+    EXPECT_EQ(state.buttons, c.buttons);
+  }
+}
+
+// Frames of held buttons and whether a decide press is seen in each.
+TEST(ApplySample, PressIsTheFirstSampleOfAChange) {
+  FakeDevice device;
+  InputState state(device);
+  EXPECT_EQ(state.direction, D::None);
+  EXPECT_EQ(state.buttons, 0);
+  const struct {
+    int32_t held;
+    bool decide;
+    bool pause;
+  } frames[] = {
+      {0, false, false},
+      {ButtonDecide, true, false},   // goes down
+      {ButtonDecide, false, false},  // held
+      {ButtonDecide | ButtonSecond, false, false},
+      {ButtonDecide, true, false},  // another button let go: the value changes back to 4
+      {0, false, false},
+      {ButtonPause, false, true},
+      {ButtonPause, false, false},
+      {ButtonPause | ButtonDecide, false, false},
+  };
+  int frame = 0;
+  for (const auto& f : frames) {
+    SCOPED_TRACE(frame++);
+    const int32_t before = state.buttons;
+    state.applySample(DirectionMode::FourWay, raw(0, f.held));
+    EXPECT_EQ(state.previousButtons, before);
+    EXPECT_EQ(state.decidePressed(), f.decide);
+    EXPECT_EQ(state.pausePressed(), f.pause);
+  }
+
+  state.applySample(DirectionMode::FourWay, raw(MaskUp, 0));
+  EXPECT_EQ(state.previousDirection, D::None);
+  EXPECT_EQ(state.direction, D::Up);
+  state.applySample(DirectionMode::FourWay, raw(MaskUp, 0));
+  EXPECT_EQ(state.previousDirection, D::Up);
+  EXPECT_EQ(state.direction, D::Up);
+}
+
+TEST(SampleInput, ReadsEveryKeyOfTheTable) {
+  const struct {
+    Key key;
+    int mask;
+    int32_t buttons;
+  } keys[] = {
+      {Key::Left, MaskLeft, 0},     {Key::Keypad4, MaskLeft, 0}, {Key::Right, MaskRight, 0},
+      {Key::Keypad6, MaskRight, 0}, {Key::Up, MaskUp, 0},        {Key::Keypad8, MaskUp, 0},
+      {Key::Down, MaskDown, 0},     {Key::Keypad2, MaskDown, 0}, {Key::Z, 0, 4},
+      {Key::Space, 0, 4},           {Key::X, 0, 8},              {Key::Return, 0, 8},
+      {Key::Escape, 0, 256},
+  };
+  for (const auto& k : keys) {
+    SCOPED_TRACE(static_cast<int>(k.key));
+    FakeDevice device;
+    device.held = {k.key};
+    InputState state(device);
+    state.sampleInput(DirectionMode::EightWay);
+    EXPECT_EQ(state.directionMask, k.mask);
+    EXPECT_EQ(state.buttons, k.buttons);
+    EXPECT_EQ(device.joystickReads, 1);
+  }
+}
+
+TEST(SampleInput, JoystickOnlyCountsWhenTheReadSucceeded) {
+  FakeDevice device;
+  device.held = {Key::Z};
+  device.joystick = stick(0, Centre, 2, true);
+  InputState state(device);
+  state.sampleInput(DirectionMode::FourWay);
+  EXPECT_EQ(state.direction, D::Left);
+  EXPECT_EQ(state.buttons, 6);
+
+  device.joystick.ok = false;  // unplugged
+  state.sampleInput(DirectionMode::FourWay);
+  EXPECT_EQ(state.joystickMask, 0);
+  EXPECT_EQ(state.direction, D::None);
+  EXPECT_EQ(state.buttons, 4);
+  EXPECT_EQ(state.previousButtons, 6);
+  EXPECT_EQ(state.previousDirection, D::Left);
+}
+
+}  // namespace
+}  // namespace pelundario
