@@ -1,0 +1,20 @@
+// The game's own 5 x 7 letter forms: printable ASCII, drawn for this game,
+// plus four arrows (codes 1 to 4) that only the pictures use.
+#pragma once
+
+#include <array>
+
+namespace pelundario::assets {
+
+constexpr int GlyphColumns = 5;
+constexpr int GlyphRows = 7;
+
+constexpr char ArrowUp = 1;
+constexpr char ArrowDown = 2;
+constexpr char ArrowLeft = 3;
+constexpr char ArrowRight = 4;
+
+// Rows top to bottom, '#' for a lit dot; nullptr when the code has no glyph.
+const std::array<const char*, GlyphRows>* glyphFor(unsigned char code);
+
+}  // namespace pelundario::assets

@@ -1,0 +1,173 @@
+#include "play_background.h"
+
+#include "glyphs.h"
+#include "pieces.h"
+#include "stomach.h"
+#include "text.h"
+
+namespace pelundario::assets {
+namespace {
+
+// Where the play screen draws (pixels, top-left corners).
+constexpr int WellLeft = 68, WellTop = 16;  // cell (0, 0); rows 1..9 are visible
+constexpr int WellColumns = 8, WellRows = 10;
+constexpr int NextX = 15, NextY = 40;
+constexpr int LampX = 604, LampTop = 98, LampCount = 5;
+constexpr int GaugeX = 576, GaugeY = 264;
+constexpr int BarLeft = 611, BarRight = 629, BarBottom = 322, BarMax = 53;
+constexpr int StomachX = 0, StomachY = 294;
+constexpr int StripX = 80, StripY = 338, StripHeight = 16;
+
+constexpr uint32_t PanelFill = 0x251D4C;
+constexpr uint32_t PanelLight = 0x6C5FC0;
+constexpr uint32_t PanelDark = 0x0C0919;
+constexpr uint32_t WellFrame = 0x8C7FE0;
+
+TextStyle labelStyle(int scale) {
+  TextStyle s;
+  s.scale = scale;
+  s.top = 0xFFF4D8;
+  s.bottom = 0xFFBE52;
+  s.outline = 1;
+  s.outlineColour = 0x0B0818;
+  return s;
+}
+
+TextStyle noteStyle() {
+  TextStyle s;
+  s.scale = 1;
+  s.top = 0xD8D0FF;
+  s.bottom = 0xA89EE8;
+  s.shadow = 1;
+  s.shadowColour = 0x0B0818;
+  return s;
+}
+
+void drawWell(Canvas& bg) {
+  const int right = WellLeft + WellColumns * TileSize;  // 324
+  const int bottom = WellTop + WellRows * TileSize;     // 336
+  // Walls: a bright rail with a dark edge either side, open at the top.
+  bg.fillRect(WellLeft - 6, WellTop - 4, 6, bottom - WellTop + 6, PanelDark);
+  bg.fillRect(right, WellTop - 4, 6, bottom - WellTop + 6, PanelDark);
+  bg.fillRect(WellLeft - 5, WellTop - 4, 4, bottom - WellTop + 5, WellFrame);
+  bg.fillRect(right + 1, WellTop - 4, 4, bottom - WellTop + 5, WellFrame);
+  bg.fillRect(WellLeft - 4, WellTop - 4, 1, bottom - WellTop + 4, 0xC8C0FF);
+  bg.fillRect(right + 2, WellTop - 4, 1, bottom - WellTop + 4, 0xC8C0FF);
+  bg.fillRect(WellLeft - 6, bottom, right - WellLeft + 12, 2, PanelDark);
+  // The spawn row, darker, under a dashed line where the well begins.
+  bg.fillRect(WellLeft, WellTop, right - WellLeft, TileSize, 0x0F0B22);
+  for (int x = WellLeft; x < right; ++x)
+    bg.set(x, WellTop + TileSize - 1, (x / 4) % 2 == 0 ? 0xE0505A : 0x0F0B22);
+  for (int r = 1; r < WellRows; ++r)
+    for (int c = 0; c < WellColumns; ++c)
+      drawEmptyCell(bg, WellLeft + c * TileSize, WellTop + r * TileSize);
+}
+
+void drawNextBox(Canvas& bg) {
+  bg.bevelPanel(5, 8, 53, 106, PanelFill, PanelLight, PanelDark);
+  drawTextCentred(bg, 32, 16, "NEXT", labelStyle(2));
+  bg.insetPanel(NextX - 3, NextY - 3, TileSize + 6, 2 * TileSize + 6, 0x17122F, PanelLight,
+                PanelDark);
+}
+
+void drawLampColumn(Canvas& bg) {
+  bg.bevelPanel(LampX - 6, LampTop - 24, 42, LampCount * TileSize + 30, PanelFill, PanelLight,
+                PanelDark);
+  drawTextCentred(bg, LampX + 16, LampTop - 17, "KINDS", labelStyle(1));
+  for (int i = 0; i < LampCount; ++i) drawEmptyCell(bg, LampX, LampTop + i * TileSize);
+}
+
+void drawGaugeBack(Canvas& bg) {
+  // Only the window of the speed frame shows this: the empty trough.
+  bg.fillRect(BarLeft, BarBottom - BarMax + 1, BarRight - BarLeft + 1, BarMax,
+              SpeedTroughColour);
+  for (int y = BarBottom; y > BarBottom - BarMax; y -= 4)
+    bg.fillRect(BarLeft, y, BarRight - BarLeft + 1, 1, 0x15112A);
+  bg.fillRect(GaugeX - 2, GaugeY - 2, 2, StomachCell + 4, PanelDark);
+}
+
+void drawStomachPanel(Canvas& bg) {
+  bg.bevelPanel(StomachX, StomachY - 16, StomachCell, ScreenHeight - StomachY + 16, PanelFill,
+                PanelLight, PanelDark);
+  drawTextCentred(bg, StomachX + 32, StomachY - 12, "TUMMY", labelStyle(1));
+  bg.fillRect(StomachX + 2, StomachY, StomachCell - 4, StomachCell - 2, 0x17122F);
+}
+
+void drawScoreStrip(Canvas& bg) {
+  // The same two colours as the font cells, so drawn text and the bare strip meet cleanly.
+  bg.fillRect(StripX - 8, StripY - 1, ScreenWidth - StripX + 8, StripHeight + 2, PanelDark);
+  bg.fillRect(StripX - 7, StripY, 7, StripHeight, PanelLight);
+  bg.fillRect(StripX, StripY, ScreenWidth - StripX, StripHeight, FontPanel);
+  bg.fillRect(StripX, StripY, ScreenWidth - StripX, 1, FontTrim);
+}
+
+void drawLogo(Canvas& bg) {
+  TextStyle logo;
+  logo.scale = 4;
+  logo.top = 0xFFF2A0;
+  logo.bottom = 0xFF6A3A;
+  logo.outline = 2;
+  logo.outlineColour = 0x1A0C26;
+  logo.shadow = 2;
+  logo.shadowColour = 0x0A0616;
+  drawTextCentred(bg, 455, 22, "Pelundario", logo);
+}
+
+void drawHelpPanel(Canvas& bg) {
+  constexpr int X = 340, Y = 66, W = 230, H = 150;
+  bg.bevelPanel(X, Y, W, H, PanelFill, PanelLight, PanelDark);
+  drawTextCentred(bg, X + W / 2, Y + 8, "HOW TO PLAY", labelStyle(2));
+  const std::string rows[][2] = {
+      {std::string{ArrowLeft, ' ', ArrowRight}, "MOVE"},
+      {std::string{ArrowDown}, "DROP"},
+      {"Z X", "TURN"},
+      {"ESC", "PAUSE"},
+  };
+  TextStyle keys = labelStyle(2);
+  keys.top = 0xFFFFFF;
+  keys.bottom = 0xC8C0FF;
+  for (int i = 0; i < 4; ++i) {
+    drawText(bg, X + 28, Y + 34 + i * 20, rows[i][0], keys);
+    drawText(bg, X + 104, Y + 34 + i * 20, rows[i][1], labelStyle(2));
+  }
+  drawTextCentred(bg, X + W / 2, Y + H - 16, "THREE IN A LINE ARE EATEN", noteStyle());
+}
+
+void drawKindsShowcase(Canvas& bg) {
+  constexpr int X = 340, Y = 226, W = 230, H = 100;
+  bg.bevelPanel(X, Y, W, H, PanelFill, PanelLight, PanelDark);
+  drawTextCentred(bg, X + W / 2, Y + 8, "ACROSS, DOWN OR SLANTED", noteStyle());
+  for (int k = 1; k <= 6; ++k) {
+    const int x = X + 13 + (k - 1) * 35, y = Y + 30;
+    bg.blit(renderPiece(k, 32, 12.5), x, y, true);
+  }
+  drawTextCentred(bg, X + W / 2, Y + 74, "CHAINS SCORE MORE", noteStyle());
+  drawTextCentred(bg, X + W / 2, Y + 86, "A FULL TUMMY SLOWS DOWN", noteStyle());
+}
+
+}  // namespace
+
+void drawBackdrop(Canvas& canvas, uint32_t top, uint32_t bottom) {
+  canvas.verticalGradient(0, 0, canvas.width(), canvas.height(), top, bottom);
+  // Faint diagonal lattice.
+  for (int y = 0; y < canvas.height(); ++y)
+    for (int x = 0; x < canvas.width(); ++x)
+      if ((x + y) % 24 == 0 || (x - y + 2400) % 24 == 0) canvas.blend(x, y, 0xFFFFFF, 10);
+}
+
+Canvas buildPlayBackground() {
+  Canvas bg(ScreenWidth, ScreenHeight);
+  drawBackdrop(bg, 0x2D2360, 0x161230);
+  drawWell(bg);
+  drawNextBox(bg);
+  drawLogo(bg);
+  drawHelpPanel(bg);
+  drawKindsShowcase(bg);
+  drawLampColumn(bg);
+  drawGaugeBack(bg);
+  drawStomachPanel(bg);
+  drawScoreStrip(bg);
+  return bg;
+}
+
+}  // namespace pelundario::assets

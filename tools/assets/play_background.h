@@ -1,0 +1,17 @@
+// The 640 x 360 play background, laid out for the play screen: the well,
+// the spawn row above it, the NEXT box, the kind lamps, the speed gauge, the
+// stomach and the score strip, each panel labelled.
+#pragma once
+
+#include "canvas.h"
+
+namespace pelundario::assets {
+
+constexpr int ScreenWidth = 640, ScreenHeight = 360;
+
+// The backdrop shared by the play background and the title.
+void drawBackdrop(Canvas& canvas, uint32_t top, uint32_t bottom);
+
+Canvas buildPlayBackground();
+
+}  // namespace pelundario::assets

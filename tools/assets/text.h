@@ -1,0 +1,41 @@
+// Draws the game's letter forms into pictures at 1x, 2x, 4x or 8x (the
+// larger sizes smoothed with the Scale2x rule), with a fill gradient, an
+// outline and a drop shadow; and builds the 16 x 16 font sheet.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "canvas.h"
+
+namespace pelundario::assets {
+
+struct TextStyle {
+  int scale = 2;              // 1, 2, 4 or 8
+  uint32_t top = 0xFFFFFF;    // fill at the top of the letters
+  uint32_t bottom = 0xFFFFFF; // fill at the bottom
+  int outline = 0;            // outline thickness in pixels
+  uint32_t outlineColour = 0;
+  int shadow = 0;             // shadow offset down-right in pixels
+  uint32_t shadowColour = 0;
+};
+
+// The lit pixels of a text, one glyph every 6 dots, at the given scale.
+Mask textMask(const std::string& text, int scale);
+int textWidth(const std::string& text, int scale);
+
+void drawText(Canvas& canvas, int x, int y, const std::string& text, const TextStyle& style);
+// x is the centre of the text.
+void drawTextCentred(Canvas& canvas, int centreX, int y, const std::string& text,
+                     const TextStyle& style);
+
+// The font sheet: 256 x 256, cell n (16 x 16) holds character n for the
+// printable ASCII codes; every other cell is black.
+Canvas buildFontSheet();
+
+// Colours of the opaque font cells; the play background's score strip uses
+// them so that text sits on it seamlessly.
+constexpr uint32_t FontPanel = 0x1F1845;
+constexpr uint32_t FontTrim = 0x4B3F96;
+
+}  // namespace pelundario::assets
