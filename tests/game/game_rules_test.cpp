@@ -1,0 +1,137 @@
+// The clock of each mode, the level steps, the per-piece score and the stomach.
+#include "game/game_rules.h"
+
+#include <gtest/gtest.h>
+
+#include "game/playfield.h"
+#include "game_fixtures.h"
+
+namespace pelundario {
+namespace {
+
+using testing::FakeSound;
+using testing::loadBoard;
+
+struct RulesRig {
+  explicit RulesRig(GameMode mode) {
+    flow.selectedMode = static_cast<int32_t>(mode);
+    flow.gameState = GameState::Playing;
+  }
+  GameFlow flow;
+  FakeSound sound;
+  GameRules rules{flow, sound};
+};
+
+TEST(GameRulesTest, PieceScoreIsMultiplierTimesChainSquaredTimesTen) {
+  struct Case {
+    int multiplier, chain, pieces, points;
+  };
+  const Case cases[] = {{1, 1, 3, 30}, {1, 3, 3, 270}, {2, 2, 3, 240}, {32, 4, 1, 5120}};
+  for (const Case& c : cases) {
+    RulesRig rig(GameMode::Endless);
+    rig.rules.score = 7;
+    rig.rules.scoreMultiplier = c.multiplier;
+    rig.rules.chainCount = c.chain;
+    for (int i = 0; i < c.pieces; ++i) rig.rules.eatPiece();
+    EXPECT_EQ(rig.rules.score, 7 + c.points) << c.multiplier << " x " << c.chain;
+    EXPECT_EQ(rig.rules.eatCount, c.pieces);
+  }
+}
+
+TEST(GameRulesTest, StomachFillsOnThePieceBeyondTheThresholdDuringAClear) {
+  RulesRig rig(GameMode::Endless);
+  Playfield field(rig.rules);
+  rig.rules.eatCount = 48;
+  rig.rules.stomachFill = 48;
+  loadBoard(field, {"3333...."});
+  ASSERT_TRUE(field.findMatches());
+  EXPECT_EQ(rig.rules.eatCount, 52);
+  EXPECT_EQ(rig.rules.stomachThreshold, 150);
+  EXPECT_EQ(rig.rules.stomachIncrement, 100);
+  EXPECT_EQ(rig.rules.stomachFill, 1);  // the fourth piece, after the emptying
+  EXPECT_DOUBLE_EQ(rig.rules.fallSpeed, 0.5);
+  EXPECT_EQ(rig.sound.events, std::vector<int>{1});
+}
+
+TEST(GameRulesTest, StomachThresholdGrowsByFiftyMoreEachTime) {
+  RulesRig rig(GameMode::Endless);
+  std::vector<int> fullAt;
+  for (int piece = 1; piece <= 1051; ++piece) {
+    const size_t before = rig.sound.events.size();
+    rig.rules.eatPiece();
+    if (rig.sound.events.size() != before) fullAt.push_back(piece);
+  }
+  EXPECT_EQ(fullAt, (std::vector<int>{51, 151, 301, 501, 751, 1051}));
+  EXPECT_EQ(rig.rules.stomachIncrement, 350);
+  EXPECT_EQ(rig.rules.stomachFill, 0);
+}
+
+TEST(GameRulesTest, ClockTicksOnEverySixtiethFrame) {
+  RulesRig rig(GameMode::Endless);
+  for (int frame = 1; frame <= 59; ++frame) rig.rules.tickClock();
+  EXPECT_EQ(rig.rules.clockSeconds, 0);
+  EXPECT_EQ(rig.rules.frameInSecond, 59);
+  rig.rules.tickClock();
+  EXPECT_EQ(rig.rules.clockSeconds, 1);
+  EXPECT_EQ(rig.rules.frameInSecond, 0);
+}
+
+TEST(GameRulesTest, TwoMinutesFinishesOnThe7200thPlayFrame) {
+  RulesRig rig(GameMode::TwoMinutes);
+  rig.rules.clockSeconds = 120;
+  for (int frame = 1; frame < 7200; ++frame) {
+    rig.rules.tickClock();
+    ASSERT_EQ(rig.flow.gameState, GameState::Playing) << frame;
+  }
+  EXPECT_EQ(rig.rules.clockSeconds, 1);
+  rig.rules.tickClock();
+  EXPECT_EQ(rig.rules.clockSeconds, 0);
+  EXPECT_EQ(rig.flow.gameState, GameState::Finish);
+}
+
+TEST(GameRulesTest, ScoreAttackFinishesAtTheFirstTickWithEnoughPoints) {
+  RulesRig rig(GameMode::ScoreAttack);
+  rig.rules.score = 4999;
+  for (int frame = 0; frame < 60; ++frame) rig.rules.tickClock();
+  EXPECT_EQ(rig.rules.clockSeconds, 1);
+  EXPECT_EQ(rig.flow.gameState, GameState::Playing);
+  // Reaching the target in mid-second counts that second too.
+  for (int frame = 0; frame < 30; ++frame) rig.rules.tickClock();
+  rig.rules.score = 5000;
+  for (int frame = 0; frame < 29; ++frame) rig.rules.tickClock();
+  EXPECT_EQ(rig.flow.gameState, GameState::Playing);
+  rig.rules.tickClock();
+  EXPECT_EQ(rig.rules.clockSeconds, 2);
+  EXPECT_EQ(rig.flow.gameState, GameState::Finish);
+}
+
+TEST(GameRulesTest, EndlessLevelStepsAtTheirSeconds) {
+  struct Case {
+    int second;
+    bool step;
+    double speedFactor;
+    int kinds, multiplier;
+  };
+  const Case cases[] = {
+      {179, false, 1.0, 4, 1}, {180, true, 0.5, 5, 2},   {181, false, 1.0, 4, 1},
+      {600, true, 0.2, 6, 4},  {1200, true, 0.2, 4, 8},  {2400, true, 0.2, 4, 16},
+      {3600, true, 0.2, 4, 32}, {4800, false, 1.0, 4, 1},
+  };
+  for (const Case& c : cases) {
+    RulesRig rig(GameMode::Endless);
+    rig.rules.clockSeconds = c.second - 1;
+    rig.rules.frameInSecond = 59;
+    rig.rules.fallSpeed = 10.0;
+    rig.rules.kindCount = 4;
+    rig.rules.tickClock();
+    EXPECT_EQ(rig.rules.clockSeconds, c.second);
+    EXPECT_EQ(rig.sound.events, c.step ? std::vector<int>{8} : std::vector<int>{}) << c.second;
+    EXPECT_DOUBLE_EQ(rig.rules.fallSpeed, 10.0 * c.speedFactor) << c.second;
+    EXPECT_EQ(rig.rules.kindCount, c.kinds) << c.second;
+    EXPECT_EQ(rig.rules.scoreMultiplier, c.multiplier) << c.second;
+    EXPECT_EQ(rig.flow.gameState, GameState::Playing);
+  }
+}
+
+}  // namespace
+}  // namespace pelundario
