@@ -1,0 +1,210 @@
+// ranking.dat on disk: which files are accepted, the exact byte layout, and
+// that a save that cannot complete keeps the old file and the game going.
+#include <array>
+#include <string>
+
+#include "ranking_fixture.h"
+
+namespace pelundario::testing_ranking {
+namespace {
+
+using List = std::array<int32_t, 5>;
+
+const RankingValues Stored =
+    valuesOf({900, 800, 700, 600, 500}, {90, 80, 70, 60, 50}, {61, 62, 63, 64, 65});
+constexpr List Zeros = {0, 0, 0, 0, 0};
+constexpr List Untimed = {86400, 86400, 86400, 86400, 86400};
+
+std::vector<uint8_t> changedWord(int word, int32_t delta) {
+  std::vector<uint8_t> bytes = validFile(Stored);
+  uint32_t bits = 0;
+  for (int i = 0; i < 4; ++i) bits |= uint32_t{bytes[word * 4 + i]} << (8 * i);
+  bits += static_cast<uint32_t>(delta);
+  for (int i = 0; i < 4; ++i) bytes[word * 4 + i] = static_cast<uint8_t>(bits >> (8 * i));
+  return bytes;
+}
+
+std::vector<uint8_t> withTail() {
+  std::vector<uint8_t> bytes = validFile(Stored);
+  bytes.insert(bytes.end(), {1, 2, 3, 4, 5, 6, 7, 8});
+  return bytes;
+}
+
+std::vector<uint8_t> truncated(size_t size) {
+  std::vector<uint8_t> bytes = validFile(Stored);
+  bytes.resize(size);
+  return bytes;
+}
+
+struct LoadCase {
+  const char* name;
+  std::vector<uint8_t> bytes;
+  bool accepted;
+};
+
+const LoadCase LoadCases[] = {
+    {"Valid", validFile(Stored), true},
+    {"LongerIgnoresTail", withTail(), true},
+    {"FirstValueUpByOne", changedWord(0, 1), false},
+    {"MiddleValueDownByOne", changedWord(7, -1), false},
+    {"LastValueUpByOne", changedWord(14, 1), false},
+    {"CheckWordUpByOne", changedWord(15, 1), false},
+    {"OneByteShort", truncated(63), false},
+    {"ValuesWithoutCheckWord", truncated(60), false},
+    // Zero values sum to a zero check word, so these must fail on length.
+    {"Empty", {}, false},
+    {"ShortZeros", std::vector<uint8_t>(20, 0), false},
+};
+
+class RankingLoad : public RankingFixture, public ::testing::WithParamInterface<LoadCase> {};
+
+TEST_P(RankingLoad, AcceptsOnlyWholeMatchingFiles) {
+  const LoadCase& c = GetParam();
+  writeBytes(file_, c.bytes);
+  RankingTable table(screen_, writer_, messages_, file_.string());
+  table.loadRanking();
+  const RankingValues expected = c.accepted ? Stored : valuesOf(Zeros, Zeros, Untimed);
+  for (int m = 0; m < 3; ++m) {
+    List list{};
+    for (int i = 0; i < 5; ++i) list[i] = expected[m * 5 + i];
+    EXPECT_EQ(table.entries(static_cast<GameMode>(m)), list) << "list " << m;
+  }
+  EXPECT_EQ(table.spare(GameMode::Endless), 0);
+  EXPECT_EQ(table.spare(GameMode::TwoMinutes), 0);
+  EXPECT_EQ(table.spare(GameMode::ScoreAttack), 86400);
+  EXPECT_EQ(readBytes(file_), c.bytes) << "loading never rewrites the file";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RankingLoad, ::testing::ValuesIn(LoadCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+using RankingFile = RankingFixture;
+
+TEST_F(RankingFile, MissingOrDirectoryGivesDefaults) {
+  for (bool directory : {false, true}) {
+    if (directory) std::filesystem::create_directory(file_);
+    RankingTable table(screen_, writer_, messages_, file_.string());
+    table.loadRanking();
+    EXPECT_EQ(table.entries(GameMode::Endless), Zeros) << directory;
+    EXPECT_EQ(table.entries(GameMode::ScoreAttack), Untimed) << directory;
+  }
+  EXPECT_TRUE(messages_.shown.empty());
+}
+
+TEST_F(RankingFile, SaveWritesSixteenLittleEndianWords) {
+  RankingTable table(screen_, writer_, messages_, file_.string());
+  table.loadRanking();
+  table.saveRanking();
+  const std::vector<uint8_t> bytes = readBytes(file_);
+  ASSERT_EQ(bytes.size(), 64u);
+  // Word 10, the best ScoreAttack time, is 86400 = 0x00015180.
+  EXPECT_EQ((std::vector<uint8_t>(bytes.begin() + 40, bytes.begin() + 44)),
+            (std::vector<uint8_t>{0x80, 0x51, 0x01, 0x00}));
+  EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 40), std::vector<uint8_t>(40, 0));
+
+  // The check word is a weighted sum, not a plain one: swapping two values
+  // of the same sum must change it.
+  RankingValues swapped = Stored;
+  std::swap(swapped[0], swapped[1]);
+  EXPECT_NE(rankingCheckWord(swapped), rankingCheckWord(Stored));
+
+  writeBytes(file_, validFile(Stored));
+  table.loadRanking();
+  table.insertResult(GameMode::TwoMinutes, 75);
+  table.saveRanking();
+  RankingTable reloaded(screen_, writer_, messages_, file_.string());
+  reloaded.loadRanking();
+  EXPECT_EQ(reloaded.entries(GameMode::TwoMinutes), (List{90, 80, 75, 70, 60}));
+  EXPECT_EQ(reloaded.entries(GameMode::Endless), table.entries(GameMode::Endless));
+  EXPECT_EQ(reloaded.entries(GameMode::ScoreAttack), table.entries(GameMode::ScoreAttack));
+  EXPECT_TRUE(strayFiles().empty());
+}
+
+// Writes the temporary file for real, then fails as a crash or a full disk
+// would just before the rename.
+class RenameFailsWriter : public platform::FileWriter {
+ protected:
+  bool renameOver(const std::string&, const std::string&) override {
+    ++renames;
+    return false;
+  }
+
+ public:
+  int renames = 0;
+};
+
+TEST_F(RankingFile, FailedRenameKeepsTheOldFileWhole) {
+  const std::vector<uint8_t> old = validFile(Stored);
+  writeBytes(file_, old);
+  RenameFailsWriter failing;
+  RankingTable table(screen_, failing, messages_, file_.string());
+  table.loadRanking();
+
+  table.insertResult(GameMode::Endless, 1000);
+
+  EXPECT_EQ(failing.renames, 1);
+  EXPECT_EQ(readBytes(file_), old);
+  EXPECT_TRUE(strayFiles().empty()) << strayFiles().front();
+  EXPECT_EQ(messages_.shown, std::vector<std::string>{"death"});
+  EXPECT_EQ(table.entries(GameMode::Endless), (List{1000, 900, 800, 700, 600}))
+      << "the result stays in play even though it could not be saved";
+}
+
+class NeverWrites : public platform::FileWriter {
+ public:
+  bool replaceFile(const std::string&, const uint8_t*, size_t) override {
+    ++attempts;
+    return false;
+  }
+  int attempts = 0;
+};
+
+TEST_F(RankingFile, UnwritableShowsDeathOnceAndChangesNothing) {
+  // A regular file where the directory should be: no one, root included,
+  // can create ranking.dat below it.
+  writeBytes(dir_ / "blocker", {1});
+  const std::filesystem::path blocked = dir_ / "blocker" / "ranking.dat";
+  RankingTable table(screen_, writer_, messages_, blocked.string());
+  table.loadRanking();
+  table.insertResult(GameMode::ScoreAttack, 120);
+  EXPECT_EQ(messages_.shown, std::vector<std::string>{"death"});
+  EXPECT_EQ(table.entries(GameMode::ScoreAttack), (List{120, 86400, 86400, 86400, 86400}));
+  table.saveRanking();
+  EXPECT_EQ(messages_.shown.size(), 2u) << "one message per failed save";
+  EXPECT_EQ(readBytes(dir_ / "blocker"), std::vector<uint8_t>{1});
+}
+
+TEST_F(RankingFile, DirectoryStepIsBoundedAndCreatesMissingParents) {
+  // Without a directory part there is nothing to create: one attempt.
+  NeverWrites never;
+  RankingTable bare(screen_, never, messages_, "ranking.dat");
+  bare.saveRanking();
+  EXPECT_EQ(never.attempts, 1);
+
+  // Directories that exist cannot be the trouble: no retry. Missing ones
+  // are created one level per attempt, then it gives up.
+  std::filesystem::create_directories(dir_ / "a");
+  const std::string existing = (dir_ / "a" / "ranking.dat").string();
+  never.attempts = 0;
+  RankingTable inExisting(screen_, never, messages_, existing);
+  inExisting.saveRanking();
+  EXPECT_EQ(never.attempts, 1);
+
+  never.attempts = 0;
+  RankingTable inMissing(screen_, never, messages_,
+                         (dir_ / "a" / "b" / "c" / "ranking.dat").string());
+  inMissing.saveRanking();
+  EXPECT_EQ(never.attempts, 3);
+  EXPECT_TRUE(std::filesystem::is_directory(dir_ / "a" / "b" / "c"));
+  EXPECT_EQ(messages_.shown, (std::vector<std::string>{"death", "death", "death"}));
+
+  const std::filesystem::path nested = dir_ / "x" / "y" / "z" / "ranking.dat";
+  RankingTable created(screen_, writer_, messages_, nested.string());
+  created.loadRanking();
+  created.saveRanking();
+  EXPECT_EQ(readBytes(nested).size(), 64u);
+  EXPECT_EQ(messages_.shown.size(), 3u);
+}
+
+}  // namespace
+}  // namespace pelundario::testing_ranking
