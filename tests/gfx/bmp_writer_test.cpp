@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "gfx_fixtures.h"
@@ -84,6 +86,34 @@ TEST(BmpDecoder, FailureLeavesTheImageUntouched) {
   EXPECT_FALSE(platform::decodeBmp(folder.writeBytes("junk.bmp", {'B', 'M', 1, 2, 3}), image));
   EXPECT_EQ(image.width, 1);
   EXPECT_EQ(image.pixels, std::vector<uint32_t>{0xABCDEF});
+}
+
+// Peak virtual size of this process, in kB: an allocation shows here even if
+// its pages are never touched.
+long peakVirtualKb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmPeak:", 0) == 0) return std::stol(line.substr(7));
+  }
+  return -1;
+}
+
+// A header that claims 8000 x 8000 pixels in a file of a few bytes must be
+// refused before anything allocates room for those pixels.
+TEST(BmpDecoder, SizeClaimsBeyondTheFileAllocateNothingLarge) {
+  testing::TempFolder folder;
+  std::vector<uint8_t> bytes = encodeBmp24(testing::gradient(4, 4).pixels.data(), 4, 4);
+  for (int at : {18, 22}) {  // width and height: 8000 (0x1F40)
+    bytes[at] = 0x40;
+    bytes[at + 1] = 0x1F;
+  }
+  const std::string path = folder.writeBytes("claim.bmp", bytes);
+  const long before = peakVirtualKb();
+  ASSERT_GT(before, 0);
+  platform::Image image;
+  EXPECT_FALSE(platform::decodeBmp(path, image));
+  EXPECT_LT(peakVirtualKb() - before, 64 * 1024) << "kB of peak virtual size added";
 }
 
 }  // namespace
