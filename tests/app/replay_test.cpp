@@ -19,6 +19,11 @@ struct ParseCase {
   const char* message;  // when not ok: a piece the error must contain
 };
 
+// Names the case in test output (gtest would otherwise dump its bytes).
+void PrintTo(const ParseCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 const ParseCase ParseCases[] = {
     {"Empty", "", true, 0, ""},
     {"CommentsAndBlanks", "# recorded\n\n   \n  # indented\n3 1 4\n", true, 3, ""},

@@ -42,6 +42,11 @@ struct LoadCase {
   bool accepted;
 };
 
+// Names the case in test output (gtest would otherwise dump its bytes).
+void PrintTo(const LoadCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 const LoadCase LoadCases[] = {
     {"Valid", validFile(Stored), true},
     {"LongerIgnoresTail", withTail(), true},

@@ -24,6 +24,11 @@ struct InsertCase {
   int32_t spare;
 };
 
+// Names the case in test output (gtest would otherwise dump its bytes).
+void PrintTo(const InsertCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 const InsertCase InsertCases[] = {
     {"ZeroIntoZeros", GameMode::Endless, Zeros, 0, Zeros, 0},
     {"NegativeIntoZeros", GameMode::TwoMinutes, Zeros, -1, Zeros, -1},
