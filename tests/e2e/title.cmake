@@ -8,6 +8,7 @@ target_link_libraries(title_pictures PRIVATE pelundario_gfx)
 add_executable(title_close title_close.cpp)
 target_link_libraries(title_close PRIVATE X11::X11)
 add_executable(title_compare title_compare.cpp)
+target_link_libraries(title_compare PRIVATE X11::X11)
 # Not part of the test: scripts/measure.sh times the window with it.
 add_executable(title_map_timer title_map_timer.cpp)
 target_link_libraries(title_map_timer PRIVATE X11::X11)

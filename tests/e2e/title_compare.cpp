@@ -1,9 +1,13 @@
-// Compares two binary PPM pictures pixel by pixel and tells where they part.
-// With --bits R G B only the top bits of each channel count, for a window
-// whose display keeps fewer than 8 bits per channel.
+// Compares what an X11 window shows, read straight from the X server, with
+// an expected picture (binary PPM) pixel by pixel. Each channel is compared
+// at the display's own depth: an 8-bit expected value is cut to the top bits
+// the visual keeps, which is what a plain truncating conversion produces.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -46,51 +50,83 @@ bool readPpm(const char* path, Picture& out) {
   return static_cast<bool>(in.read(reinterpret_cast<char*>(out.rgb.data()), out.rgb.size()));
 }
 
+// One colour channel of the visual: where its bits sit in a pixel value.
+struct Channel {
+  unsigned long mask;
+  int shift;
+  int bits;
+};
+
+Channel channelOf(unsigned long mask) {
+  return {mask, std::countr_zero(mask), std::popcount(mask)};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  int bits[3] = {8, 8, 8};
-  if (argc == 7 && std::strcmp(argv[3], "--bits") == 0) {
-    for (int i = 0; i < 3; ++i) bits[i] = std::atoi(argv[4 + i]);
-  } else if (argc != 3) {
-    std::fprintf(stderr, "usage: %s EXPECTED.ppm ACTUAL.ppm [--bits R G B]\n", argv[0]);
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: %s EXPECTED.ppm WINDOW-ID\n", argv[0]);
     return 2;
   }
-  for (int b : bits) {
-    if (b < 1 || b > 8) {
-      std::fprintf(stderr, "bits must be 1..8\n");
+  Picture expected;
+  if (!readPpm(argv[1], expected)) {
+    std::fprintf(stderr, "cannot read %s as a binary PPM\n", argv[1]);
+    return 2;
+  }
+  const Window window = std::strtoul(argv[2], nullptr, 0);
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) {
+    std::fprintf(stderr, "cannot open the X display\n");
+    return 2;
+  }
+  XWindowAttributes attributes;
+  if (XGetWindowAttributes(display, window, &attributes) == 0) {
+    std::fprintf(stderr, "no window %s\n", argv[2]);
+    return 2;
+  }
+  if (attributes.width != expected.width || attributes.height != expected.height) {
+    std::fprintf(stderr, "sizes differ: expected %dx%d, window %dx%d\n", expected.width,
+                 expected.height, attributes.width, attributes.height);
+    return 1;
+  }
+  XImage* image =
+      XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+  if (image == nullptr) {
+    std::fprintf(stderr, "cannot read the window's pixels\n");
+    return 2;
+  }
+  const Channel channels[3] = {channelOf(image->red_mask), channelOf(image->green_mask),
+                               channelOf(image->blue_mask)};
+  for (const Channel& c : channels) {
+    if (c.bits < 1 || c.bits > 8) {
+      std::fprintf(stderr, "unsupported visual (masks %lx %lx %lx)\n", image->red_mask,
+                   image->green_mask, image->blue_mask);
       return 2;
     }
   }
-  Picture expected, actual;
-  if (!readPpm(argv[1], expected) || !readPpm(argv[2], actual)) {
-    std::fprintf(stderr, "cannot read %s or %s as a binary PPM\n", argv[1], argv[2]);
-    return 2;
-  }
-  if (expected.width != actual.width || expected.height != actual.height) {
-    std::fprintf(stderr, "sizes differ: expected %dx%d, got %dx%d\n", expected.width,
-                 expected.height, actual.width, actual.height);
-    return 1;
-  }
+
   long differing = 0;
   for (int y = 0; y < expected.height; ++y) {
     for (int x = 0; x < expected.width; ++x) {
-      const size_t at = (static_cast<size_t>(y) * expected.width + x) * 3;
+      const unsigned long pixel = XGetPixel(image, x, y);
+      const unsigned char* want = &expected.rgb[(static_cast<size_t>(y) * expected.width + x) * 3];
       bool same = true;
-      for (int c = 0; c < 3; ++c) {
-        const int shift = 8 - bits[c];
-        same = same && (expected.rgb[at + c] >> shift) == (actual.rgb[at + c] >> shift);
+      for (int i = 0; i < 3; ++i) {
+        const unsigned long got = (pixel & channels[i].mask) >> channels[i].shift;
+        same = same && got == static_cast<unsigned long>(want[i] >> (8 - channels[i].bits));
       }
       if (same) continue;
       if (++differing <= 5) {
-        std::fprintf(stderr, "pixel (%d, %d): expected %02x%02x%02x, got %02x%02x%02x\n", x, y,
-                     expected.rgb[at], expected.rgb[at + 1], expected.rgb[at + 2], actual.rgb[at],
-                     actual.rgb[at + 1], actual.rgb[at + 2]);
+        std::fprintf(stderr, "pixel (%d, %d): expected %02x%02x%02x, window value %06lx\n", x, y,
+                     want[0], want[1], want[2], pixel);
       }
     }
   }
+  XDestroyImage(image);
+  XCloseDisplay(display);
   if (differing != 0) {
-    std::fprintf(stderr, "%ld of %d pixels differ\n", differing, expected.width * expected.height);
+    std::fprintf(stderr, "%ld of %d pixels differ (%d-bit visual)\n", differing,
+                 expected.width * expected.height, attributes.depth);
     return 1;
   }
   return 0;

@@ -11,7 +11,7 @@ if [ ! -x "$game" ]; then
   echo "SKIP: the game binary $game is not built"
   exit 77
 fi
-for tool in Xvfb xdotool xwininfo xprop import convert timeout; do
+for tool in Xvfb xdotool xwininfo xprop convert timeout; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
 done
 
@@ -41,7 +41,7 @@ cat >"$tmp/headless/replay.txt" <<'REPLAY'
 REPLAY
 (cd "$tmp/headless" && "$game" --headless --replay replay.txt --frames 30 \
   --screenshot expected.bmp) || fail "the headless run exited with $?"
-convert "$tmp/headless/expected.bmp" "ppm:$tmp/expected.ppm" || fail "no headless screenshot"
+convert "$tmp/headless/expected.bmp" -depth 8 "ppm:$tmp/expected.ppm" || fail "no headless screenshot"
 
 Xvfb -displayfd 3 -screen 0 "1024x768x$depth" -nolisten tcp -noreset 3>"$tmp/display" \
   2>"$tmp/xvfb.log" &
@@ -95,13 +95,10 @@ for _ in 1 2; do
   sleep 0.1
 done
 
-bits=()
-[ "$depth" -eq 16 ] && bits=(--bits 5 6 5)
+# Read straight from the X server, so the check holds at any depth.
 matched=no
 for _ in $(seq 30); do
-  import -window "$window" "ppm:$tmp/shot.ppm" 2>/dev/null &&
-    "$compare" "$tmp/expected.ppm" "$tmp/shot.ppm" "${bits[@]}" 2>"$tmp/compare.log" &&
-    { matched=yes; break; }
+  "$compare" "$tmp/expected.ppm" "$window" 2>"$tmp/compare.log" && { matched=yes; break; }
   sleep 0.1
 done
 [ "$matched" = yes ] || fail "the window differs from the headless back buffer: $(cat "$tmp/compare.log")"
