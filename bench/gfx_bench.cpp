@@ -41,7 +41,8 @@ std::vector<uint32_t> pattern(int width, int height, bool withKey) {
 // keyed border round every tile, a 16 x 16 font sheet.
 struct Pictures {
   Pictures() {
-    dir = std::filesystem::temp_directory_path() / ("pelundario-gfx-bench-" + std::to_string(getpid()));
+    dir = std::filesystem::temp_directory_path() /
+          ("pelundario-gfx-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     write("bg.bmp", 640, 360, false);
     write("parts.bmp", 256, 64, true);

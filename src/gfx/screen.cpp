@@ -12,11 +12,13 @@ constexpr uint32_t Black = 0x000000;
 constexpr uint32_t White = 0xFFFFFF;
 constexpr uint32_t RgbBits = 0xFFFFFF;
 
-constexpr int FontCell = 16;       // px, square glyph cells of a font sheet
+constexpr int FontCell = 16;  // px, square glyph cells of a font sheet
 constexpr size_t MaxTextBytes = 256;
 constexpr char LineFeed = '\n';
 
-bool validSlot(int slot) { return slot >= 0 && slot < SlotCount; }
+bool validSlot(int slot) {
+  return slot >= 0 && slot < SlotCount;
+}
 
 // The part of a w x h rectangle at (x, y) that lies inside the back buffer,
 // with how far its top-left corner moved in. Wide arithmetic, so that no
@@ -32,8 +34,8 @@ Clipped clipToBuffer(int x, int y, int w, int h) {
   const int64_t x1 = std::min<int64_t>(int64_t{x} + w, BufferWidth);
   const int64_t y1 = std::min<int64_t>(int64_t{y} + h, BufferHeight);
   if (x0 >= x1 || y0 >= y1) return {0, 0, 0, 0, 0, 0};
-  return {static_cast<int>(x0),      static_cast<int>(y0),      static_cast<int>(x0 - x),
-          static_cast<int>(y0 - y),  static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+  return {static_cast<int>(x0),     static_cast<int>(y0),      static_cast<int>(x0 - x),
+          static_cast<int>(y0 - y), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
 }
 
 }  // namespace
@@ -94,9 +96,13 @@ bool Screen::loadImage(int slot, const std::string& path, bool keyed, uint32_t k
   return true;
 }
 
-void Screen::clearBackBuffer() { std::fill(backBuffer_.begin(), backBuffer_.end(), Black); }
+void Screen::clearBackBuffer() {
+  std::fill(backBuffer_.begin(), backBuffer_.end(), Black);
+}
 
-void Screen::presentBackBuffer() { display_.present(backBuffer_.data()); }
+void Screen::presentBackBuffer() {
+  display_.present(backBuffer_.data());
+}
 
 void Screen::drawSystemText(int x, int y, const char* text) {
   platform::drawSystemText(backBuffer_.data(), x, y, text);

@@ -31,7 +31,7 @@ constexpr uint32_t swapRedBlue(uint32_t colour) {
 }
 
 struct ImageSlot {
-  platform::Image image;        // empty (width 0) when not loaded
+  platform::Image image;  // empty (width 0) when not loaded
   int width = 0;
   int height = 0;
   bool hasMask = false;         // loaded with a colour key

@@ -35,8 +35,8 @@ constexpr KeyBit DirectionKeys[] = {
 };
 
 constexpr KeyBit ButtonKeys[] = {
-    {platform::Key::Z, ButtonDecide},      {platform::Key::Space, ButtonDecide},
-    {platform::Key::X, ButtonSecond},      {platform::Key::Return, ButtonSecond},
+    {platform::Key::Z, ButtonDecide},     {platform::Key::Space, ButtonDecide},
+    {platform::Key::X, ButtonSecond},     {platform::Key::Return, ButtonSecond},
     {platform::Key::Escape, ButtonPause},
 };
 

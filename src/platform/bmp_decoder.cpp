@@ -15,7 +15,9 @@ namespace {
 constexpr long FileHeaderBytes = 14;
 constexpr int MaxSide = 8192;  // px, far beyond any picture of the game
 
-uint32_t read16(const uint8_t* at) { return at[0] | (at[1] << 8); }
+uint32_t read16(const uint8_t* at) {
+  return at[0] | (at[1] << 8);
+}
 uint32_t read32(const uint8_t* at) {
   return at[0] | (at[1] << 8) | (at[2] << 16) | (static_cast<uint32_t>(at[3]) << 24);
 }

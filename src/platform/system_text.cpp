@@ -13,16 +13,17 @@
 namespace pelundario::platform {
 namespace {
 
-constexpr int CellHeight = 16;       // px, every glyph
-constexpr int NarrowWidth = 8;       // px, single-byte glyphs
-constexpr int WideWidth = 16;        // px, double-byte glyphs
-constexpr uint32_t Ink = 0x000000;   // black text
-constexpr uint32_t Paper = 0xFFFFFF; // on the white cell background
+constexpr int CellHeight = 16;        // px, every glyph
+constexpr int NarrowWidth = 8;        // px, single-byte glyphs
+constexpr int WideWidth = 16;         // px, double-byte glyphs
+constexpr uint32_t Ink = 0x000000;    // black text
+constexpr uint32_t Paper = 0xFFFFFF;  // on the white cell background
 
 constexpr uint8_t FirstPrintable = 0x20;
 constexpr uint8_t LastPrintable = 0x7E;
 
 // One row per byte, leftmost pixel in the top bit; rows top to bottom.
+// clang-format off
 constexpr uint8_t AsciiGlyphs[LastPrintable - FirstPrintable + 1][CellHeight] = {
     {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},  // space
     {0x00, 0x00, 0x18, 0x18, 0x18, 0x18, 0x18, 0x18, 0x08, 0x00, 0x08, 0x18, 0x00, 0x00, 0x00, 0x00},  // !
@@ -120,12 +121,14 @@ constexpr uint8_t AsciiGlyphs[LastPrintable - FirstPrintable + 1][CellHeight] = 
     {0x00, 0x70, 0x18, 0x18, 0x18, 0x18, 0x08, 0x0E, 0x08, 0x18, 0x18, 0x18, 0x18, 0x70, 0x00, 0x00},  // }
     {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x79, 0x4F, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},  // ~
 };
+// clang-format on
 
 struct WideGlyph {
-  uint16_t code;  // lead byte << 8 | trail byte
+  uint16_t code;              // lead byte << 8 | trail byte
   uint16_t rows[CellHeight];  // leftmost pixel in the top bit
 };
 
+// clang-format off
 constexpr WideGlyph WideGlyphs[] = {
     {0x837D,  // ma (katakana)
      {0x0000, 0x0000, 0x0000, 0x3FFC, 0x3FFC, 0x000C, 0x0018, 0x0830, 0x0E60, 0x07C0, 0x03C0, 0x01C0, 0x00E0, 0x0070, 0x0030, 0x0000}},
@@ -144,6 +147,7 @@ constexpr WideGlyph WideGlyphs[] = {
     {0x82B7,  // su
      {0x0000, 0x00C0, 0x00C0, 0x7FFE, 0x7FFE, 0x00C0, 0x07C0, 0x0CC0, 0x0C40, 0x0CE0, 0x07C0, 0x0040, 0x00C0, 0x0380, 0x0600, 0x0000}},
 };
+// clang-format on
 
 // Lead bytes of a Shift-JIS double-byte character.
 constexpr bool isLeadByte(uint8_t byte) {
@@ -177,8 +181,8 @@ void drawCell(uint32_t* pixels, int x, int y, int width, const Row* rows) {
     for (int col = 0; col < width; ++col) {
       const int px = x + col;
       if (px < 0 || px >= ScreenWidth) continue;
-      const bool inked = rows != nullptr ? ((rows[row] >> (width - 1 - col)) & 1) != 0
-                                         : boxPixel(col, row, width);
+      const bool inked =
+          rows != nullptr ? ((rows[row] >> (width - 1 - col)) & 1) != 0 : boxPixel(col, row, width);
       line[px] = inked ? Ink : Paper;
     }
   }

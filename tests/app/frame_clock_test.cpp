@@ -16,7 +16,9 @@ class FakeClock : public platform::Clock {
 
 // Due time of frame k (1-based) after the first call: three frames per 50 ms,
 // the first 16 ms in.
-uint32_t dueAfterStart(uint32_t k) { return 16 + 50 * (k - 1) / 3; }
+uint32_t dueAfterStart(uint32_t k) {
+  return 16 + 50 * (k - 1) / 3;
+}
 
 // The schedule must be the same wherever the tick counter starts, including
 // just before it wraps and around the signed boundary.

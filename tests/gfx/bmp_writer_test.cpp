@@ -45,7 +45,8 @@ TEST(BmpWriter, HeaderAndPaddedBottomUpRows) {
         EXPECT_EQ(bmp[at + 1], (p >> 8) & 0xFF);
         EXPECT_EQ(bmp[at + 2], (p >> 16) & 0xFF);
       }
-      for (size_t pad = width * 3; pad < rowBytes; ++pad) EXPECT_EQ(bmp[54 + y * rowBytes + pad], 0);
+      for (size_t pad = width * 3; pad < rowBytes; ++pad)
+        EXPECT_EQ(bmp[54 + y * rowBytes + pad], 0);
     }
   }
 }
@@ -62,9 +63,7 @@ TEST(BmpWriter, RefusesEmptyPictureAndUnwritablePath) {
 // row padding and for pictures taller than wide and wider than tall.
 TEST(BmpWriter, DecoderReadsBackEveryPixel) {
   testing::TempFolder folder;
-  const struct {
-    int width, height;
-  } sizes[] = {{1, 1}, {2, 3}, {3, 2}, {5, 1}, {1, 7}, {33, 17}};
+  const struct { int width, height; } sizes[] = {{1, 1}, {2, 3}, {3, 2}, {5, 1}, {1, 7}, {33, 17}};
   for (const auto& size : sizes) {
     SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
     testing::Picture p = testing::gradient(size.width, size.height);

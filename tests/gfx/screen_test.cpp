@@ -31,7 +31,9 @@ class ScreenTest : public ::testing::Test {
     return screen.loadImage(slot, folder.writePicture(name, p), keyed, KeyGreen);
   }
 
-  std::vector<uint32_t> buffer() const { return {screen.backBuffer(), screen.backBuffer() + W * H}; }
+  std::vector<uint32_t> buffer() const {
+    return {screen.backBuffer(), screen.backBuffer() + W * H};
+  }
 
   // Fills the back buffer with one colour through a 1-pixel bar source.
   void paintBackdrop(uint32_t colour = Backdrop) {
@@ -151,8 +153,10 @@ TEST_F(ScreenTest, ReloadClearsBackBufferEvenWhenTheNewLoadFails) {
 }
 
 TEST_F(ScreenTest, OnlyTheExactKeyColourIsTransparent) {
-  const Picture p{3, 2, {PixelGreen, 0x00FE00, 0x01FF00,  //
-                         0x00FF01, 0xFF0000, PixelGreen}};
+  const Picture p{3,
+                  2,
+                  {PixelGreen, 0x00FE00, 0x01FF00,  //
+                   0x00FF01, 0xFF0000, PixelGreen}};
   ASSERT_TRUE(load(PieceSlot, p, true));
   const ImageSlot& s = screen.slot(PieceSlot);
   ASSERT_TRUE(s.hasMask);
@@ -197,9 +201,7 @@ TEST_F(ScreenTest, UnkeyedLoadHasNoMaskAndCopiesGreen) {
 TEST_F(ScreenTest, TileCellsAreNumberedRowByRow) {
   const Picture sheet = gradient(14, 7);
   ASSERT_TRUE(load(PieceSlot, sheet));
-  const struct {
-    int index, column, row;
-  } cells[] = {{0, 0, 0}, {2, 2, 0}, {3, 0, 1}, {5, 2, 1}};
+  const struct { int index, column, row; } cells[] = {{0, 0, 0}, {2, 2, 0}, {3, 0, 1}, {5, 2, 1}};
   for (const auto& c : cells) {
     SCOPED_TRACE(c.index);
     screen.clearBackBuffer();
@@ -220,9 +222,10 @@ TEST_F(ScreenTest, RefusesTilesOutsideTheSheet) {
     const char* what;
     int tileWidth, tileHeight, index;
   } cases[] = {
-      {"zero width", 0, 3, 0},     {"negative width", -4, 3, 0}, {"wider than sheet", 15, 3, 0},
-      {"zero height", 4, 0, 0},    {"taller than sheet", 4, 8, 0}, {"index past last cell", 4, 3, 6},
-      {"negative index", 4, 3, -1}, {"huge index", 4, 3, INT_MAX},
+      {"zero width", 0, 3, 0},        {"negative width", -4, 3, 0},
+      {"wider than sheet", 15, 3, 0}, {"zero height", 4, 0, 0},
+      {"taller than sheet", 4, 8, 0}, {"index past last cell", 4, 3, 6},
+      {"negative index", 4, 3, -1},   {"huge index", 4, 3, INT_MAX},
   };
   paintBackdrop();
   const std::vector<uint32_t> before = buffer();
@@ -284,26 +287,26 @@ TEST_P(ScreenClipTest, DrawsClipAtEveryEdge) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Edges, ScreenClipTest,
-    ::testing::Values(ClipCase{"left", -2, 100}, ClipCase{"right", W - 3, 100},
-                      ClipCase{"top", 100, -3}, ClipCase{"bottom", 100, H - 1},
-                      ClipCase{"top left", -4, -3}, ClipCase{"bottom right", W - 1, H - 2},
-                      ClipCase{"off left", -5, 0}, ClipCase{"off bottom", 0, H},
-                      ClipCase{"far off", INT_MIN, INT_MAX}, ClipCase{"far off 2", INT_MAX, INT_MIN}),
-    [](const auto& info) {
-      std::string name = info.param.what;
-      for (char& ch : name) ch = ch == ' ' ? '_' : ch;
-      return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Edges, ScreenClipTest,
+                         ::testing::Values(ClipCase{"left", -2, 100}, ClipCase{"right", W - 3, 100},
+                                           ClipCase{"top", 100, -3}, ClipCase{"bottom", 100, H - 1},
+                                           ClipCase{"top left", -4, -3},
+                                           ClipCase{"bottom right", W - 1, H - 2},
+                                           ClipCase{"off left", -5, 0},
+                                           ClipCase{"off bottom", 0, H},
+                                           ClipCase{"far off", INT_MIN, INT_MAX},
+                                           ClipCase{"far off 2", INT_MAX, INT_MIN}),
+                         [](const auto& info) {
+                           std::string name = info.param.what;
+                           for (char& ch : name) ch = ch == ' ' ? '_' : ch;
+                           return name;
+                         });
 
 TEST_F(ScreenTest, BarStretchesOneSourcePixelAndIgnoresTheMask) {
   ASSERT_TRUE(load(ColourSlot, Picture{3, 2, {0x111111, 0x222222, PixelGreen, 1, 2, 3}}, true));
   paintBackdrop();
   const std::vector<uint32_t> before = buffer();
-  const struct {
-    int width, height;
-  } empty[] = {{19, 0}, {0, 50}, {-3, 10}, {10, -3}};
+  const struct { int width, height; } empty[] = {{19, 0}, {0, 50}, {-3, 10}, {10, -3}};
   for (const auto& e : empty) EXPECT_TRUE(screen.drawBar(ColourSlot, 10, 10, e.width, e.height, 2));
   EXPECT_EQ(buffer(), before);
   EXPECT_FALSE(screen.drawBar(ColourSlot, 10, 10, 5, 5, 3));  // column outside the picture

@@ -19,7 +19,9 @@ constexpr int H = platform::ScreenHeight;
 constexpr uint32_t Backdrop = 0xFF00FF;  // no font pixel has this value
 
 // A 256 x 256 font sheet whose every pixel names its cell and its place in it.
-uint32_t fontPixel(int cell, int x, int y) { return static_cast<uint32_t>(cell << 16 | y << 8 | x); }
+uint32_t fontPixel(int cell, int x, int y) {
+  return static_cast<uint32_t>(cell << 16 | y << 8 | x);
+}
 
 Picture fontSheet() {
   Picture p{256, 256, std::vector<uint32_t>(256 * 256)};
@@ -38,8 +40,8 @@ class TextTest : public ::testing::Test {
   TextTest() : screen(display) {
     screen.createSurface();
     EXPECT_TRUE(screen.loadImage(FontSlot, folder.writePicture("font.bmp", fontSheet()), false, 0));
-    EXPECT_TRUE(screen.loadImage(7, folder.writePicture("dot.bmp", Picture{1, 1, {Backdrop}}), false,
-                                 0));
+    EXPECT_TRUE(
+        screen.loadImage(7, folder.writePicture("dot.bmp", Picture{1, 1, {Backdrop}}), false, 0));
     EXPECT_TRUE(screen.drawBar(7, 0, 0, W, H, 0));
   }
 

@@ -49,14 +49,22 @@ TEST(MapDirection, WholeTable) {
     int mask;
     D horizontal, fourWay, eightWay;
   } table[] = {
-      {0, D::None, D::None, D::None},        {1, D::Left, D::Left, D::Left},
-      {2, D::Right, D::Right, D::Right},     {3, D::None, D::None, D::None},
-      {4, D::None, D::Up, D::Up},            {5, D::Left, D::None, D::UpLeft},
-      {6, D::Right, D::None, D::UpRight},    {7, D::None, D::None, D::None},
-      {8, D::None, D::Down, D::Down},        {9, D::Left, D::None, D::DownLeft},
-      {10, D::Right, D::None, D::DownRight}, {11, D::None, D::None, D::None},
-      {12, D::None, D::None, D::None},       {13, D::Left, D::None, D::None},
-      {14, D::Right, D::None, D::None},      {15, D::None, D::None, D::None},
+      {0, D::None, D::None, D::None},
+      {1, D::Left, D::Left, D::Left},
+      {2, D::Right, D::Right, D::Right},
+      {3, D::None, D::None, D::None},
+      {4, D::None, D::Up, D::Up},
+      {5, D::Left, D::None, D::UpLeft},
+      {6, D::Right, D::None, D::UpRight},
+      {7, D::None, D::None, D::None},
+      {8, D::None, D::Down, D::Down},
+      {9, D::Left, D::None, D::DownLeft},
+      {10, D::Right, D::None, D::DownRight},
+      {11, D::None, D::None, D::None},
+      {12, D::None, D::None, D::None},
+      {13, D::Left, D::None, D::None},
+      {14, D::Right, D::None, D::None},
+      {15, D::None, D::None, D::None},
   };
   for (const auto& row : table) {
     SCOPED_TRACE(row.mask);
@@ -71,10 +79,17 @@ TEST(ApplySample, StickThresholdsCountTheirOwnValueAsCentre) {
     uint32_t x, y;
     int mask;
   } cases[] = {
-      {Centre, Centre, 0},        {0x3FFF, Centre, MaskLeft},  {0x4000, Centre, 0},
-      {0xC000, Centre, 0},        {0xC001, Centre, MaskRight}, {Centre, 0x3FFF, MaskUp},
-      {Centre, 0x4000, 0},        {Centre, 0xC000, 0},         {Centre, 0xC001, MaskDown},
-      {0, 65535, MaskLeft | MaskDown}, {65535, 0, MaskRight | MaskUp},
+      {Centre, Centre, 0},
+      {0x3FFF, Centre, MaskLeft},
+      {0x4000, Centre, 0},
+      {0xC000, Centre, 0},
+      {0xC001, Centre, MaskRight},
+      {Centre, 0x3FFF, MaskUp},
+      {Centre, 0x4000, 0},
+      {Centre, 0xC000, 0},
+      {Centre, 0xC001, MaskDown},
+      {0, 65535, MaskLeft | MaskDown},
+      {65535, 0, MaskRight | MaskUp},
   };
   FakeDevice device;
   for (const auto& c : cases) {
@@ -158,10 +173,18 @@ TEST(SampleInput, ReadsEveryKeyOfTheTable) {
     int mask;
     int32_t buttons;
   } keys[] = {
-      {Key::Left, MaskLeft, 0},     {Key::Keypad4, MaskLeft, 0}, {Key::Right, MaskRight, 0},
-      {Key::Keypad6, MaskRight, 0}, {Key::Up, MaskUp, 0},        {Key::Keypad8, MaskUp, 0},
-      {Key::Down, MaskDown, 0},     {Key::Keypad2, MaskDown, 0}, {Key::Z, 0, 4},
-      {Key::Space, 0, 4},           {Key::X, 0, 8},              {Key::Return, 0, 8},
+      {Key::Left, MaskLeft, 0},
+      {Key::Keypad4, MaskLeft, 0},
+      {Key::Right, MaskRight, 0},
+      {Key::Keypad6, MaskRight, 0},
+      {Key::Up, MaskUp, 0},
+      {Key::Keypad8, MaskUp, 0},
+      {Key::Down, MaskDown, 0},
+      {Key::Keypad2, MaskDown, 0},
+      {Key::Z, 0, 4},
+      {Key::Space, 0, 4},
+      {Key::X, 0, 8},
+      {Key::Return, 0, 8},
       {Key::Escape, 0, 256},
   };
   for (const auto& k : keys) {
