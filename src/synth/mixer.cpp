@@ -1,0 +1,34 @@
+#include "synth/mixer.h"
+
+#include <cassert>
+#include <cstring>
+
+namespace pelundario {
+
+namespace {
+
+// Two's-complement addition that wraps like the 16-bit sum it stands for.
+int16_t wrapAdd(int16_t a, int b) {
+  return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint16_t>(a) +
+                                                    static_cast<uint16_t>(b)));
+}
+
+}  // namespace
+
+void Mixer::mixBlock(int16_t* buffer, size_t byteLength) {
+  assert(byteLength <= sizeof(channelScratch_));
+  const size_t samples = byteLength / 2;
+  std::memset(buffer, 0, samples * 2);
+  for (int channel = 0; channel < ChannelCount; ++channel) {
+    voice_.renderChannel(channel, channelScratch_.data(), byteLength);
+    const double gain = engine_.channel(channel).mixGain;
+    for (size_t i = 0; i < samples; ++i) {
+      buffer[i] = wrapAdd(buffer[i], static_cast<int>(channelScratch_[i] * gain));
+    }
+  }
+  for (size_t i = 0; i < samples; ++i) {
+    buffer[i] = static_cast<int16_t>(static_cast<int>(buffer[i] * masterGain));
+  }
+}
+
+}  // namespace pelundario
