@@ -1,0 +1,152 @@
+// Whole play frames: their fixed order with pause and the two ends of a
+// game, and a scripted game played through the keyboard.
+#include "game/puzzle.h"
+
+#include <gtest/gtest.h>
+
+#include "game_fixtures.h"
+
+namespace pelundario {
+namespace {
+
+using platform::Key;
+using testing::boardPicture;
+using testing::fullPicture;
+using testing::loadBoard;
+using testing::PuzzleRig;
+
+TEST(PuzzleFrameTest, PauseLetsTheFrameRunOnAndALaterEndWins) {
+  struct Case {
+    const char* name;
+    GameMode mode;
+    bool pause, clockEnds, topOut;
+    GameState expected;
+  };
+  const Case cases[] = {
+      {"PauseAlone", GameMode::Endless, true, false, false, GameState::Paused},
+      {"TopOutOverPause", GameMode::Endless, true, false, true, GameState::GameOver},
+      {"FinishOverPause", GameMode::TwoMinutes, true, true, false, GameState::Finish},
+      {"TopOutOverFinish", GameMode::TwoMinutes, false, true, true, GameState::GameOver},
+      {"NothingEnds", GameMode::TwoMinutes, false, false, false, GameState::Playing},
+  };
+  for (const Case& c : cases) {
+    PuzzleRig rig(c.mode);
+    rig.puzzle.resetGame();
+    if (c.clockEnds) {
+      rig.rules().clockSeconds = 1;
+      rig.rules().frameInSecond = 59;
+    }
+    if (c.topOut) rig.field().setCell(3, 1, 2);
+    rig.device.held[static_cast<int>(Key::Escape)] = c.pause;
+    rig.puzzle.playFrame();
+    EXPECT_EQ(rig.flow.gameState, c.expected) << c.name;
+    // The frame went on after the pause: the spawn countdown and the clock moved.
+    EXPECT_EQ(rig.pair().phaseTimer, 59) << c.name;
+    EXPECT_EQ(rig.pair().pairPhase, c.topOut ? PairPhase::Halted : PairPhase::SpawnWait);
+  }
+}
+
+TEST(PuzzleFrameTest, HeldPauseKeyPausesOnce) {
+  PuzzleRig rig;
+  rig.puzzle.resetGame();
+  rig.device.held[static_cast<int>(Key::Escape)] = true;
+  rig.puzzle.playFrame();
+  ASSERT_EQ(rig.flow.gameState, GameState::Paused);
+  rig.flow.setGameState(GameState::Playing);
+  rig.puzzle.playFrame();
+  EXPECT_EQ(rig.flow.gameState, GameState::Playing);
+}
+
+// Keys held for a run of play frames.
+struct Hold {
+  int firstFrame, lastFrame;
+  Key key;
+};
+
+TEST(PuzzleGameTest, ScriptedGameEndsWithTheScoreAndBoardWorkedOutByHand) {
+  PuzzleRig rig;  // a fresh program: the generator is in its starting state
+  rig.puzzle.resetScore();
+  rig.puzzle.resetGame();
+  // Pairs dealt with 4 kinds (pivot, satellite): (3, 1), (2, 1), (3, 3),
+  // (3, 1), then (2, 2). Each spawns at (3, 1) with its satellite above.
+  //
+  // Pair 1 spawns on frame 61. X on 61 and 63 turns it twice (satellite
+  // below), Left on 64, 66 and 68 takes it to column 0, and Down from 69
+  // drops it. fallAccumulator is 8 after the eight free frames at speed 1;
+  // each Down frame adds 31, so the seven rows down to row 8 are gained on
+  // frames 72, 76, 80, 84, 88, 91 and 95 (remainder 5). Blocked from 96, it
+  // locks on frame 115: 3 at (0, 8), 1 at (0, 9). 7 soft-drop points.
+  // Settle ends on 116, the check on 127 finds nothing (speed 1.102) and
+  // pair 2 spawns on 148.
+  //
+  // Pair 2 gets the same turns and two Left presses from frame 155 and
+  // Down from 161: 2 at (1, 8), 1 at (1, 9), 7 points. With 19.3 units on
+  // frame 160 and 31.102 per Down frame, its seventh row comes on 187; it
+  // locks on 207 and pair 3 spawns on 240 (speed 1.204).
+  //
+  // Pair 3 turns once (X on 245, satellite right) and drops from 246 onto
+  // the floor: 3 at (3, 9) and (4, 9), 8 points; locks on 295, spawns
+  // pair 4 on 328 (speed 1.306). Row 9 is now 1 1 . 3 3.
+  //
+  // Pair 4 steps left once (frame 333) and drops from 334: 3 at (2, 9), 1 at
+  // (2, 8), 8 points, locking on 384. Its 3 completes 3 3 3 on row 9:
+  // chain step 1 eats 3 pieces for 3 x 10 = 30. The 1 above falls into
+  // 1 1 1: step 2 eats 3 pieces for 3 x 4 x 10 = 120. The 3 and 2 of
+  // row 8 drop to row 9 and the chain ends (speed 1.408). Settle 1 + check
+  // 11 + clear 21 + settle 2 + check 11 + clear 21 + settle 2 + check 11 +
+  // spawn 21 frames: pair 5 spawns on 384 + 101 = 485.
+  const Hold script[] = {
+      {61, 61, Key::X},     {63, 63, Key::X},     {64, 64, Key::Left},  {66, 66, Key::Left},
+      {68, 68, Key::Left},  {69, 120, Key::Down},                                     // pair 1
+      {155, 155, Key::X},   {157, 157, Key::X},   {158, 158, Key::Left}, {160, 160, Key::Left},
+      {161, 220, Key::Down},                                                          // pair 2
+      {245, 245, Key::X},   {246, 305, Key::Down},                                    // pair 3
+      {333, 333, Key::Left}, {334, 393, Key::Down},                                   // pair 4
+  };
+  struct Checkpoint {
+    int frame;
+    PairPhase phase;
+  };
+  const Checkpoint checkpoints[] = {
+      {60, PairPhase::SpawnWait}, {61, PairPhase::Control},   {114, PairPhase::Control},
+      {115, PairPhase::Settle},   {147, PairPhase::SpawnWait}, {148, PairPhase::Control},
+      {206, PairPhase::Control},  {207, PairPhase::Settle},   {240, PairPhase::Control},
+      {295, PairPhase::Settle},   {328, PairPhase::Control},  {383, PairPhase::Control},
+      {384, PairPhase::Settle},   {484, PairPhase::SpawnWait}, {485, PairPhase::Control},
+  };
+  constexpr int LastFrame = 490;
+  size_t next = 0;
+  for (int frame = 1; frame <= LastFrame; ++frame) {
+    rig.device.release();
+    for (const Hold& h : script) {
+      if (frame >= h.firstFrame && frame <= h.lastFrame) rig.device.held[static_cast<int>(h.key)] = true;
+    }
+    rig.puzzle.playFrame();
+    ASSERT_EQ(rig.flow.gameState, GameState::Playing) << frame;
+    if (next < std::size(checkpoints) && checkpoints[next].frame == frame) {
+      EXPECT_EQ(rig.pair().pairPhase, checkpoints[next].phase) << "frame " << frame;
+      ++next;
+    }
+  }
+
+  EXPECT_EQ(rig.rules().score, 7 + 7 + 8 + 8 + 30 + 120);
+  EXPECT_EQ(rig.rules().eatCount, 6);
+  EXPECT_EQ(boardPicture(rig.field()), fullPicture({"32......"}));
+  EXPECT_DOUBLE_EQ(rig.rules().fallSpeed, 1.0 + 4 * 0.102);
+  EXPECT_EQ(rig.rules().clockSeconds, 8);  // 490 frames: 8 whole seconds
+  EXPECT_EQ(rig.rules().stomachFill, 6);
+  EXPECT_EQ(rig.pair().pivotKind, 2);
+  EXPECT_EQ(rig.pair().satelliteKind, 2);
+  EXPECT_EQ(rig.pair().pivotRow, 1);
+  // Effects in order: per pair 4 (two turns) ... 2 (settled); the chain's 6 6.
+  const std::vector<int> expectedSounds = {
+      4, 4, 0, 0, 0, 2,  // pair 1
+      4, 4, 0, 0, 2,     // pair 2
+      4, 2,              // pair 3
+      0, 2, 6, 2, 6, 2,  // pair 4 and its chain
+  };
+  EXPECT_EQ(rig.sound.events, expectedSounds);
+}
+
+}  // namespace
+}  // namespace pelundario
