@@ -13,21 +13,33 @@ constexpr int WholeNote = 192;       // ticks
 
 int semitoneOf(uint8_t letter) {
   switch (letter) {
-    case 'c': return 0;
-    case 'd': return 2;
-    case 'e': return 4;
-    case 'f': return 5;
-    case 'g': return 7;
-    case 'a': return 9;
-    case 'b': return 11;
-    default: return -1;
+    case 'c':
+      return 0;
+    case 'd':
+      return 2;
+    case 'e':
+      return 4;
+    case 'f':
+      return 5;
+    case 'g':
+      return 7;
+    case 'a':
+      return 9;
+    case 'b':
+      return 11;
+    default:
+      return -1;
   }
 }
 
-bool isDigit(int b) { return b >= '0' && b <= '9'; }
+bool isDigit(int b) {
+  return b >= '0' && b <= '9';
+}
 
 // A parameter byte holds 0..255; longer lengths and tempos are clamped to fit.
-uint8_t clampByte(int value) { return static_cast<uint8_t>(std::clamp(value, 0, 255)); }
+uint8_t clampByte(int value) {
+  return static_cast<uint8_t>(std::clamp(value, 0, 255));
+}
 
 }  // namespace
 
@@ -37,7 +49,9 @@ MmlCompiler::MmlCompiler(uint8_t* program, int channel, const char* text, size_t
       text_(reinterpret_cast<const uint8_t*>(text)),
       length_(text == nullptr ? 0 : length) {}
 
-int MmlCompiler::peek() const { return position_ < length_ ? text_[position_] : -1; }
+int MmlCompiler::peek() const {
+  return position_ < length_ ? text_[position_] : -1;
+}
 
 bool MmlCompiler::takeIf(char c) {
   if (peek() != static_cast<uint8_t>(c)) return false;
@@ -90,7 +104,14 @@ void MmlCompiler::compile() {
 void MmlCompiler::compileCommand(uint8_t command) {
   int n = 0;
   switch (command) {
-    case 'c': case 'd': case 'e': case 'f': case 'g': case 'a': case 'b': case 'r':
+    case 'c':
+    case 'd':
+    case 'e':
+    case 'f':
+    case 'g':
+    case 'a':
+    case 'b':
+    case 'r':
       compileNote(command);
       break;
     case 'o': {

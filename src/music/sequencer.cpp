@@ -31,16 +31,16 @@ constexpr double PitchTable[110] = {
 constexpr int HighestNote = 100;                      // notes above sound as this one
 constexpr double SamplesPerTempoTick = 1058400000.0;  // 44100 x 60 x 100 x 4
 constexpr int TicksPerWhole = 192;
-constexpr int FallbackTempo = 12000;          // 120 beats per minute x 100
-constexpr int VibratoDelayUnit = 882;         // samples per 1/50 second
-constexpr int VibratoStartCountdown = 1750;   // samples
-constexpr double VibratoDepthUnit = 0.0005;   // Hz per sample
-constexpr double SweepUnit = 0.0004;          // Hz per sample
+constexpr int FallbackTempo = 12000;         // 120 beats per minute x 100
+constexpr int VibratoDelayUnit = 882;        // samples per 1/50 second
+constexpr int VibratoStartCountdown = 1750;  // samples
+constexpr double VibratoDepthUnit = 0.0005;  // Hz per sample
+constexpr double SweepUnit = 0.0004;         // Hz per sample
 constexpr double FilterUnit = 0.01;
 constexpr double SustainUnit = 0.00040812162024283236;  // (p x 0.5)^2 x this = p^2 / 9801
 constexpr double AttackUnit = 1.0306101521283646e-8;    // p^3 x this = (p / 99)^3 / 100
-constexpr double DecayUnit = 0.00001;                    // per sample
-constexpr int LastLoopLevel = LoopLevels - 1;  // reaching it ends the channel
+constexpr double DecayUnit = 0.00001;                   // per sample
+constexpr int LastLoopLevel = LoopLevels - 1;           // reaching it ends the channel
 
 // Time-free entries one step may run before the channel is given up; a sane
 // program needs a few dozen, a hostile nest of loops could need 99^4.
@@ -170,14 +170,24 @@ void SoundEngine::stepChannel(int channel) {
       return;
     }
     switch (op) {
-      case Transpose: c.transpose = static_cast<int8_t>(p); break;
+      case Transpose:
+        c.transpose = static_cast<int8_t>(p);
+        break;
       case VolumeStep:
         c.volume = p == 1 ? std::min<int8_t>(c.volume + 1, 15) : std::max<int8_t>(c.volume - 1, 0);
         break;
-      case Filter: c.filterCoefficient = (p + 1) * FilterUnit; break;
-      case TempoFraction: c.tempo = c.tempo - c.tempo % 100 + p; break;
-      case Pan: c.pan = p; break;
-      case VibratoDelay: c.vibratoDelay = p * VibratoDelayUnit; break;
+      case Filter:
+        c.filterCoefficient = (p + 1) * FilterUnit;
+        break;
+      case TempoFraction:
+        c.tempo = c.tempo - c.tempo % 100 + p;
+        break;
+      case Pan:
+        c.pan = p;
+        break;
+      case VibratoDelay:
+        c.vibratoDelay = p * VibratoDelayUnit;
+        break;
       case LoopBreak: {
         const int d = c.loopDepth;
         if (d >= 1 && d < LoopLevels && c.loopPass[d] == c.loopCount[d] - 1) {
@@ -226,16 +236,36 @@ void SoundEngine::stepChannel(int channel) {
         c.sweepRate = static_cast<int8_t>(p) * SweepUnit;
         if (c.sweepRate == 0) c.sweepOffset = 0;
         break;
-      case Tone: c.tone = p; break;
-      case Detune: c.detune = static_cast<int8_t>(p); break;
-      case LoopPoint: c.loopPoint = here; break;
-      case Tie: c.tie = 1; break;
-      case Gate: c.gate = static_cast<int8_t>(p); break;
-      case SustainLevel: c.sustainLevel = (p * 0.5) * (p * 0.5) * SustainUnit; break;
-      case DecayRate: c.decayRate = p * DecayUnit; break;
-      case AttackRate: c.attackRate = p * p * p * AttackUnit; break;
-      case Volume: c.volume = static_cast<int8_t>(p); break;
-      case Tempo: c.tempo = p * 100; break;
+      case Tone:
+        c.tone = p;
+        break;
+      case Detune:
+        c.detune = static_cast<int8_t>(p);
+        break;
+      case LoopPoint:
+        c.loopPoint = here;
+        break;
+      case Tie:
+        c.tie = 1;
+        break;
+      case Gate:
+        c.gate = static_cast<int8_t>(p);
+        break;
+      case SustainLevel:
+        c.sustainLevel = (p * 0.5) * (p * 0.5) * SustainUnit;
+        break;
+      case DecayRate:
+        c.decayRate = p * DecayUnit;
+        break;
+      case AttackRate:
+        c.attackRate = p * p * p * AttackUnit;
+        break;
+      case Volume:
+        c.volume = static_cast<int8_t>(p);
+        break;
+      case Tempo:
+        c.tempo = p * 100;
+        break;
       case EndChannel:
         keyUpAndStop(c);
         return;

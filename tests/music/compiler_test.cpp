@@ -35,12 +35,14 @@ INSTANTIATE_TEST_SUITE_P(
         CompileCase{0, "t120@2o4l16q7v14i30 cdefgab>cccccx",
                     "fd 78 f4 02 f8 07 fc 0e fa 1e 30 0c 32 0c 34 0c 35 0c 37 0c 39 0c 3b 0c "
                     "3c 0c 3c 0c 3c 0c 3c 0c 3c 0c fe 00 ff"},
-        CompileCase{0, "", "fe 00 ff"},
-        CompileCase{0, " 0123+-.BZ\x80\xff\n", "fe 00 ff"},
+        CompileCase{0, "", "fe 00 ff"}, CompileCase{0, " 0123+-.BZ\x80\xff\n", "fe 00 ff"},
         // Octaves: o0c is the Rest code, o9 and a letter set 108, '>' stops at 84.
         CompileCase{0, "o0c o0c+", "00 18 01 18 ff"},
         CompileCase{0, "o9c oac oZb+", "6c 18 6c 18 78 18 ff"},
-        CompileCase{0, "o c o\x90" "c", "00 18 00 18 ff"},
+        CompileCase{0,
+                    "o c o\x90"
+                    "c",
+                    "00 18 00 18 ff"},
         CompileCase{0, "o9>c o8>c o6>c o6>>c", "54 18 54 18 54 18 54 18 ff"},
         CompileCase{0, ">c <<<<<<c+ <c+", "3c 18 01 18 01 18 ff"},
         // Lengths: l and % with and without digits, 0 read as 1.
@@ -56,18 +58,18 @@ INSTANTIATE_TEST_SUITE_P(
         CompileCase{0, "w h i j @ m n", "eb 54 fb 63 fa 00 f9 00 f4 00 f2 00 ee 00 ff"},
         CompileCase{0, "w0 h99 i123 j5 @76 m9 n50", "eb 00 fb 63 fa 0c f9 05 f4 4c f2 09 ee 32 ff"},
         CompileCase{0, "q0 q q1 q9", "f8 08 f8 08 f8 01 f8 09 ff"},
-        CompileCase{0, "s-+5 s-80 s+7 D- D50 _-12 _", "f3 05 f3 b0 f3 07 f5 00 f5 32 e9 f4 e9 00 ff"},
-        CompileCase{0, "()[/:]]0]7Lx", "ea 00 ea 01 f1 00 ef 00 ef 00 f0 02 f0 00 f0 07 f6 00 fe 00 ff"},
+        CompileCase{0, "s-+5 s-80 s+7 D- D50 _-12 _",
+                    "f3 05 f3 b0 f3 07 f5 00 f5 32 e9 f4 e9 00 ff"},
+        CompileCase{0, "()[/:]]0]7Lx",
+                    "ea 00 ea 01 f1 00 ef 00 ef 00 f0 02 f0 00 f0 07 f6 00 fe 00 ff"},
         // Tempo: the 15 floor, 't0' following channel 0 only on 1..7, fractions.
-        CompileCase{0, "t10 t0", "fd 0f fd 0f ff"},
-        CompileCase{5, "t10 t0", "fd 0f fd 00 ff"},
+        CompileCase{0, "t10 t0", "fd 0f fd 0f ff"}, CompileCase{5, "t10 t0", "fd 0f fd 00 ff"},
         CompileCase{0, "t t300 t1234", "fd 78 fd ff fd 7b ff"},
-        CompileCase{3, "t120.5 t120.25 t0.50 t90. t90.c", "fd 78 ec 32 fd 78 ec 19 fd 00 ec 32 fd 5a fd 5a 30 18 ff"},
+        CompileCase{3, "t120.5 t120.25 t0.50 t90. t90.c",
+                    "fd 78 ec 32 fd 78 ec 19 fd 00 ec 32 fd 5a fd 5a 30 18 ff"},
         // Ties: '&' first is ignored; the Tie always stands before the note it joins.
-        CompileCase{0, "&c", "30 18 ff"},
-        CompileCase{0, "c&&d", "f7 00 f7 00 30 18 32 18 ff"},
-        CompileCase{0, "c4&c4", "f7 00 30 30 30 30 ff"},
-        CompileCase{0, "v5&", "f7 00 fc 05 ff"}));
+        CompileCase{0, "&c", "30 18 ff"}, CompileCase{0, "c&&d", "f7 00 f7 00 30 18 32 18 ff"},
+        CompileCase{0, "c4&c4", "f7 00 30 30 30 30 ff"}, CompileCase{0, "v5&", "f7 00 fc 05 ff"}));
 
 TEST(Compiler, FullBufferKeepsOverwritingTheLastSlot) {
   auto engine = std::make_unique<SoundEngine>();

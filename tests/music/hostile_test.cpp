@@ -46,13 +46,38 @@ void expectSaneChannel(const Channel& c, const std::string& what) {
 }
 
 std::vector<std::string> hostileTexts() {
-  std::vector<std::string> texts = {
-      "[[[[[", "]]]]]", "[[[[]]]]]]", "&&&&&&", "L", "LLLL", "[L]", "c L v10", "[c/[d/]/]",
-      "//::[/:]", "c]]]", "[[[[v]99]99]99]99 c", "[[[[]99]99]99]99", "t0", "t0.01c", "t.c",
-      "o\xff" "c", "c-r-o0c-<<<<c-", "c193c%0c999 l99c", "q9c&&&&d&", "_-99D-99o0c",
-      "_99D99o9b+", "t255.99%99c.." , "x", "\xff\xfe\xfd", std::string(5000, '&'),
-      repeat("[c", 1200), repeat("c&", 1500), repeat("t99.99", 800), repeat("[/]99", 600),
-      repeat("c193", 3000)};
+  std::vector<std::string> texts = {"[[[[[",
+                                    "]]]]]",
+                                    "[[[[]]]]]]",
+                                    "&&&&&&",
+                                    "L",
+                                    "LLLL",
+                                    "[L]",
+                                    "c L v10",
+                                    "[c/[d/]/]",
+                                    "//::[/:]",
+                                    "c]]]",
+                                    "[[[[v]99]99]99]99 c",
+                                    "[[[[]99]99]99]99",
+                                    "t0",
+                                    "t0.01c",
+                                    "t.c",
+                                    "o\xff"
+                                    "c",
+                                    "c-r-o0c-<<<<c-",
+                                    "c193c%0c999 l99c",
+                                    "q9c&&&&d&",
+                                    "_-99D-99o0c",
+                                    "_99D99o9b+",
+                                    "t255.99%99c..",
+                                    "x",
+                                    "\xff\xfe\xfd",
+                                    std::string(5000, '&'),
+                                    repeat("[c", 1200),
+                                    repeat("c&", 1500),
+                                    repeat("t99.99", 800),
+                                    repeat("[/]99", 600),
+                                    repeat("c193", 3000)};
   for (uint32_t seed = 1; seed <= 6; ++seed) texts.push_back(garbage(seed, 6000));
   for (uint32_t seed = 7; seed <= 12; ++seed) {
     texts.push_back(garbage(seed, 3000, "cdefgabr<>o0123456789[]/:L&x%.+-tqlvpD_s()hijmn@w"));
@@ -68,8 +93,8 @@ TEST(Hostile, AnyTextCompilesAndRunsOnEveryKindOfChannel) {
   const std::vector<std::string> texts = hostileTexts();
   for (size_t t = 0; t < texts.size(); ++t) {
     for (int channel : {0, 5}) {
-      const std::string what = "text " + std::to_string(t) + " on channel " +
-                               std::to_string(channel);
+      const std::string what =
+          "text " + std::to_string(t) + " on channel " + std::to_string(channel);
       engine->playChannelText(channel, texts[t].c_str());
       const Channel& c = engine->channel(channel);
       bool terminated = false;

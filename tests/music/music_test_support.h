@@ -50,17 +50,17 @@ inline bool runSample(SoundEngine& engine, int channel) {
 
 // Names a note-number pitch as "c", "c+" ... "b" (octave not shown).
 inline std::string noteName(double hz) {
-  static const char* const names[12] = {"c", "c+", "d", "d+", "e", "f",
-                                        "f+", "g", "g+", "a", "a+", "b"};
+  static const char* const names[12] = {"c",  "c+", "d",  "d+", "e",  "f",
+                                        "f+", "g",  "g+", "a",  "a+", "b"};
   const long n = std::lround(12 * std::log2(hz / 440.0) + 57);
   return names[((n % 12) + 12) % 12];
 }
 
 struct Played {
-  std::string notes;    // "c d c" in order of starting
-  std::string attacks;  // one letter per note: "A" new attack, "L" legato
-  bool playing = false; // still playing when the run ended
-  long samples = 0;     // samples run
+  std::string notes;     // "c d c" in order of starting
+  std::string attacks;   // one letter per note: "A" new attack, "L" legato
+  bool playing = false;  // still playing when the run ended
+  long samples = 0;      // samples run
 };
 
 // Starts text alone on channel and runs it until maxNotes notes started, the

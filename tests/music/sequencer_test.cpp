@@ -34,22 +34,21 @@ TEST_P(SequencerPlays, NotesInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     LoopsAndEnds, SequencerPlays,
-    testing::Values(
-        PlayCase{"c L d", 5, "c d d d d", true}, PlayCase{"c", 4, "c c c c", true},
-        PlayCase{"r4", 5, "", false}, PlayCase{"cx", 5, "c", false},
-        PlayCase{"[c]3x", 9, "c c c", false}, PlayCase{"[c]x", 9, "c c", false},
-        PlayCase{"[c]0x", 9, "c", false}, PlayCase{"[c]1x", 9, "c", false},
-        PlayCase{"[c/d]3x", 9, "c d c d c", false}, PlayCase{"[c:d]e x", 9, "c d c e", false},
-        PlayCase{"c]d", 9, "c", false},
-        PlayCase{"[c[d]3]2x", 20, "c d d d c d d d", false},
-        PlayCase{"[[[[c]]]]x", 40, "c c c c c c c c c c c c c c c c", false},
-        PlayCase{"[[[[[c]]]]]x", 40, "", false}, PlayCase{"c[[[[[d", 40, "c", false},
-        PlayCase{"c/d x", 9, "c d", false},
-        // A looped part that takes no time stops the channel at its wrap.
-        PlayCase{"c L v10", 9, "c", false}, PlayCase{"c v10", 4, "c c c c", true},
-        PlayCase{"c L [v]3", 9, "c", false}, PlayCase{"c L r", 9, "c", true},
-        // After a wrap the loop stack starts empty again.
-        PlayCase{"[c/d]", 7, "c d c c d c c", true}));
+    testing::Values(PlayCase{"c L d", 5, "c d d d d", true}, PlayCase{"c", 4, "c c c c", true},
+                    PlayCase{"r4", 5, "", false}, PlayCase{"cx", 5, "c", false},
+                    PlayCase{"[c]3x", 9, "c c c", false}, PlayCase{"[c]x", 9, "c c", false},
+                    PlayCase{"[c]0x", 9, "c", false}, PlayCase{"[c]1x", 9, "c", false},
+                    PlayCase{"[c/d]3x", 9, "c d c d c", false},
+                    PlayCase{"[c:d]e x", 9, "c d c e", false}, PlayCase{"c]d", 9, "c", false},
+                    PlayCase{"[c[d]3]2x", 20, "c d d d c d d d", false},
+                    PlayCase{"[[[[c]]]]x", 40, "c c c c c c c c c c c c c c c c", false},
+                    PlayCase{"[[[[[c]]]]]x", 40, "", false}, PlayCase{"c[[[[[d", 40, "c", false},
+                    PlayCase{"c/d x", 9, "c d", false},
+                    // A looped part that takes no time stops the channel at its wrap.
+                    PlayCase{"c L v10", 9, "c", false}, PlayCase{"c v10", 4, "c c c c", true},
+                    PlayCase{"c L [v]3", 9, "c", false}, PlayCase{"c L r", 9, "c", true},
+                    // After a wrap the loop stack starts empty again.
+                    PlayCase{"[c/d]", 7, "c d c c d c c", true}));
 
 struct AttackCase {
   const char* text;
@@ -67,14 +66,12 @@ TEST_P(SequencerAttacks, TiesAndGates) {
   EXPECT_EQ(played.attacks, c.attacks) << "text '" << c.text << "'";
 }
 
-INSTANTIATE_TEST_SUITE_P(TiesGates, SequencerAttacks,
-                         testing::Values(AttackCase{"c4&c4x", "c c", "AL"},
-                                         AttackCase{"c4&d4 ex", "c d e", "ALA"},
-                                         AttackCase{"c&d&e fx", "c d e f", "ALLA"},
-                                         AttackCase{"q8 ccdx", "c c d", "AAA"},
-                                         AttackCase{"q9 ccdx", "c c d", "ALL"},
-                                         AttackCase{"q1 ccx", "c c", "AA"},
-                                         AttackCase{"q9 c r dx", "c d", "AA"}));
+INSTANTIATE_TEST_SUITE_P(
+    TiesGates, SequencerAttacks,
+    testing::Values(AttackCase{"c4&c4x", "c c", "AL"}, AttackCase{"c4&d4 ex", "c d e", "ALA"},
+                    AttackCase{"c&d&e fx", "c d e f", "ALLA"},
+                    AttackCase{"q8 ccdx", "c c d", "AAA"}, AttackCase{"q9 ccdx", "c c d", "ALL"},
+                    AttackCase{"q1 ccx", "c c", "AA"}, AttackCase{"q9 c r dx", "c d", "AA"}));
 
 TEST(Sequencer, GateKeepsTheKeyDownForItsEighths) {
   struct Case {
@@ -147,10 +144,9 @@ TEST(Sequencer, PitchTableAndInterpolation) {
     double hz;
   };
   const Case cases[] = {
-      {57, 0, 440.0},         {57, 50, 453.081881},   {57, -1, 439.753047},
-      {0, 0, 16.351598},      {48, 0, 261.625565},    {100, 0, 5274.040911},
-      {101, 0, 5274.040911},  {120, 0, 5274.040911},  {57, 99, 465.902124},
-      {58, -100, 440.0},      {-1, 0, 16.351598},     {0, -1, 16.351598},
+      {57, 0, 440.0},         {57, 50, 453.081881},    {57, -1, 439.753047},  {0, 0, 16.351598},
+      {48, 0, 261.625565},    {100, 0, 5274.040911},   {101, 0, 5274.040911}, {120, 0, 5274.040911},
+      {57, 99, 465.902124},   {58, -100, 440.0},       {-1, 0, 16.351598},    {0, -1, 16.351598},
       {100, 99, 5584.515595}, {100, 127, 5677.361649}, {10, -128, 27.067832},
   };
   for (const Case& c : cases) {

@@ -20,10 +20,9 @@ using Texts = std::array<std::string, ChannelCount>;
 
 Texts split(const std::string& file) {
   Texts texts;
-  splitSong(reinterpret_cast<const uint8_t*>(file.data()), file.size(),
-            [&](int channel, const char* piece, size_t length) {
-              texts[channel].append(piece, length);
-            });
+  splitSong(
+      reinterpret_cast<const uint8_t*>(file.data()), file.size(),
+      [&](int channel, const char* piece, size_t length) { texts[channel].append(piece, length); });
   return texts;
 }
 
@@ -44,9 +43,10 @@ TEST_P(SongSplitter, GivesEachChannelItsLines) {
 INSTANTIATE_TEST_SUITE_P(
     Files, SongSplitter,
     testing::Values(
-        SplitCase{"Example", "0t120o4l8\r\nA cde\r\n1t120o3l4 c\r\n",
-                  {"t120o4l8 cde", "t120o3l4 c"}},
-        SplitCase{"AllDesignators", "0a\r\n1b\r\n2c\r\n3d\r\n4e\r\n5f\r\n6g\r\n7r\r\nHx\r\nAv\r\n",
+        SplitCase{
+            "Example", "0t120o4l8\r\nA cde\r\n1t120o3l4 c\r\n", {"t120o4l8 cde", "t120o3l4 c"}},
+        SplitCase{"AllDesignators",
+                  "0a\r\n1b\r\n2c\r\n3d\r\n4e\r\n5f\r\n6g\r\n7r\r\nHx\r\nAv\r\n",
                   {"av", "b", "c", "d", "e", "f", "g", "rx"}},
         SplitCase{"Comments",
                   "#0c\r\n\r\n9c\r\n 1c\r\nIc\r\nzc\r\n\x80"
@@ -58,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"LineFeedOnlyIsOneLine", "0ab\n1cd\n", {"ab\n1cd\n"}},
         SplitCase{"ByteAfterCrIsSkippedWhateverItIs", "0ab\rX1cd\r\r2ef", {"ab", "cd", "ef"}},
         SplitCase{"OnlyCarriageReturns", std::string(1001, '\r'), {}},
-        SplitCase{"LongLine", "3" + std::string(300, 'c') + "\r\n", {"", "", "", std::string(300, 'c')}},
+        SplitCase{
+            "LongLine", "3" + std::string(300, 'c') + "\r\n", {"", "", "", std::string(300, 'c')}},
         SplitCase{"ZeroBytesArePlainBytes", std::string("0a\0b\r\n", 6), {std::string("a\0b", 3)}}),
     [](const testing::TestParamInfo<SplitCase>& info) { return info.param.name; });
 
@@ -100,8 +101,8 @@ TEST(Songs, EffectSilencesOnlyItsChannel) {
   }
   const double channel0Left = engine->channel(0).timeLeft;
   engine->playEffect(1);  // StomachFull on channel 5
-  EXPECT_EQ(dumpProgram(engine->channel(5)), compileToDump(*std::make_unique<SoundEngine>(), 5,
-                                                           "t120@2o3l16v13 i3r4c>c>c>c>cx"));
+  EXPECT_EQ(dumpProgram(engine->channel(5)),
+            compileToDump(*std::make_unique<SoundEngine>(), 5, "t120@2o3l16v13 i3r4c>c>c>c>cx"));
   EXPECT_EQ(engine->channel(0).timeLeft, channel0Left);
   EXPECT_TRUE(engine->isChannelPlaying(0));
 }
