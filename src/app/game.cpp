@@ -1,0 +1,51 @@
+#include "app/game.h"
+
+namespace pelundario {
+
+Game::Game(const PlatformServices& services)
+    : input_(services.input),
+      engine_(),
+      audio_(engine_, services.soundDevice),
+      effects_(audio_),
+      screen_(services.display),
+      frameClock_(services.clock),
+      puzzle_(flow_, input_, screen_, effects_),
+      ranking_(screen_, services.fileWriter, services.messageBox),
+      screens_(flow_, input_, screen_, effects_, audio_, puzzle_, ranking_, songs_) {
+  // Without a device the game runs silent; nothing more to do about it here.
+  audio_.startAudio();
+}
+
+Game::~Game() { audio_.stopAudio(); }
+
+bool Game::openWindow() {
+  windowOpen_ = true;
+  return screen_.createSurface();
+}
+
+void Game::closeWindow() {
+  if (!windowOpen_) return;
+  windowOpen_ = false;
+  // Before the loading frame the table holds no results of its own; saving
+  // it then would overwrite the file's results with zeros.
+  if (screens_.loaded()) ranking_.saveRanking();
+  screen_.releaseSurface();
+  audio_.freeAllChannelTexts();
+  songs_.freeSongs();
+}
+
+bool Game::frameTick() {
+  if (!frameClock_.advance()) return false;
+  ++framesRun_;
+  screens_.stateStep();
+  presentStep();
+  return true;
+}
+
+void Game::presentStep() {
+  if (!flow_.redrawPending) return;
+  screen_.presentBackBuffer();
+  flow_.redrawPending = false;
+}
+
+}  // namespace pelundario

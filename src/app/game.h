@@ -1,0 +1,89 @@
+// Every object of one running game, built in the start-up order (input
+// state, sound engine and audio output, drawing surface, game flow, puzzle,
+// ranking, songs, screens) and torn down in reverse. The windowed and the
+// headless runs both drive a Game; only the platform behind it differs.
+#pragma once
+
+#include <cstdint>
+
+#include "app/effect_log.h"
+#include "app/frame_clock.h"
+#include "app/game_screens.h"
+#include "app/game_state.h"
+#include "app/song_texts.h"
+#include "game/puzzle.h"
+#include "gfx/screen.h"
+#include "input/input_state.h"
+#include "music/sound_engine.h"
+#include "platform/platform.h"
+#include "ranking/ranking_table.h"
+#include "synth/audio_output.h"
+
+namespace pelundario {
+
+// What the game needs of the platform. soundDevice nullptr means no device:
+// sound is then rendered in lock-step by the caller.
+struct PlatformServices {
+  platform::Clock& clock;
+  platform::InputDevice& input;
+  platform::Display& display;
+  platform::MessageBox& messageBox;
+  platform::FileWriter& fileWriter;
+  platform::SoundDevice* soundDevice = nullptr;
+};
+
+class Game {
+ public:
+  // Builds the input state and the sound engine and starts the audio, so
+  // that silence streams before the window exists.
+  explicit Game(const PlatformServices& services);
+  // Stops the audio: after the window is gone, before the input state.
+  ~Game();
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  // The window exists: set up the drawing surface.
+  bool openWindow();
+  // The window is being destroyed: save the ranking, release the surface,
+  // free the channel texts and the song texts. Runs once.
+  void closeWindow();
+
+  // Runs one frame when one is due: the state step, then the present step.
+  // True when a frame ran.
+  bool frameTick();
+  void presentStep();
+
+  uint64_t framesRun() const { return framesRun_; }
+  uint32_t msUntilNextFrame() { return frameClock_.msUntilNextFrame(); }
+
+  GameFlow& flow() { return flow_; }
+  InputState& input() { return input_; }
+  Screen& screen() { return screen_; }
+  AudioOutput& audio() { return audio_; }
+  EffectLog& effects() { return effects_; }
+  Puzzle& puzzle() { return puzzle_; }
+  RankingTable& ranking() { return ranking_; }
+  SongTexts& songs() { return songs_; }
+  const GameFlow& flow() const { return flow_; }
+  const InputState& input() const { return input_; }
+  const Screen& screen() const { return screen_; }
+  const EffectLog& effects() const { return effects_; }
+  const RankingTable& ranking() const { return ranking_; }
+
+ private:
+  InputState input_;
+  SoundEngine engine_;
+  AudioOutput audio_;
+  EffectLog effects_;
+  Screen screen_;
+  GameFlow flow_;
+  FrameClock frameClock_;
+  Puzzle puzzle_;
+  RankingTable ranking_;
+  SongTexts songs_;
+  GameScreens screens_;
+  uint64_t framesRun_ = 0;
+  bool windowOpen_ = false;
+};
+
+}  // namespace pelundario

@@ -1,0 +1,64 @@
+// The code of every game state: what each does on its first frame and on
+// every frame, what it draws, and which state follows. The frame clock runs
+// one stateStep per frame; the play frame itself belongs to the puzzle.
+#pragma once
+
+#include "app/game_state.h"
+#include "app/song_texts.h"
+#include "game/puzzle.h"
+#include "gfx/screen.h"
+#include "input/input_state.h"
+#include "music/sound_requests.h"
+#include "ranking/ranking_table.h"
+#include "synth/audio_output.h"
+
+namespace pelundario {
+
+// Where the fixed texts of the screens go, in pixels of the back buffer.
+struct TextPosition {
+  int x;
+  int y;
+};
+constexpr TextPosition EndTextPosition{192, 128};
+constexpr TextPosition PauseTextPosition{200, 200};
+constexpr int MenuCursorX = 48;      // px
+constexpr int MenuCursorTop = 176;   // px, row 0
+constexpr int MenuRowHeight = 32;    // px
+constexpr int MenuCursorTile = 1;    // tile of the piece sheet
+constexpr int MenuLastRow = 3;       // the ranking screen
+
+class GameScreens {
+ public:
+  GameScreens(GameFlow& flow, InputState& input, Screen& screen, SoundRequests& sound,
+              AudioOutput& audio, Puzzle& puzzle, RankingTable& ranking, SongTexts& songs);
+
+  // Dispatches one frame to the current state. A state value that names no
+  // state does nothing.
+  void stateStep();
+  // True once the loading frame has read the data files and the ranking.
+  bool loaded() const { return loaded_; }
+
+ private:
+  // True once per state: lowers stateEntered on the state's first frame.
+  bool entering();
+  void loading();
+  void title();
+  void gameStart();
+  void boardReset();
+  void playing();
+  void paused();
+  void endScreen(const char* text);
+  void ranking();
+
+  GameFlow& flow_;
+  InputState& input_;
+  Screen& screen_;
+  SoundRequests& sound_;
+  AudioOutput& audio_;
+  Puzzle& puzzle_;
+  RankingTable& ranking_;
+  SongTexts& songs_;
+  bool loaded_ = false;
+};
+
+}  // namespace pelundario

@@ -1,0 +1,76 @@
+// The game without a window: frames back to back on a virtual clock that
+// follows the frame schedule, input from a replay, sound rendered in
+// lock-step after each frame, and the optional trace, screenshot, sound
+// file and recording. Used by `pelundario --headless` and by the tests.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/game.h"
+#include "app/input_recorder.h"
+#include "app/replay.h"
+#include "platform/headless/headless_platform.h"
+
+namespace pelundario {
+
+struct HeadlessOutputs {
+  std::string trace;
+  std::string screenshot;
+  std::string wav;
+  std::string record;
+};
+
+class HeadlessRun {
+ public:
+  // writer: nullptr for the real file layer; tests pass one that fails.
+  explicit HeadlessRun(const Replay& replay, platform::FileWriter* writer = nullptr);
+  ~HeadlessRun();
+  HeadlessRun(const HeadlessRun&) = delete;
+  HeadlessRun& operator=(const HeadlessRun&) = delete;
+
+  // Opens the trace file and starts collecting sound for the WAV file.
+  // False with a one-line message when the trace file cannot be created.
+  bool setOutputs(const HeadlessOutputs& outputs, std::string& error);
+
+  // Runs the next frame of the schedule with its replayed input, renders
+  // the sound up to its time and writes its trace line. False when a quit
+  // signal arrived instead; the caller then closes.
+  bool runFrame();
+  // The same with the input given here instead of the replay's.
+  bool runFrame(ReplayFrame input);
+  // Runs frames until count have run in all, or a quit signal.
+  void runFrames(uint64_t count);
+  // Shuts down as a closed window does (the ranking is saved), then writes
+  // the screenshot, the sound file and the recording. False with a message
+  // when one of those cannot be written. Runs once.
+  bool close(std::string& error);
+
+  Game& game() { return *game_; }
+  platform::HeadlessPlatform& platform() { return platform_; }
+  uint64_t framesRun() const { return game_->framesRun(); }
+
+ private:
+  void renderSoundUntilNow();
+
+  Replay replay_;
+  platform::HeadlessPlatform platform_;
+  platform::FileWriter defaultWriter_;
+  std::unique_ptr<Game> game_;
+  InputRecorder recorder_;
+  HeadlessOutputs outputs_;
+  std::FILE* trace_ = nullptr;
+  uint64_t elapsedMs_ = 0;  // ms of virtual time since the start
+  std::vector<int16_t> samples_;  // interleaved stereo, only with a WAV file
+  bool closed_ = false;
+};
+
+// The whole headless command: load the replay, run, write. Exit code.
+struct Options;
+int runHeadless(const Options& options);
+
+}  // namespace pelundario

@@ -1,0 +1,41 @@
+// Pelundario: the command line, then the windowed or the headless game.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "app/headless_run.h"
+#include "app/options.h"
+#include "app/replay.h"
+
+#ifndef PELUNDARIO_VERSION
+#define PELUNDARIO_VERSION "unknown"
+#endif
+
+int main(int argc, char** argv) {
+  using namespace pelundario;
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  Options options;
+  std::string error;
+  if (!parseOptions(args, options, error)) {
+    std::fprintf(stderr, "pelundario: %s\n", error.c_str());
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(usageText().c_str(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("pelundario %s\n", PELUNDARIO_VERSION);
+    return 0;
+  }
+  if (options.headless) return runHeadless(options);
+
+  Replay replay;
+  if (!options.replay.empty() && !Replay::load(options.replay, replay, error)) {
+    std::fprintf(stderr, "pelundario: %s\n", error.c_str());
+    return 2;
+  }
+  Application application(options, replay);
+  return application.run();
+}

@@ -1,0 +1,125 @@
+#include "app/trace.h"
+
+#include <charconv>
+#include <cstring>
+
+#include "app/game.h"
+
+namespace pelundario {
+
+namespace {
+
+// Appends to a fixed buffer; whatever would overflow is cut off.
+class LineWriter {
+ public:
+  LineWriter(char* buffer, size_t capacity) : begin_(buffer), pos_(buffer), end_(buffer + capacity) {}
+
+  void text(const char* s) {
+    const size_t n = std::strlen(s);
+    const size_t room = static_cast<size_t>(end_ - pos_);
+    const size_t k = n < room ? n : room;
+    std::memcpy(pos_, s, k);
+    pos_ += k;
+  }
+  void character(char c) {
+    if (pos_ < end_) *pos_++ = c;
+  }
+  void number(int64_t value) {
+    const auto r = std::to_chars(pos_, end_, value);
+    if (r.ec == std::errc()) pos_ = r.ptr;
+  }
+  // Shortest text that reads back to the same double.
+  void real(double value) {
+    const auto r = std::to_chars(pos_, end_, value);
+    if (r.ec == std::errc()) pos_ = r.ptr;
+  }
+  void key(const char* name, int64_t value) {
+    text(name);
+    number(value);
+  }
+  void pair(const char* name, int64_t a, int64_t b) {
+    text(name);
+    number(a);
+    character(',');
+    number(b);
+    character(']');
+  }
+  size_t length() const { return static_cast<size_t>(pos_ - begin_); }
+
+ private:
+  char* begin_;
+  char* pos_;
+  char* end_;
+};
+
+constexpr GameMode RankingModes[] = {GameMode::Endless, GameMode::TwoMinutes,
+                                     GameMode::ScoreAttack};
+
+}  // namespace
+
+size_t formatTraceLine(Game& game, uint64_t frame, char (&out)[TraceLineCapacity]) {
+  LineWriter w(out, TraceLineCapacity);
+  const GameFlow& flow = game.flow();
+  const InputState& input = game.input();
+  GameRules& rules = game.puzzle().rules();
+  FallingPair& pair = game.puzzle().pair();
+  Playfield& field = game.puzzle().playfield();
+
+  w.text("{\"frame\":");
+  w.number(static_cast<int64_t>(frame));
+  w.key(",\"state\":", static_cast<int32_t>(flow.gameState));
+  w.key(",\"mode\":", flow.selectedMode);
+  w.key(",\"dir\":", static_cast<int32_t>(input.direction));
+  w.key(",\"btn\":", input.buttons);
+  w.key(",\"score\":", rules.score);
+  w.key(",\"eat\":", rules.eatCount);
+  w.key(",\"clock\":", rules.clockSeconds);
+  w.key(",\"fis\":", rules.frameInSecond);
+  w.key(",\"phase\":", static_cast<int32_t>(pair.pairPhase));
+  w.key(",\"timer\":", pair.phaseTimer);
+  w.pair(",\"pivot\":[", pair.pivotColumn, pair.pivotRow);
+  w.key(",\"rot\":", pair.rotation);
+  w.pair(",\"kinds\":[", pair.pivotKind, pair.satelliteKind);
+  w.pair(",\"next\":[", pair.nextPivotKind, pair.nextSatelliteKind);
+  w.key(",\"lock\":", pair.lockCounter);
+  w.key(",\"chain\":", rules.chainCount);
+  w.text(",\"fall\":");
+  w.real(pair.fallAccumulator);
+  w.text(",\"speed\":");
+  w.real(rules.fallSpeed);
+  w.key(",\"kindCount\":", rules.kindCount);
+  w.key(",\"mult\":", rules.scoreMultiplier);
+  w.text(",\"stomach\":[");
+  w.number(rules.stomachFill);
+  w.character(',');
+  w.number(rules.stomachThreshold);
+  w.character(',');
+  w.number(rules.stomachIncrement);
+  w.text("],\"board\":\"");
+  for (int row = 0; row < PlayfieldRows; ++row) {
+    for (int column = 0; column < PlayfieldColumns; ++column) {
+      w.number(field.cellAt(column, row));
+    }
+  }
+  w.text("\",\"rank\":[");
+  for (GameMode mode : RankingModes) {
+    if (mode != GameMode::Endless) w.character(',');
+    w.character('[');
+    const auto& entries = game.ranking().entries(mode);
+    for (size_t i = 0; i < entries.size(); ++i) {
+      if (i > 0) w.character(',');
+      w.number(entries[i]);
+    }
+    w.character(']');
+  }
+  w.text("],\"fx\":[");
+  const EffectLog& effects = game.effects();
+  for (int i = 0; i < effects.count(); ++i) {
+    if (i > 0) w.character(',');
+    w.number(effects.entry(i));
+  }
+  w.text("]}\n");
+  return w.length();
+}
+
+}  // namespace pelundario

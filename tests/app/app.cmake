@@ -1,0 +1,17 @@
+# The game screens, the headless run and the command line, driven in process
+# through the headless platform.
+pelundario_test(app_test
+  SOURCES
+    ${CMAKE_CURRENT_SOURCE_DIR}/game_dir.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/screens_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/end_screens_test.cpp
+  LIBS pelundario_app)
+# The runs read the pictures and songs of the built game folder.
+add_dependencies(app_test pelundario)
+
+# The executable itself, run as a player or a script would.
+pelundario_test(app_cli_test
+  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/game_dir.cpp ${CMAKE_CURRENT_SOURCE_DIR}/cli_test.cpp
+  LIBS pelundario_platform)
+target_compile_definitions(app_cli_test PRIVATE PELUNDARIO_VERSION_TEXT="${PROJECT_VERSION}")
+add_dependencies(app_cli_test pelundario)

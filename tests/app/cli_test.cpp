@@ -1,0 +1,171 @@
+// The pelundario executable's command line: bad arguments and bad replays
+// end with one line on stderr, exit code 2 and no file written; a headless
+// run writes what it was asked for; a recording replays the same game.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game_dir.h"
+
+namespace pelundario::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string Binary = std::string(PELUNDARIO_BINARY_DIR) + "/game/pelundario";
+
+struct Result {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string readText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void writeText(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// Runs the game in the current directory; its output goes outside it.
+Result runGame(const std::string& args) {
+  const std::string outPath = "/tmp/pelundario-cli-" + std::to_string(::getpid()) + ".out";
+  const std::string errPath = "/tmp/pelundario-cli-" + std::to_string(::getpid()) + ".err";
+  const std::string command = Binary + " " + args + " >" + outPath + " 2>" + errPath;
+  const int status = std::system(command.c_str());
+  Result r;
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.out = readText(outPath);
+  r.err = readText(errPath);
+  fs::remove(outPath);
+  fs::remove(errPath);
+  return r;
+}
+
+std::vector<std::string> filesIn(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+struct BadCase {
+  const char* name;
+  const char* replayText;  // nullptr: no replay file is made
+  const char* args;
+};
+
+class BadCommand : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(BadCommand, OneLineOnStderrExitTwoNothingWritten) {
+  const BadCase& c = GetParam();
+  GameDir dir;
+  if (c.replayText != nullptr) writeText(dir.file("in.replay"), c.replayText);
+  const std::vector<std::string> before = filesIn(dir.path());
+  const Result r = runGame(c.args);
+  EXPECT_EQ(r.exitCode, 2);
+  ASSERT_FALSE(r.err.empty());
+  EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+  EXPECT_EQ(filesIn(dir.path()), before);
+}
+
+constexpr const char* Outputs =
+    "--headless --replay in.replay --trace t.jsonl --screenshot s.bmp --wav s.wav";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadCommand,
+    ::testing::Values(
+        BadCase{"Garbage", "10 0 0\nhello world\n", Outputs},
+        BadCase{"TwoNumbers", "10 0\n", Outputs},
+        BadCase{"NegativeCount", "-5 0 0\n", Outputs},
+        BadCase{"HugeCount", "99999999999999999999999 0 0\n", Outputs},
+        BadCase{"CountBeyondTheLimit", "100000001 0 0\n", Outputs},
+        BadCase{"MaskOutOfRange", "5 16 0\n", Outputs},
+        BadCase{"NegativeButtons", "5 0 -4\n", Outputs},
+        BadCase{"MissingReplay", nullptr, Outputs},
+        BadCase{"ReplayIsADirectory", nullptr, "--headless --replay img --trace t.jsonl"},
+        BadCase{"UnknownOption", "5 0 0\n", "--headless --replay in.replay --fast"},
+        BadCase{"HeadlessWithoutReplay", nullptr, "--headless --trace t.jsonl"},
+        BadCase{"NegativeFrames", "5 0 0\n", "--headless --replay in.replay --frames -1"},
+        BadCase{"FramesNotANumber", "5 0 0\n", "--headless --replay in.replay --frames 1e3"},
+        BadCase{"OptionWithoutValue", "5 0 0\n", "--headless --replay in.replay --trace"},
+        BadCase{"TraceWithoutHeadless", "5 0 0\n", "--replay in.replay --trace t.jsonl"},
+        BadCase{"WindowedMissingReplay", nullptr, "--replay nothing.replay"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Command, HelpListsEveryOptionAndVersionPrintsIt) {
+  const Result help = runGame("--help");
+  EXPECT_EQ(help.exitCode, 0);
+  for (const char* option : {"--headless", "--replay", "--frames", "--trace", "--screenshot",
+                             "--wav", "--record", "--help", "--version"}) {
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+  }
+  const Result version = runGame("--version");
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.out, std::string("pelundario ") + PELUNDARIO_VERSION_TEXT + "\n");
+}
+
+// Frames 1..N of the loading, the title, Endless chosen, a few moves.
+constexpr const char* ShortGame =
+    "# title, choose Endless, play\n"
+    "20 0 0\n2 0 4\n30 0 0\n3 1 0\n40 0 0\n2 0 8\n60 8 0\n50 0 0\n";
+constexpr int ShortGameFrames = 20 + 2 + 30 + 3 + 40 + 2 + 60 + 50;
+
+TEST(Command, HeadlessRunWritesTraceScreenshotSoundAndRanking) {
+  GameDir dir;
+  writeText(dir.file("in.replay"), ShortGame);
+  const Result r = runGame("--headless --replay in.replay --trace t.jsonl --screenshot s.bmp --wav s.wav");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(r.err.empty()) << r.err;
+
+  std::istringstream trace(readText(dir.file("t.jsonl")));
+  std::string line, last;
+  int lines = 0;
+  while (std::getline(trace, line)) {
+    ++lines;
+    EXPECT_EQ(line.rfind("{\"frame\":" + std::to_string(lines) + ",\"state\":", 0), 0u) << line;
+    last = line;
+  }
+  EXPECT_EQ(lines, ShortGameFrames);
+  EXPECT_NE(last.find("\"state\":4,\"mode\":0"), std::string::npos) << last;
+
+  const std::string bmp = readText(dir.file("s.bmp"));
+  ASSERT_GE(bmp.size(), 54u);
+  EXPECT_EQ(bmp.substr(0, 2), "BM");
+  EXPECT_EQ(static_cast<uint8_t>(bmp[28]), 24);  // bits per pixel
+  EXPECT_EQ(bmp.size(), 54u + 640u * 3u * 360u);
+
+  // Frame N runs at its due time; sound is rendered in whole blocks up to it.
+  const uint64_t lastMs = 16 + (static_cast<uint64_t>(ShortGameFrames) - 1) * 50 / 3;
+  const uint64_t samples = (lastMs * 441 + 9) / 10;
+  const uint64_t blocks = (samples + 1499) / 1500;
+  EXPECT_EQ(fs::file_size(dir.file("s.wav")), 44 + blocks * 1500 * 4);
+  EXPECT_EQ(fs::file_size(dir.file("ranking.dat")), 64u);
+}
+
+TEST(Command, FramesStopsEarlyAndARecordingReplaysTheSameGame) {
+  GameDir dir;
+  writeText(dir.file("in.replay"), ShortGame);
+  ASSERT_EQ(runGame("--headless --replay in.replay --frames 150 --trace a.jsonl --record rec.replay")
+                .exitCode,
+            0);
+  ASSERT_EQ(runGame("--headless --replay rec.replay --trace b.jsonl").exitCode, 0);
+  const std::string a = readText(dir.file("a.jsonl"));
+  EXPECT_EQ(std::count(a.begin(), a.end(), '\n'), 150);
+  EXPECT_EQ(a, readText(dir.file("b.jsonl")));
+}
+
+}  // namespace
+}  // namespace pelundario::testing

@@ -1,0 +1,46 @@
+#include "game_dir.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace pelundario::testing {
+
+namespace fs = std::filesystem;
+
+// The game folder of the build: the data as the game is shipped, the
+// generated pictures included.
+std::string dataDir() { return std::string(PELUNDARIO_BINARY_DIR) + "/game"; }
+
+GameDir::GameDir(GameData data) {
+  char pattern[] = "/tmp/pelundario-test-XXXXXX";
+  const char* made = ::mkdtemp(pattern);
+  path_ = made != nullptr ? made : "/tmp";
+  previous_ = fs::current_path().string();
+  if (data != GameData::None) fs::create_directory_symlink(dataDir() + "/img", path_ + "/img");
+  if (data == GameData::Real) fs::create_directory_symlink(dataDir() + "/bgm", path_ + "/bgm");
+  if (data == GameData::EmptySongs) {
+    fs::create_directory(path_ + "/bgm");
+    for (const char* name : {"main.mml", "twomin.mml", "scoreatk.mml", "title.mml"}) {
+      std::ofstream(path_ + "/bgm/" + name);
+    }
+  }
+  fs::current_path(path_);
+}
+
+GameDir::~GameDir() {
+  std::error_code ignored;
+  fs::current_path(previous_, ignored);
+  if (path_ != "/tmp") fs::remove_all(path_, ignored);
+}
+
+bool GameDir::exists(const std::string& name) const { return fs::exists(file(name)); }
+
+void GameDir::removeWhileInside() {
+  std::error_code ignored;
+  fs::remove_all(path_, ignored);
+}
+
+}  // namespace pelundario::testing

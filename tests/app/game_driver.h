@@ -1,0 +1,70 @@
+// Drives a whole game in process, frame by frame, with input chosen by the
+// test: the headless run without a replay file.
+#pragma once
+
+#include <functional>
+
+#include "app/game_state.h"
+#include "app/headless_run.h"
+#include "app/replay.h"
+#include "input/input_state.h"
+
+namespace pelundario::testing {
+
+class GameDriver {
+ public:
+  explicit GameDriver(platform::FileWriter* writer = nullptr) : run_(Replay{}, writer) {}
+
+  void hold(int frames, int mask, int buttons) {
+    for (int i = 0; i < frames; ++i) run_.runFrame(ReplayFrame{mask, buttons});
+  }
+  // One frame with the input, one with nothing held.
+  void press(int buttons) {
+    hold(1, 0, buttons);
+    hold(1, 0, 0);
+  }
+  void tap(int mask) {
+    hold(1, mask, 0);
+    hold(1, 0, 0);
+  }
+  // Runs frames with nothing held until done() or limit frames; false on the limit.
+  bool runUntil(const std::function<bool()>& done, int limit) {
+    for (int i = 0; i < limit; ++i) {
+      if (done()) return true;
+      hold(1, 0, 0);
+    }
+    return done();
+  }
+  bool runUntilState(GameState s, int limit) {
+    return runUntil([&] { return state() == s; }, limit);
+  }
+  // Loading, then the first title frame.
+  void toTitle() {
+    runUntilState(GameState::Title, 5);
+    hold(1, 0, 0);
+  }
+  // From the title: moves the cursor to row and chooses it. For a game,
+  // returns when the next frame is the first play frame.
+  void choose(int row) {
+    while (flow().selectedMode < row) tap(MaskDown);
+    while (flow().selectedMode > row) tap(MaskUp);
+    press(ButtonDecide);
+    if (row < 3) runUntilState(GameState::Playing, 5);
+  }
+  // Plays with nothing held until the game ends.
+  bool playToEnd(int limit = 60 * 60 * 10) {
+    return runUntil([&] { return state() == GameState::GameOver || state() == GameState::Finish; },
+                    limit);
+  }
+
+  GameState state() { return flow().gameState; }
+  GameFlow& flow() { return run_.game().flow(); }
+  Game& game() { return run_.game(); }
+  HeadlessRun& run() { return run_; }
+  uint64_t frame() const { return run_.framesRun(); }
+
+ private:
+  HeadlessRun run_;
+};
+
+}  // namespace pelundario::testing
