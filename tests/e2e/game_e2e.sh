@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# The real game in a virtual X server with SDL's disk audio driver: choose
+# Endless with the keyboard, play a few seconds, check that the window shows
+# the play screen, close it, and check the exit code and ranking.dat.
+# Usage: game_e2e.sh GAME CLOSE
+# Exit 77 (skipped) while the game binary does not exist yet.
+set -uo pipefail
+
+game=$(realpath -m "$1") close_tool=$(realpath -m "$2")
+
+if [ ! -x "$game" ]; then
+  echo "SKIP: the game binary $game is not built"
+  exit 77
+fi
+for tool in Xvfb xdotool import compare convert timeout; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
+done
+
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/pelundario-e2e-game.XXXXXX")
+xvfb_pid="" game_pid=""
+cleanup() {
+  [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+# The shipped data beside the binary, copied so that ranking.dat is fresh.
+data=$(dirname "$game")
+mkdir -p "$tmp/window" "$tmp/headless"
+for d in img bgm; do
+  [ -d "$data/$d" ] && cp -r "$data/$d" "$tmp/window/" && cp -r "$data/$d" "$tmp/headless/"
+done
+
+# The expected play screen: a headless game a few seconds in.
+cat >"$tmp/headless/replay.txt" <<'REPLAY'
+# title, choose Endless, play
+10 0 0
+1 0 4
+200 0 0
+REPLAY
+(cd "$tmp/headless" && "$game" --headless --replay replay.txt --screenshot expected.bmp) \
+  || fail "the headless run exited with $?"
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$tmp/display" \
+  2>"$tmp/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$tmp/display" ] && break
+  sleep 0.05
+done
+[ -s "$tmp/display" ] || fail "Xvfb did not start: $(cat "$tmp/xvfb.log")"
+export DISPLAY=":$(head -n1 "$tmp/display")"
+unset WAYLAND_DISPLAY
+export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$tmp/sound.raw"
+
+(cd "$tmp/window" && exec "$game") &
+game_pid=$!
+window=$(timeout 10 xdotool search --sync --name '^Pelundario$' | head -n1)
+[ -n "$window" ] || fail "no window titled Pelundario appeared"
+
+sleep 0.5
+xdotool windowfocus --sync "$window" || fail "cannot focus the window"
+# A fresh game's cursor is on Endless; Z chooses it.
+xdotool keydown z
+sleep 0.1
+xdotool keyup z
+for key in Left Left Right x Right; do
+  sleep 0.4
+  xdotool keydown "$key"
+  sleep 0.1
+  xdotool keyup "$key"
+done
+sleep 1
+
+# The "how to play" panel of the play background is the same in any game.
+region=220x140+345+70
+import -window "$window" "$tmp/window.png" || fail "cannot take a screenshot"
+convert "$tmp/window.png" -crop "$region" +repage "$tmp/window-region.png"
+convert "$tmp/headless/expected.bmp" -crop "$region" +repage "$tmp/expected-region.png"
+differing=$(compare -metric AE "$tmp/window-region.png" "$tmp/expected-region.png" null: 2>&1)
+[ "$differing" = 0 ] || fail "the window does not show the play screen ($differing pixels differ)"
+
+"$close_tool" "$window" || fail "cannot ask the window to close"
+for _ in $(seq 40); do
+  kill -0 "$game_pid" 2>/dev/null || break
+  sleep 0.05
+done
+kill -0 "$game_pid" 2>/dev/null && fail "the game still runs 2 s after its window was closed"
+wait "$game_pid"
+code=$?
+game_pid=""
+[ "$code" -eq 0 ] || fail "the game exited with $code"
+[ -f "$tmp/window/ranking.dat" ] || fail "no ranking.dat was written"
+size=$(stat -c %s "$tmp/window/ranking.dat")
+[ "$size" -eq 64 ] || fail "ranking.dat has $size bytes, not 64"
+[ -s "$tmp/sound.raw" ] || fail "nothing was played on the disk audio device"
+
+echo "PASS: Endless chosen and played in the window; closed with 0; ranking.dat of 64 bytes"
