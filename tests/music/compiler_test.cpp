@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "music/sound_engine.h"
@@ -18,6 +19,10 @@ struct CompileCase {
   std::string text;
   std::string bytes;  // as the composer tool prints them
 };
+
+void PrintTo(const CompileCase& c, std::ostream* os) {
+  *os << "channel " << c.channel << " '" << c.text << "'";
+}
 
 class CompilerTable : public testing::TestWithParam<CompileCase> {};
 

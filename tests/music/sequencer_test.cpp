@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "music/sound_engine.h"
@@ -21,6 +22,10 @@ struct PlayCase {
   const char* notes;
   bool stillPlaying;
 };
+
+void PrintTo(const PlayCase& c, std::ostream* os) {
+  *os << "'" << c.text << "'";
+}
 
 class SequencerPlays : public testing::TestWithParam<PlayCase> {};
 
@@ -55,6 +60,10 @@ struct AttackCase {
   const char* notes;
   const char* attacks;  // A new attack, L legato
 };
+
+void PrintTo(const AttackCase& c, std::ostream* os) {
+  *os << "'" << c.text << "'";
+}
 
 class SequencerAttacks : public testing::TestWithParam<AttackCase> {};
 

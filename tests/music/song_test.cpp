@@ -3,6 +3,7 @@
 
 #include <array>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "music/song_splitter.h"
@@ -31,6 +32,10 @@ struct SplitCase {
   std::string file;
   Texts texts;
 };
+
+void PrintTo(const SplitCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class SongSplitter : public testing::TestWithParam<SplitCase> {};
 
