@@ -120,9 +120,9 @@ int Voice::stepNoiseLfsr(int mode, Channel& c) {
   return feedback;
 }
 
-void Voice::countDown(int channel) {
+bool Voice::countDown(int channel) {
   Channel& c = engine_.channel(channel);
-  if (c.playing == 0) return;
+  if (c.playing == 0) return false;
   c.timeLeft -= 1;
   c.gateLeft -= 1;
   if (c.gateLeft < 1 && c.tie == 0) {
@@ -133,7 +133,9 @@ void Voice::countDown(int channel) {
       c.keyOn = 0;
     }
   }
-  if (c.timeLeft < 1) engine_.stepChannel(channel);
+  if (!(c.timeLeft < 1)) return false;
+  engine_.stepChannel(channel);
+  return true;
 }
 
 void Voice::renderChannel(int channel, int16_t* buffer, size_t byteLength) {

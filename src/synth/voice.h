@@ -69,7 +69,8 @@ class Voice {
   static int stepNoiseLfsr(int mode, Channel& c);
   // The note-time countdown after one sample: gate release (tone 56 holds
   // its level instead) and the sequencer step when the time is used up.
-  void countDown(int channel);
+  // True when it stepped the sequencer.
+  bool countDown(int channel);
 
  private:
   SoundEngine& engine_;

@@ -7,12 +7,22 @@
 namespace pelundario::mml {
 
 int runCompile(int argc, char** argv);
+int runRender(int argc, char** argv);
+int runEffect(int argc, char** argv);
+int runText(int argc, char** argv);
+int runInfo(int argc, char** argv);
+int runPlay(int argc, char** argv);
 
 namespace {
 
 // One line per subcommand; each lives in its own file.
 constexpr Subcommand Subcommands[] = {
     {"compile", "compile [--channel N] [--] TEXT", runCompile},
+    {"render", "render SONG.mml -o OUT.wav [--seconds S]", runRender},
+    {"effect", "effect ID -o OUT.wav [--seconds S]", runEffect},
+    {"text", "text [--channel N] -o OUT.wav [--seconds S] [--] TEXT", runText},
+    {"info", "info SONG.mml", runInfo},
+    {"play", "play SONG.mml", runPlay},
 };
 
 void printUsage(FILE* out) {

@@ -1,0 +1,57 @@
+#include "offline_render.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+#include "platform/platform.h"
+#include "subcommand.h"
+#include "synth/wav_writer.h"
+
+namespace pelundario::mml {
+
+bool readSong(const char* path, std::vector<uint8_t>& data) {
+  if (!platform::readFile(path, data)) {
+    fail("cannot read the song file", path);
+    return false;
+  }
+  return true;
+}
+
+bool parseSeconds(const char* text, double& seconds) {
+  if (text == nullptr || *text == '\0') return false;
+  char* end = nullptr;
+  errno = 0;
+  const double value = std::strtod(text, &end);
+  if (errno != 0 || *end != '\0' || !std::isfinite(value)) return false;
+  if (value <= 0 || value > MaxSeconds) return false;
+  seconds = value;
+  return true;
+}
+
+uint64_t framesFor(double seconds) {
+  const auto wanted = static_cast<uint64_t>(std::ceil(seconds * platform::SampleRate));
+  const uint64_t blocks = (wanted + platform::BlockFrames - 1) / platform::BlockFrames;
+  return blocks * platform::BlockFrames;
+}
+
+int renderToWav(const std::function<void(AudioOutput&)>& start, double seconds,
+                const std::string& path) {
+  auto engine = std::make_unique<SoundEngine>();
+  AudioOutput out(*engine, nullptr);
+  const uint64_t frames = framesFor(seconds);
+  std::vector<int16_t> samples;
+  samples.reserve(frames * 2);
+  out.setBlockSink([&samples](const int16_t* block, int count) {
+    samples.insert(samples.end(), block, block + count * 2);
+  });
+  start(out);
+  out.renderUntil(frames);
+  if (!writeWav(path, samples.data(), samples.size() / 2)) {
+    return fail("cannot write the WAV file", path.c_str());
+  }
+  return 0;
+}
+
+}  // namespace pelundario::mml

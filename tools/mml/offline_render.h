@@ -1,0 +1,32 @@
+// What the WAV-writing subcommands (render, effect, text) share: reading a
+// song file, the --seconds and -o options, and rendering a start request in
+// lock-step from sample 0 into a WAV file.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "synth/audio_output.h"
+
+namespace pelundario::mml {
+
+constexpr double DefaultSeconds = 30;
+constexpr double MaxSeconds = 600;  // 106 MB of samples in memory
+
+// Reads a song file whole; false with a message on stderr when it cannot.
+bool readSong(const char* path, std::vector<uint8_t>& data);
+
+// Parses a --seconds value: a number above 0 and at most MaxSeconds.
+bool parseSeconds(const char* text, double& seconds);
+
+// Frames of a render of the given length, rounded up to whole blocks.
+uint64_t framesFor(double seconds);
+
+// Runs start on a fresh engine's lock-step output, renders whole blocks
+// covering seconds, and writes them to path. The process exit code.
+int renderToWav(const std::function<void(AudioOutput&)>& start, double seconds,
+                const std::string& path);
+
+}  // namespace pelundario::mml

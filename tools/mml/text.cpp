@@ -1,0 +1,67 @@
+// pelundario-mml text: one MML text on one channel rendered into a WAV file.
+#include <cstdio>
+#include <cstring>
+
+#include "offline_render.h"
+#include "subcommand.h"
+
+namespace pelundario::mml {
+
+namespace {
+
+constexpr const char* TextUsage =
+    "usage: pelundario-mml text [--channel N] [-o OUT.wav] [--seconds S] [--] TEXT\n"
+    "Starts TEXT alone on channel N (0..7, default 0), as an effect starts, and\n"
+    "writes S seconds (default 30, whole blocks) as a 16-bit stereo 44100 Hz WAV\n"
+    "file. -o is required; \"--\" lets TEXT start with \"-\".\n";
+
+bool parseChannel(const char* text, int& channel) {
+  if (text == nullptr || text[0] < '0' || text[0] > '7' || text[1] != '\0') return false;
+  channel = text[0] - '0';
+  return true;
+}
+
+}  // namespace
+
+int runText(int argc, char** argv) {
+  int channel = 0;
+  const char* text = nullptr;
+  const char* output = nullptr;
+  double seconds = DefaultSeconds;
+  bool optionsEnded = false;
+  for (int i = 0; i < argc; ++i) {
+    const char* arg = argv[i];
+    const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+    if (!optionsEnded && arg[0] == '-' && arg[1] != '\0') {
+      if (std::strcmp(arg, "--") == 0) {
+        optionsEnded = true;
+      } else if (std::strcmp(arg, "--help") == 0) {
+        std::fputs(TextUsage, stdout);
+        return 0;
+      } else if (std::strcmp(arg, "--channel") == 0) {
+        if (!parseChannel(value, channel)) return fail("--channel needs a channel number 0..7");
+        ++i;
+      } else if (std::strcmp(arg, "-o") == 0) {
+        if (value == nullptr) return fail("-o needs an output file");
+        output = value;
+        ++i;
+      } else if (std::strcmp(arg, "--seconds") == 0) {
+        if (!parseSeconds(value, seconds)) {
+          return fail("--seconds needs a number above 0, at most 600");
+        }
+        ++i;
+      } else {
+        return fail("unknown option (use -- before a text starting with -)", arg);
+      }
+      continue;
+    }
+    if (text != nullptr) return fail("text takes exactly one TEXT", arg);
+    text = arg;
+  }
+  if (text == nullptr) return fail("text needs a TEXT (try text --help)");
+  if (output == nullptr) return fail("text needs -o OUT.wav");
+  return renderToWav([channel, text](AudioOutput& out) { out.playChannelText(channel, text); },
+                     seconds, output);
+}
+
+}  // namespace pelundario::mml
