@@ -1,0 +1,192 @@
+// The committed pictures: that the generator still makes them byte for byte,
+// and the properties the game's drawing code relies on.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "bmp_file.h"
+#include "generator.h"
+
+namespace pelundario::assets {
+namespace {
+
+using testing::Picture;
+
+constexpr uint32_t Key = 0x00FF00;
+const std::string Source = PELUNDARIO_SOURCE_DIR;
+
+Picture load(const std::string& name) {
+  Picture p;
+  const bool ok = testing::decodeBmp(testing::readBytes(Source + "/data/img/" + name), p);
+  EXPECT_TRUE(ok) << name << " is not a readable 24-bit uncompressed BMP";
+  return p;
+}
+
+// Key pixels of the w x h cell at (cx, cy) that cannot be reached from the
+// cell's border through key pixels: specks or holes of key inside a shape.
+int enclosedKeyPixels(const Picture& p, int cx, int cy, int w, int h) {
+  std::vector<uint8_t> seen(static_cast<size_t>(w) * h, 0);
+  std::vector<std::pair<int, int>> todo;
+  auto visit = [&](int x, int y) {
+    if (x < 0 || y < 0 || x >= w || y >= h || seen[y * w + x]) return;
+    if (p.at(cx + x, cy + y) != Key) return;
+    seen[y * w + x] = 1;
+    todo.push_back({x, y});
+  };
+  for (int x = 0; x < w; ++x) visit(x, 0), visit(x, h - 1);
+  for (int y = 0; y < h; ++y) visit(0, y), visit(w - 1, y);
+  while (!todo.empty()) {
+    auto [x, y] = todo.back();
+    todo.pop_back();
+    visit(x + 1, y), visit(x - 1, y), visit(x, y + 1), visit(x, y - 1);
+  }
+  int enclosed = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (p.at(cx + x, cy + y) == Key && !seen[y * w + x]) ++enclosed;
+  return enclosed;
+}
+
+std::vector<bool> opaqueShape(const Picture& p, int cx, int cy, int size) {
+  std::vector<bool> shape;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) shape.push_back(p.at(cx + x, cy + y) != Key);
+  return shape;
+}
+
+TEST(GeneratedPictures, GeneratorReproducesEveryCommittedFile) {
+  const std::vector<AssetFile> files = generateAssets();
+  ASSERT_FALSE(files.empty());
+  for (const AssetFile& f : files) {
+    const std::vector<uint8_t> committed = testing::readBytes(Source + "/" + f.path);
+    EXPECT_FALSE(committed.empty()) << f.path << " is missing";
+    EXPECT_TRUE(committed == f.bytes)
+        << f.path << " differs from the generator's output: run pelundario-assets "
+        << Source << " and commit the result";
+  }
+}
+
+TEST(GeneratedPictures, EachPictureHasItsSize) {
+  struct Case {
+    const char* name;
+    int width, height;
+  };
+  constexpr Case Cases[] = {
+      {"kirobast.bmp", 256, 256}, {"gamebg.bmp", 640, 360}, {"parts.bmp", 320, 32},
+      {"stomach.bmp", 384, 64},   {"title.bmp", 640, 360},  {"icon.bmp", 32, 32},
+      {"icon16.bmp", 16, 16},
+  };
+  for (const Case& c : Cases) {
+    const Picture p = load(c.name);
+    EXPECT_EQ(p.width, c.width) << c.name;
+    EXPECT_EQ(p.height, c.height) << c.name;
+  }
+  const Picture strip = load("color.bmp");
+  EXPECT_GE(strip.width, 3);
+  EXPECT_GE(strip.height, 1);
+}
+
+TEST(GeneratedPictures, KeyGreenOnlySurroundsShapesInKeyedPictures) {
+  struct Case {
+    const char* name;
+    int cell;  // cell size; every cell is checked on its own
+    int cells;
+  };
+  constexpr Case Cases[] = {
+      {"parts.bmp", 32, 10}, {"stomach.bmp", 64, 5}, {"icon.bmp", 32, 1}, {"icon16.bmp", 16, 1}};
+  for (const Case& c : Cases) {
+    const Picture p = load(c.name);
+    for (int i = 0; i < c.cells && (i + 1) * c.cell <= p.width; ++i)
+      EXPECT_EQ(enclosedKeyPixels(p, i * c.cell, 0, c.cell, c.cell), 0)
+          << c.name << " cell " << i << " has key green inside its shape";
+  }
+  const Picture strip = load("color.bmp");
+  for (uint32_t px : strip.pixels) EXPECT_NE(px, Key) << "color.bmp holds key green";
+  EXPECT_NE(strip.at(2, 0), 0u) << "the speed bar would be black";
+
+  // The empty cell and both lamps are opaque, the kinds and the vanishing piece are keyed.
+  const Picture parts = load("parts.bmp");
+  for (int cell = 0; cell < 10; ++cell) {
+    const std::vector<bool> shape = opaqueShape(parts, cell * 32, 0, 32);
+    const int opaque = static_cast<int>(std::count(shape.begin(), shape.end(), true));
+    if (cell == 0 || cell == 8 || cell == 9)
+      EXPECT_EQ(opaque, 32 * 32) << "cell " << cell;
+    else
+      EXPECT_LT(opaque, 32 * 32) << "cell " << cell << " has no key around it";
+  }
+}
+
+TEST(GeneratedPictures, SpeedFrameIsSeeThroughExactlyOverTheBar) {
+  const Picture p = load("stomach.bmp");
+  constexpr int Cell = 5 * 64;
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const bool window = x >= 35 && x <= 53 && y >= 6 && y <= 58;
+      EXPECT_EQ(p.at(Cell + x, y) == Key, window) << "speed frame pixel (" << x << ", " << y << ")";
+    }
+}
+
+TEST(GeneratedPictures, PieceKindsDifferInShapeNotOnlyInColour) {
+  const Picture p = load("parts.bmp");
+  constexpr int MinDifferentPixels = 40;  // of 1024: clearly another outline
+  for (int a = 1; a <= 7; ++a)
+    for (int b = a + 1; b <= 7; ++b) {
+      const std::vector<bool> sa = opaqueShape(p, a * 32, 0, 32), sb = opaqueShape(p, b * 32, 0, 32);
+      int differ = 0;
+      for (size_t i = 0; i < sa.size(); ++i) differ += sa[i] != sb[i];
+      EXPECT_GE(differ, MinDifferentPixels) << "cells " << a << " and " << b << " look alike";
+    }
+  bool lampsDiffer = false;
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) lampsDiffer |= p.at(8 * 32 + x, y) != p.at(9 * 32 + x, y);
+  EXPECT_TRUE(lampsDiffer) << "an unlit lamp must not look lit";
+}
+
+TEST(GeneratedPictures, FontCoversPrintableAsciiAndNothingElse) {
+  const Picture font = load("kirobast.bmp");
+  auto cellPixels = [&](int code) {
+    std::vector<uint32_t> px;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) px.push_back(font.at((code % 16) * 16 + x, (code / 16) * 16 + y));
+    return px;
+  };
+  const std::vector<uint32_t> space = cellPixels(32);
+  EXPECT_TRUE(std::any_of(space.begin(), space.end(), [](uint32_t c) { return c != 0; }))
+      << "the space cell must carry the opaque panel";
+  std::set<std::vector<uint32_t>> glyphs;
+  for (int code = 0; code < 256; ++code) {
+    const std::vector<uint32_t> px = cellPixels(code);
+    if (code >= 33 && code <= 126) {
+      EXPECT_NE(px, space) << "character " << code << " is blank";
+      EXPECT_TRUE(glyphs.insert(px).second) << "character " << code << " repeats another glyph";
+    } else if (code != 32) {
+      EXPECT_TRUE(std::all_of(px.begin(), px.end(), [](uint32_t c) { return c == 0; }))
+          << "cell " << code << " should be blank";
+    }
+  }
+}
+
+TEST(GeneratedPictures, PlayBackgroundMatchesWhatIsDrawnOverIt) {
+  const Picture bg = load("gamebg.bmp");
+  const Picture parts = load("parts.bmp");
+  const Picture font = load("kirobast.bmp");
+  // Pieces are keyed, so the background shows around them: every visible
+  // well cell must look exactly like the empty-cell tile.
+  for (int r = 1; r <= 9; ++r)
+    for (int c = 0; c < 8; ++c)
+      for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+          ASSERT_EQ(bg.at(68 + 32 * c + x, 16 + 32 * r + y), parts.at(x, y))
+              << "well cell (" << c << ", " << r << ")";
+  // The score strip continues the opaque font cells past the end of the text.
+  for (int y = 0; y < 16; ++y)
+    for (int x = 80; x < 640; ++x)
+      ASSERT_EQ(bg.at(x, 338 + y), font.at(32 % 16 * 16 + (x - 80) % 16, 32 / 16 * 16 + y))
+          << "score strip at (" << x << ", " << 338 + y << ")";
+}
+
+}  // namespace
+}  // namespace pelundario::assets
