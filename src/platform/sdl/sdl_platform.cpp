@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 namespace pelundario::platform {
 
@@ -13,8 +12,6 @@ namespace {
 constexpr const char* WindowTitle = "Pelundario";
 constexpr const char* IconPath = "img/icon.bmp";
 constexpr uint32_t IconKey = 0x00FF00;  // pure green, 0x00RRGGBB: transparent
-constexpr int FrameWords = ScreenWidth * ScreenHeight;
-constexpr int FramePitch = ScreenWidth * 4;  // bytes per back-buffer row
 
 // The SDL keys of each Key. The letters and the action keys are looked up by
 // their meaning (SDL_GetScancodeFromKey) so the key labelled Z is Z on any
@@ -40,35 +37,9 @@ constexpr KeyBinding KeyBindings[KeyCount] = {
     {SDLK_ESCAPE, SDL_SCANCODE_UNKNOWN},  // Escape
 };
 
-// Copies the back buffer (0x00RRGGBB words) into a window surface of any
-// pixel format, cropping if the surface is not 640 x 360.
-void copyToSurface(const uint32_t* pixels, SDL_Surface* surface) {
-  const int width = std::min(surface->w, ScreenWidth);
-  const int height = std::min(surface->h, ScreenHeight);
-  const uint32_t format = surface->format->format;
-  auto* dst = static_cast<uint8_t*>(surface->pixels);
-  if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
-    // The top byte of the back buffer is 0; a surface with alpha gets opaque
-    // pixels, the others ignore it.
-    const uint32_t alpha = format == SDL_PIXELFORMAT_ARGB8888 ? 0xFF000000u : 0u;
-    for (int y = 0; y < height; ++y) {
-      const uint32_t* src = pixels + y * ScreenWidth;
-      auto* row = reinterpret_cast<uint32_t*>(dst + y * surface->pitch);
-      if (alpha == 0) {
-        std::memcpy(row, src, width * 4);
-      } else {
-        for (int x = 0; x < width; ++x) row[x] = src[x] | alpha;
-      }
-    }
-    return;
-  }
-  SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGB888, pixels, FramePitch, format, dst,
-                    surface->pitch);
-}
-
 }  // namespace
 
-SdlPlatform::SdlPlatform() : lastFrame_(FrameWords, 0) {
+SdlPlatform::SdlPlatform() {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   videoReady_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
   // A machine whose joystick layer fails still plays from the keyboard.
@@ -91,7 +62,7 @@ bool SdlPlatform::createWindow() {
                              ScreenWidth, ScreenHeight, SDL_WINDOW_SHOWN);
   if (window_ == nullptr) return false;
   setIconFromFile();
-  repaintNeeded_ = true;
+  presenter_.invalidate();
   return true;
 }
 
@@ -164,18 +135,7 @@ void SdlPlatform::closeJoystick() {
 }
 
 void SdlPlatform::present(const uint32_t* pixels) {
-  if (window_ == nullptr) return;
-  const size_t bytes = FrameWords * sizeof(uint32_t);
-  if (!repaintNeeded_ && std::memcmp(pixels, lastFrame_.data(), bytes) == 0) return;
-  SDL_Surface* surface = SDL_GetWindowSurface(window_);
-  if (surface == nullptr) return;  // stays marked, so the next present tries again
-  const bool locked = SDL_MUSTLOCK(surface);
-  if (locked && SDL_LockSurface(surface) != 0) return;
-  copyToSurface(pixels, surface);
-  if (locked) SDL_UnlockSurface(surface);
-  if (SDL_UpdateWindowSurface(window_) != 0) return;
-  std::memcpy(lastFrame_.data(), pixels, bytes);
-  repaintNeeded_ = false;
+  if (window_ != nullptr) presenter_.present(window_, pixels);
 }
 
 Event SdlPlatform::translate(const SDL_Event& event) {
@@ -189,14 +149,14 @@ Event SdlPlatform::translate(const SDL_Event& event) {
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
-          repaintNeeded_ = true;
+          presenter_.invalidate();
           return Event::Repaint;
         default:
           return Event::Other;
       }
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
-      repaintNeeded_ = true;
+      presenter_.invalidate();
       return Event::Repaint;
     case SDL_JOYDEVICEADDED:
       if (joystickReady_) openFirstJoystick();

@@ -5,9 +5,9 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "platform/platform.h"
+#include "platform/sdl/frame_presenter.h"
 
 struct SDL_Window;
 struct _SDL_Joystick;
@@ -37,10 +37,11 @@ class SdlPlatform final : public Clock,
   uint32_t nowMs() override;
   bool keyHeld(Key key) override;
   JoystickSample readJoystick() override;
-  // Skips the copy when the pixels equal the last presented frame, unless
-  // the system has asked for a repaint since.
+  // Skips the copy when the pixels equal the frame shown, unless the system
+  // has asked for a repaint since (pollEvent then returned Repaint).
   void present(const uint32_t* pixels) override;
   Event pollEvent() override;
+  // Returns the event it took, to be handled like pollEvent's.
   Event waitEvent(uint32_t timeoutMs) override;
   void show(const char* text) override;
 
@@ -55,8 +56,7 @@ class SdlPlatform final : public Clock,
   SDL_Window* window_ = nullptr;
   _SDL_Joystick* joystick_ = nullptr;
   int32_t joystickId_ = -1;          // SDL instance id of joystick_
-  bool repaintNeeded_ = true;        // a fresh window has nothing on it yet
-  std::vector<uint32_t> lastFrame_;  // ScreenWidth * ScreenHeight pixels
+  FramePresenter presenter_;
 };
 
 }  // namespace pelundario::platform
