@@ -5,6 +5,7 @@ pelundario_test(app_test
     ${CMAKE_CURRENT_SOURCE_DIR}/game_dir.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/screens_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/end_screens_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/replays_test.cpp
   LIBS pelundario_app)
 # The runs read the pictures and songs of the built game folder.
 add_dependencies(app_test pelundario)
@@ -15,3 +16,8 @@ pelundario_test(app_cli_test
   LIBS pelundario_platform)
 target_compile_definitions(app_cli_test PRIVATE PELUNDARIO_VERSION_TEXT="${PROJECT_VERSION}")
 add_dependencies(app_cli_test pelundario)
+
+# Not a test: plays the games stored in tests/replays/ (run it in the game
+# folder with tests/replays as its argument to refresh them).
+add_executable(pelundario_replay_bot ${PROJECT_SOURCE_DIR}/tests/replays/replay_bot.cpp)
+target_link_libraries(pelundario_replay_bot PRIVATE pelundario_app)
