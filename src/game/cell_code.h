@@ -9,8 +9,8 @@ namespace pelundario {
 using CellCode = int8_t;
 
 constexpr CellCode Empty = 0;
-constexpr CellCode Vanishing = 7;   // a matched piece waiting to be removed
-constexpr CellCode OffBoard = -1;   // what a read outside the grid gives; never stored
+constexpr CellCode Vanishing = 7;  // a matched piece waiting to be removed
+constexpr CellCode OffBoard = -1;  // what a read outside the grid gives; never stored
 // Piece kinds are 1..MaxKindCount.
 constexpr int MaxKindCount = 6;
 

@@ -6,16 +6,16 @@ namespace {
 
 constexpr int SpawnColumn = 3;
 constexpr int SpawnRow = 1;
-constexpr int FirstSpawnDelay = 60;  // frames; a countdown from n ends on its (n+1)-th call
-constexpr int CheckDelay = 10;       // frames from a settled field to the line check
-constexpr int ClearDelay = 20;       // frames a matched piece shows as Vanishing
-constexpr int SpawnDelay = 20;       // frames from a check without lines to the spawn
-constexpr int LockFrames = 20;       // blocked frames before the pair locks
-constexpr double RowUnits = 120.0;   // fall units per row
-constexpr double SoftDropUnits = 30.0;  // extra fall units per frame with down held
+constexpr int FirstSpawnDelay = 60;         // frames; a countdown from n ends on its (n+1)-th call
+constexpr int CheckDelay = 10;              // frames from a settled field to the line check
+constexpr int ClearDelay = 20;              // frames a matched piece shows as Vanishing
+constexpr int SpawnDelay = 20;              // frames from a check without lines to the spawn
+constexpr int LockFrames = 20;              // blocked frames before the pair locks
+constexpr double RowUnits = 120.0;          // fall units per row
+constexpr double SoftDropUnits = 30.0;      // extra fall units per frame with down held
 constexpr double LongChainSlowdown = 0.91;  // fallSpeed factor from the third step on
-constexpr int LongChainFrom = 3;     // chainCount above this is a long chain
-constexpr int TileSize = 32;         // px
+constexpr int LongChainFrom = 3;            // chainCount above this is a long chain
+constexpr int TileSize = 32;                // px
 
 constexpr int SettledEffect = 2;
 constexpr int KickEffect = 3;
@@ -35,8 +35,8 @@ constexpr int32_t TurnCounterClockwise = 4;
 
 }  // namespace
 
-FallingPair::FallingPair(InputState& input, Screen& screen, SoundRequests& sound,
-                         GameRules& rules, Playfield& field, PieceGenerator& generator)
+FallingPair::FallingPair(InputState& input, Screen& screen, SoundRequests& sound, GameRules& rules,
+                         Playfield& field, PieceGenerator& generator)
     : input_(input),
       screen_(screen),
       sound_(sound),

@@ -35,8 +35,8 @@ constexpr SatelliteOffset SatelliteTable[4] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}}
 
 class FallingPair {
  public:
-  FallingPair(InputState& input, Screen& screen, SoundRequests& sound,
-              GameRules& rules, Playfield& field, PieceGenerator& generator);
+  FallingPair(InputState& input, Screen& screen, SoundRequests& sound, GameRules& rules,
+              Playfield& field, PieceGenerator& generator);
 
   // The preview becomes the pair and a new preview is dealt (pivot first).
   void advancePairQueue();
@@ -62,8 +62,8 @@ class FallingPair {
   CellCode nextPivotKind = 0;
   CellCode nextSatelliteKind = 0;
   PairPhase pairPhase = PairPhase::SpawnWait;
-  int phaseTimer = 0;   // frames
-  int lockCounter = 0;  // consecutive blocked frames
+  int phaseTimer = 0;            // frames
+  int lockCounter = 0;           // consecutive blocked frames
   double fallAccumulator = 0.0;  // 120 units are one row
 
  private:

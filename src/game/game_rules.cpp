@@ -20,15 +20,16 @@ struct LevelStep {
   int32_t scoreMultiplier;
 };
 constexpr LevelStep LevelSteps[] = {
-    {180, 0.5, 5, 2},   {600, 0.2, 6, 4},   {1200, 0.2, 0, 8},
-    {2400, 0.2, 0, 16}, {3600, 0.2, 0, 32},
+    {180, 0.5, 5, 2}, {600, 0.2, 6, 4}, {1200, 0.2, 0, 8}, {2400, 0.2, 0, 16}, {3600, 0.2, 0, 32},
 };
 
 }  // namespace
 
 GameRules::GameRules(GameFlow& flow, SoundRequests& sound) : flow_(flow), sound_(sound) {}
 
-void GameRules::resetScore() { score = 0; }
+void GameRules::resetScore() {
+  score = 0;
+}
 
 GameMode GameRules::mode() const {
   switch (flow_.selectedMode) {

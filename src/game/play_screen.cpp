@@ -14,8 +14,8 @@ constexpr int StomachSteps = 5;              // gauge cells 0..4 over one stomac
 constexpr int StomachLastCell = 4;
 
 constexpr int SpeedBarX = 611, SpeedBarBottom = 323, SpeedBarWidth = 19;  // px
-constexpr double SpeedBarScale = 2.12;  // px per unit of fallSpeed
-constexpr int SpeedBarColourColumn = 2;  // pixel (2, 0) of the colour strip
+constexpr double SpeedBarScale = 2.12;                   // px per unit of fallSpeed
+constexpr int SpeedBarColourColumn = 2;                  // pixel (2, 0) of the colour strip
 constexpr int SpeedPictureX = 576, SpeedPictureY = 264;  // px
 constexpr int SpeedPictureCell = 5;
 

@@ -12,7 +12,9 @@ struct Step {
 // is found from its top cell through the down-left step.
 constexpr Step MatchDirections[] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}};
 
-bool isKind(CellCode code) { return code >= 1 && code <= MaxKindCount; }
+bool isKind(CellCode code) {
+  return code >= 1 && code <= MaxKindCount;
+}
 
 }  // namespace
 

@@ -23,9 +23,13 @@ Puzzle::Puzzle(GameFlow& flow, InputState& input, Screen& screen, SoundRequests&
       pair_(input, screen, sound, rules_, field_, generator_),
       playScreen_(screen, rules_, field_, pair_) {}
 
-void Puzzle::resetScore() { rules_.resetScore(); }
+void Puzzle::resetScore() {
+  rules_.resetScore();
+}
 
-void Puzzle::resetGame() { pair_.resetGame(); }
+void Puzzle::resetGame() {
+  pair_.resetGame();
+}
 
 void Puzzle::playFrame() {
   input_.sampleInput(DirectionMode::FourWay);

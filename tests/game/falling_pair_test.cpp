@@ -22,8 +22,8 @@ TEST(PieceGeneratorTest, StartsFromStateOne) {
   EXPECT_EQ(generator.state, 2745024u);
   // The multiplication must wrap modulo 2^32 and keep only bits 16..30.
   generator.state = 0xFFFFFFFFu;
-  EXPECT_EQ(generator.nextValue(), static_cast<int>(((0xFFFFFFFFu * 214013u + 2531011u) >> 16) &
-                                                    0x7FFF));
+  EXPECT_EQ(generator.nextValue(),
+            static_cast<int>(((0xFFFFFFFFu * 214013u + 2531011u) >> 16) & 0x7FFF));
 }
 
 TEST(FallingPairTest, FirstResetDealsTwoFourThreeOneAndTheSpawnPlaysThreeOne) {
@@ -130,48 +130,43 @@ struct ControlCase {
 };
 
 using D = DirectionCode;
+const std::vector<const char*> BlockAt4Row4 = {"....1...", "........", "........",
+                                               "........", "........", "........"};
 const std::vector<const char*> OneWideShaft = {"..1.1...", "..1.1...", "..1.1...",
-                                                         "..1.1...", "..1.1...", "..1.1..."};
+                                               "..1.1...", "..1.1...", "..1.1..."};
 
+// clang-format off
 const ControlCase ControlCases[] = {
-    {"LeftAtColumnZero", {}, 0, 5, 0, D::None, D::Left, 0, 0, false, 0, 5, 0, false, {}, 5},
-    {"RightAtColumnSeven", {}, 7, 5, 0, D::None, D::Right, 0, 0, false, 7, 5, 0, false, {}, 5},
-    {"RightOnHorizontalStopsAtSix", {}, 6, 5, 1, D::None, D::Right, 0, 0, false, 6, 5, 1, false,
-     {}, 5},
-    {"LeftOnHorizontalStopsAtOne", {}, 1, 5, 3, D::None, D::Left, 0, 0, false, 1, 5, 3, false, {},
-     5},
-    {"RightIntoFreeCells", {}, 3, 5, 0, D::None, D::Right, 0, 0, false, 4, 5, 0, false, {0}, 5},
-    {"LeftStraightFromRight", {}, 3, 5, 0, D::Right, D::Left, 0, 0, false, 2, 5, 0, false, {0}, 5},
-    {"RightBlockedBesideTheSatellite",
-     {"....1...", "........", "........", "........", "........", "........"},
-     3, 5, 0, D::None, D::Right, 0, 0, false, 3, 5, 0, false, {}, 5},
-    {"HeldRightDoesNotRepeat", {}, 3, 5, 0, D::Right, D::Right, 0, 0, false, 3, 5, 0, false, {},
-     5},
-    {"DownIsNoMove", {}, 3, 5, 0, D::None, D::Down, 0, 0, false, 3, 5, 0, false, {}, 5},
-    {"UpIsNoMove", {}, 3, 5, 0, D::Left, D::Up, 0, 0, false, 3, 5, 0, false, {}, 5},
-    {"ButtonEightTurnsClockwise", {}, 3, 5, 0, D::None, D::None, 0, 8, false, 3, 5, 1, false, {4},
-     0},
-    {"ButtonTwoTurnsClockwise", {}, 3, 5, 3, D::None, D::None, 0, 2, false, 3, 5, 0, false, {4},
-     0},
-    {"ButtonFourTurnsCounterClockwise", {}, 3, 5, 0, D::None, D::None, 0, 4, false, 3, 5, 3,
-     false, {4}, 0},
-    {"KickAtColumnSeven", {}, 7, 5, 0, D::None, D::None, 0, 8, false, 6, 5, 1, false, {3}, 0},
-    {"LiftAtRowNine", {}, 3, 9, 1, D::None, D::None, 0, 8, false, 3, 8, 2, false, {3}, 0},
-    {"SwapInAOneWideShaft", OneWideShaft, 3, 9, 0, D::None, D::None, 0, 8, false, 3, 9, 0, true,
-     {9}, 5},
-    {"SwapSoundsWhileChannelTwoPlays", OneWideShaft, 3, 9, 0, D::None, D::None, 0, 4, true, 3, 9,
-     0, true, {9}, 5},
-    {"TurnSilentWhileChannelTwoPlays", {}, 3, 5, 0, D::None, D::None, 0, 8, true, 3, 5, 1, false,
-     {}, 0},
-    {"KickSilentWhileChannelTwoPlays", {}, 7, 5, 0, D::None, D::None, 0, 8, true, 6, 5, 1, false,
-     {}, 0},
-    {"OtherButtonValueKeepsRotationButClearsLock", {}, 3, 5, 2, D::None, D::None, 0, 12, false, 3,
-     5, 2, false, {4}, 0},
-    {"HeldButtonDoesNothing", {}, 3, 5, 0, D::None, D::None, 8, 8, false, 3, 5, 0, false, {}, 5},
-    {"ReleaseDoesNothing", {}, 3, 5, 0, D::None, D::None, 8, 0, false, 3, 5, 0, false, {}, 5},
-    {"LettingGoOfOneOfTwoButtonsTurns", {}, 3, 5, 0, D::None, D::None, 12, 8, false, 3, 5, 1,
-     false, {4}, 0},
+//  name                                           board          col row rot  previous  direction  prevBtn btn  ch2    -> col row rot swapped sounds lock
+    {"LeftAtColumnZero",                            {},            0, 5, 0,  D::None,  D::Left,    0,   0,  false, 0, 5, 0, false, {},  5},
+    {"RightAtColumnSeven",                          {},            7, 5, 0,  D::None,  D::Right,   0,   0,  false, 7, 5, 0, false, {},  5},
+    {"RightOnHorizontalStopsAtSix",                 {},            6, 5, 1,  D::None,  D::Right,   0,   0,  false, 6, 5, 1, false, {},  5},
+    {"LeftOnHorizontalStopsAtOne",                  {},            1, 5, 3,  D::None,  D::Left,    0,   0,  false, 1, 5, 3, false, {},  5},
+    {"RightIntoFreeCells",                          {},            3, 5, 0,  D::None,  D::Right,   0,   0,  false, 4, 5, 0, false, {0}, 5},
+    {"LeftStraightFromRight",                       {},            3, 5, 0,  D::Right, D::Left,    0,   0,  false, 2, 5, 0, false, {0}, 5},
+    {"RightBlockedBesideTheSatellite",              BlockAt4Row4,  3, 5, 0,  D::None,  D::Right,   0,   0,  false, 3, 5, 0, false, {},  5},
+    {"HeldRightDoesNotRepeat",                      {},            3, 5, 0,  D::Right, D::Right,   0,   0,  false, 3, 5, 0, false, {},  5},
+    {"DownIsNoMove",                                {},            3, 5, 0,  D::None,  D::Down,    0,   0,  false, 3, 5, 0, false, {},  5},
+    {"UpIsNoMove",                                  {},            3, 5, 0,  D::Left,  D::Up,      0,   0,  false, 3, 5, 0, false, {},  5},
+    {"ButtonEightTurnsClockwise",                   {},            3, 5, 0,  D::None,  D::None,    0,   8,  false, 3, 5, 1, false, {4}, 0},
+    {"ButtonTwoTurnsClockwise",                     {},            3, 5, 3,  D::None,  D::None,    0,   2,  false, 3, 5, 0, false, {4}, 0},
+    {"ButtonFourTurnsCounterClockwise",             {},            3, 5, 0,  D::None,  D::None,    0,   4,  false, 3, 5, 3, false, {4}, 0},
+    {"KickAtColumnSeven",                           {},            7, 5, 0,  D::None,  D::None,    0,   8,  false, 6, 5, 1, false, {3}, 0},
+    {"LiftAtRowNine",                               {},            3, 9, 1,  D::None,  D::None,    0,   8,  false, 3, 8, 2, false, {3}, 0},
+    {"SwapInAOneWideShaft",                         OneWideShaft,  3, 9, 0,  D::None,  D::None,    0,   8,  false, 3, 9, 0, true,  {9}, 5},
+    {"SwapSoundsWhileChannelTwoPlays",              OneWideShaft,  3, 9, 0,  D::None,  D::None,    0,   4,  true,  3, 9, 0, true,  {9}, 5},
+    {"TurnSilentWhileChannelTwoPlays",              {},            3, 5, 0,  D::None,  D::None,    0,   8,  true,  3, 5, 1, false, {},  0},
+    {"KickSilentWhileChannelTwoPlays",              {},            7, 5, 0,  D::None,  D::None,    0,   8,  true,  6, 5, 1, false, {},  0},
+    {"OtherButtonValueKeepsRotationButClearsLock",  {},            3, 5, 2,  D::None,  D::None,    0,  12,  false, 3, 5, 2, false, {4}, 0},
+    {"HeldButtonDoesNothing",                       {},            3, 5, 0,  D::None,  D::None,    8,   8,  false, 3, 5, 0, false, {},  5},
+    {"ReleaseDoesNothing",                          {},            3, 5, 0,  D::None,  D::None,    8,   0,  false, 3, 5, 0, false, {},  5},
+    {"LettingGoOfOneOfTwoButtonsTurns",             {},            3, 5, 0,  D::None,  D::None,   12,   8,  false, 3, 5, 1, false, {4}, 0},
 };
+// clang-format on
+
+void PrintTo(const ControlCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ControlTest : public ::testing::TestWithParam<ControlCase> {};
 

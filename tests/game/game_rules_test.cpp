@@ -113,8 +113,8 @@ TEST(GameRulesTest, EndlessLevelStepsAtTheirSeconds) {
     int kinds, multiplier;
   };
   const Case cases[] = {
-      {179, false, 1.0, 4, 1}, {180, true, 0.5, 5, 2},   {181, false, 1.0, 4, 1},
-      {600, true, 0.2, 6, 4},  {1200, true, 0.2, 4, 8},  {2400, true, 0.2, 4, 16},
+      {179, false, 1.0, 4, 1},  {180, true, 0.5, 5, 2},   {181, false, 1.0, 4, 1},
+      {600, true, 0.2, 6, 4},   {1200, true, 0.2, 4, 8},  {2400, true, 0.2, 4, 16},
       {3600, true, 0.2, 4, 32}, {4800, false, 1.0, 4, 1},
   };
   for (const Case& c : cases) {

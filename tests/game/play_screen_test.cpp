@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "gfx/bmp_writer.h"
 #include "game_fixtures.h"
+#include "gfx/bmp_writer.h"
 
 namespace pelundario {
 namespace {
@@ -20,9 +20,15 @@ using testing::PuzzleRig;
 constexpr uint32_t Green = 0x00FF00;
 constexpr uint32_t BackgroundColour = 0x101010;
 constexpr uint32_t BarColour = 0xC0A000;
-uint32_t pieceColour(int cell) { return 0x200040 | (cell << 8); }
-uint32_t stomachColour(int cell) { return 0x400080 | (cell << 8); }
-uint32_t fontColour(int code) { return 0x800000 | code; }
+uint32_t pieceColour(int cell) {
+  return 0x200040 | (cell << 8);
+}
+uint32_t stomachColour(int cell) {
+  return 0x400080 | (cell << 8);
+}
+uint32_t fontColour(int code) {
+  return 0x800000 | code;
+}
 
 // A sheet of flat cells; the right half of the cells listed in `keyedHalf`
 // is the key colour.
@@ -44,8 +50,8 @@ std::vector<uint32_t> flatSheet(int cells, int columns, int cellSize, uint32_t (
 class PlayScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("pelundario-game-" + std::to_string(::getpid()));
+    dir_ =
+        std::filesystem::temp_directory_path() / ("pelundario-game-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir_);
     load(PieceSlot, "parts.bmp", flatSheet(10, 10, 32, pieceColour), 320, 32, true);
     load(StomachSlot, "stomach.bmp", flatSheet(6, 6, 64, stomachColour, 5), 384, 64, true);
@@ -85,8 +91,8 @@ TEST_F(PlayScreenTest, StomachGaugeShowsFivePartsOfOneIncrement) {
   struct Case {
     int fill, increment, cell;
   };
-  const Case cases[] = {{0, 50, 0}, {39, 50, 3}, {40, 50, 4}, {50, 50, 4}, {19, 100, 0},
-                        {20, 100, 1}, {99, 100, 4}};
+  const Case cases[] = {{0, 50, 0},   {39, 50, 3},  {40, 50, 4}, {50, 50, 4},
+                        {19, 100, 0}, {20, 100, 1}, {99, 100, 4}};
   for (const Case& c : cases) {
     rig.rules().stomachFill = c.fill;
     rig.rules().stomachIncrement = c.increment;
@@ -133,8 +139,8 @@ TEST_F(PlayScreenTest, KindLampsLightOneFewerThanTheKindCountFromTheBottom) {
 }
 
 TEST_F(PlayScreenTest, PlayfieldSkipsTheHiddenRowWhereThePairIsStillDrawn) {
-  loadBoard(rig.field(), {"5.......", "3.......", "........", "........", "........",
-                          "........", "........", "........", "........", ".......7"});
+  loadBoard(rig.field(), {"5.......", "3.......", "........", "........", "........", "........",
+                          "........", "........", "........", ".......7"});
   screen.drawPlayfield(68, 16);
   EXPECT_EQ(pixel(68, 16), 0u);  // row 0 is left as it was
   EXPECT_EQ(pixel(99, 47), 0u);
@@ -180,7 +186,7 @@ TEST_F(PlayScreenTest, FirstPlayFrameOfAGameShowsTheStartingPicture) {
   EXPECT_EQ(pixel(611, 323), BackgroundColour);
   EXPECT_EQ(pixel(15, 40), pieceColour(1));  // preview: satellite 1 over pivot 3
   EXPECT_EQ(pixel(15, 72), pieceColour(3));
-  EXPECT_EQ(pixel(68, 16), BackgroundColour);  // no pair before the spawn
+  EXPECT_EQ(pixel(68, 16), BackgroundColour);          // no pair before the spawn
   EXPECT_EQ(pixel(604, 98 + 32 * 2), pieceColour(9));  // lamp 3 lit with 4 kinds
   EXPECT_EQ(pixel(604, 98 + 32 * 1), pieceColour(8));
   EXPECT_TRUE(rig.flow.redrawPending);
@@ -192,7 +198,7 @@ TEST_F(PlayScreenTest, LampsShowTheKindCountFromBeforeTheFramesClockTick) {
   rig.rules().frameInSecond = 59;
   rig.puzzle.playFrame();
   EXPECT_EQ(rig.rules().kindCount, 5);
-  EXPECT_EQ(pixel(604, 98 + 32), pieceColour(8));  // lamp 4 still unlit
+  EXPECT_EQ(pixel(604, 98 + 32), pieceColour(8));         // lamp 4 still unlit
   EXPECT_EQ(scoreLine(), "SCORE:0  EAT:0 TIME:180 GT0");  // the line shows the new clock
   rig.puzzle.playFrame();
   EXPECT_EQ(pixel(604, 98 + 32), pieceColour(9));

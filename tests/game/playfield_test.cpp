@@ -48,9 +48,9 @@ TEST(PlayfieldTest, GravityMovesAStackOneRowPerPassUntilItRests) {
                            "......6.",  // resting on the floor
                        });
   ASSERT_TRUE(rig.field.applyGravityStep());
-  EXPECT_EQ(boardPicture(rig.field), fullPicture({"........", ".....4..", "........", "........",
-                                                  "..1.....", "..2.....", "..3.....", "........",
-                                                  "........", "......6."}));
+  EXPECT_EQ(boardPicture(rig.field),
+            fullPicture({"........", ".....4..", "........", "........", "..1.....", "..2.....",
+                         "..3.....", "........", "........", "......6."}));
   for (int pass = 2; pass <= 4; ++pass) ASSERT_TRUE(rig.field.applyGravityStep()) << pass;
   EXPECT_EQ(rig.field.cellAt(2, 7), 1);
   EXPECT_EQ(rig.field.cellAt(2, 8), 2);
@@ -59,8 +59,7 @@ TEST(PlayfieldTest, GravityMovesAStackOneRowPerPassUntilItRests) {
   // The row-0 piece still falls, so only after it has landed does a pass move nothing.
   while (rig.field.applyGravityStep()) {
   }
-  EXPECT_EQ(boardPicture(rig.field),
-            fullPicture({"..1.....", "..2.....", "..3..46."}));
+  EXPECT_EQ(boardPicture(rig.field), fullPicture({"..1.....", "..2.....", "..3..46."}));
   EXPECT_FALSE(rig.field.applyGravityStep());
 }
 
@@ -80,6 +79,10 @@ struct MatchCase {
   int eaten;
 };
 
+void PrintTo(const MatchCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class MatchTest : public ::testing::TestWithParam<MatchCase> {};
 
 TEST_P(MatchTest, MarksEveryLineOnceAndEatsEachMarkedCell) {
@@ -94,7 +97,11 @@ TEST_P(MatchTest, MarksEveryLineOnceAndEatsEachMarkedCell) {
 
 const MatchCase MatchCases[] = {
     {"FourInARow", {"21111..."}, true, {"27777..."}, 4},
-    {"LOfFive", {"2.......", "2.......", "222....."}, true, {"7.......", "7.......", "777....."}, 5},
+    {"LOfFive",
+     {"2.......", "2.......", "222....."},
+     true,
+     {"7.......", "7.......", "777....."},
+     5},
     {"TwoSeparateLines",
      {"......4.", "......4.", "333...4."},
      true,
@@ -108,8 +115,11 @@ const MatchCase MatchCases[] = {
      true,
      {"..7.....", ".74.....", "741....."},
      3},
-    {"FallingDiagonal", {"6.......", ".6......", "..6....."}, true,
-     {"7.......", ".7......", "..7....."}, 3},
+    {"FallingDiagonal",
+     {"6.......", ".6......", "..6....."},
+     true,
+     {"7.......", ".7......", "..7....."},
+     3},
     {"LineInTheHiddenRow",
      {"...333..", "........", "........", "........", "........", "........", "........",
       "........", "........", "........"},

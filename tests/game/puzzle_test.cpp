@@ -96,22 +96,22 @@ TEST(PuzzleGameTest, ScriptedGameEndsWithTheScoreAndBoardWorkedOutByHand) {
   // 11 + clear 21 + settle 2 + check 11 + clear 21 + settle 2 + check 11 +
   // spawn 21 frames: pair 5 spawns on 384 + 101 = 485.
   const Hold script[] = {
-      {61, 61, Key::X},     {63, 63, Key::X},     {64, 64, Key::Left},  {66, 66, Key::Left},
-      {68, 68, Key::Left},  {69, 120, Key::Down},                                     // pair 1
-      {155, 155, Key::X},   {157, 157, Key::X},   {158, 158, Key::Left}, {160, 160, Key::Left},
-      {161, 220, Key::Down},                                                          // pair 2
-      {245, 245, Key::X},   {246, 305, Key::Down},                                    // pair 3
-      {333, 333, Key::Left}, {334, 393, Key::Down},                                   // pair 4
+      {61, 61, Key::X},      {63, 63, Key::X},      {64, 64, Key::Left},
+      {66, 66, Key::Left},   {68, 68, Key::Left},   {69, 120, Key::Down},  // pair 1
+      {155, 155, Key::X},    {157, 157, Key::X},    {158, 158, Key::Left},
+      {160, 160, Key::Left}, {161, 220, Key::Down},  // pair 2
+      {245, 245, Key::X},    {246, 305, Key::Down},  // pair 3
+      {333, 333, Key::Left}, {334, 393, Key::Down},  // pair 4
   };
   struct Checkpoint {
     int frame;
     PairPhase phase;
   };
   const Checkpoint checkpoints[] = {
-      {60, PairPhase::SpawnWait}, {61, PairPhase::Control},   {114, PairPhase::Control},
+      {60, PairPhase::SpawnWait}, {61, PairPhase::Control},    {114, PairPhase::Control},
       {115, PairPhase::Settle},   {147, PairPhase::SpawnWait}, {148, PairPhase::Control},
-      {206, PairPhase::Control},  {207, PairPhase::Settle},   {240, PairPhase::Control},
-      {295, PairPhase::Settle},   {328, PairPhase::Control},  {383, PairPhase::Control},
+      {206, PairPhase::Control},  {207, PairPhase::Settle},    {240, PairPhase::Control},
+      {295, PairPhase::Settle},   {328, PairPhase::Control},   {383, PairPhase::Control},
       {384, PairPhase::Settle},   {484, PairPhase::SpawnWait}, {485, PairPhase::Control},
   };
   constexpr int LastFrame = 490;
@@ -119,7 +119,8 @@ TEST(PuzzleGameTest, ScriptedGameEndsWithTheScoreAndBoardWorkedOutByHand) {
   for (int frame = 1; frame <= LastFrame; ++frame) {
     rig.device.release();
     for (const Hold& h : script) {
-      if (frame >= h.firstFrame && frame <= h.lastFrame) rig.device.held[static_cast<int>(h.key)] = true;
+      if (frame >= h.firstFrame && frame <= h.lastFrame)
+        rig.device.held[static_cast<int>(h.key)] = true;
     }
     rig.puzzle.playFrame();
     ASSERT_EQ(rig.flow.gameState, GameState::Playing) << frame;
