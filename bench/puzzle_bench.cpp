@@ -1,0 +1,82 @@
+// The puzzle's per-frame work, far below the 16 ms frame: a whole play frame
+// (drawing skipped, no pictures loaded) and its two heaviest field passes.
+#include <benchmark/benchmark.h>
+
+#include "app/game_state.h"
+#include "game/puzzle.h"
+#include "gfx/screen.h"
+#include "input/input_state.h"
+#include "music/sound_requests.h"
+#include "platform/platform.h"
+
+namespace pelundario {
+namespace {
+
+class SilentSound : public SoundRequests {
+ public:
+  void playEffect(int) override {}
+  void playChannelText(int, const char*) override {}
+  void playSong(const uint8_t*, size_t) override {}
+  void stopAllChannels() override {}
+  bool isChannelPlaying(int) override { return false; }
+};
+
+class NoDisplay : public platform::Display {
+ public:
+  void present(const uint32_t*) override {}
+};
+
+class DownHeld : public platform::InputDevice {
+ public:
+  bool keyHeld(platform::Key key) override { return key == platform::Key::Down; }
+  platform::JoystickSample readJoystick() override { return {}; }
+};
+
+struct Rig {
+  GameFlow flow;
+  SilentSound sound;
+  NoDisplay display;
+  Screen screen{display};
+  DownHeld device;
+  InputState input{device};
+  Puzzle puzzle{flow, input, screen, sound};
+};
+
+// Kinds 1..6 so that no three equal cells line up.
+void fillWithoutLines(Playfield& field) {
+  for (int row = 0; row < PlayfieldRows; ++row) {
+    for (int column = 0; column < PlayfieldColumns; ++column) {
+      field.setCell(column, row, static_cast<CellCode>((column + 2 * row) % 6 + 1));
+    }
+  }
+}
+
+void BM_PlayFrame(benchmark::State& state) {
+  Rig rig;
+  rig.puzzle.resetGame();
+  for (auto _ : state) {
+    rig.puzzle.playFrame();
+    if (rig.flow.gameState != GameState::Playing) {
+      rig.flow.setGameState(GameState::Playing);
+      rig.puzzle.resetGame();
+    }
+  }
+}
+BENCHMARK(BM_PlayFrame);
+
+void BM_FindMatchesOnAFullField(benchmark::State& state) {
+  Rig rig;
+  fillWithoutLines(rig.puzzle.playfield());
+  for (auto _ : state) benchmark::DoNotOptimize(rig.puzzle.playfield().findMatches());
+}
+BENCHMARK(BM_FindMatchesOnAFullField);
+
+void BM_GravityPassOnAFullField(benchmark::State& state) {
+  Rig rig;
+  fillWithoutLines(rig.puzzle.playfield());
+  for (auto _ : state) benchmark::DoNotOptimize(rig.puzzle.playfield().applyGravityStep());
+}
+BENCHMARK(BM_GravityPassOnAFullField);
+
+}  // namespace
+}  // namespace pelundario
