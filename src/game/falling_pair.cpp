@@ -23,8 +23,8 @@ constexpr int TurnEffect = 4;
 constexpr int LongChainEffect = 5;
 constexpr int LineEffect = 6;
 constexpr int SwapEffect = 9;
-// A turn is silent while this channel plays, though the turn effects sound
-// on another channel; deliberate, the effects rely on it not cutting in.
+// A turn or kick is silent while channel 2 plays, though its own effects
+// sound on channel 7; kept on purpose.
 constexpr int TurnGuardChannel = 2;
 constexpr int MoveSoundChannel = 4;
 constexpr const char* MoveSoundText = "t120@0o6l48v13 i30cgx";

@@ -94,8 +94,4 @@ void Playfield::clearMarkedCells() {
   }
 }
 
-bool Playfield::isMarked(int column, int row) const {
-  return inside(column, row) && matchMarks_[indexOf(column, row)] != 0;
-}
-
 }  // namespace pelundario

@@ -28,8 +28,6 @@ class Playfield {
   // Empties every cell marked by the last findMatches.
   void clearMarkedCells();
 
-  bool isMarked(int column, int row) const;
-
  private:
   static bool inside(int column, int row);
   static int indexOf(int column, int row) { return row * PlayfieldColumns + column; }
