@@ -81,9 +81,15 @@ Canvas renderShape(const Mask& shape, uint32_t base, uint32_t outline, double cx
 
 Canvas renderVanishing() {
   constexpr double C = 16.0;
-  const Mask burst = shapeMask(TileSize, TileSize, [](double x, double y) {
-    return insideStar(x, y, C, C, 14.5, 6.5) ||
-           (x - C) * (x - C) + (y - C) * (y - C) <= 7.5 * 7.5;
+  // A four-pointed sparkle, unlike any kind's outline.
+  constexpr double D = 0.7071067812;  // cos 45 degrees
+  constexpr double Outer = 15.0, Inner = 4.5;
+  const double xs[8] = {C, C + D * Inner, C + Outer, C + D * Inner,
+                        C, C - D * Inner, C - Outer, C - D * Inner};
+  const double ys[8] = {C - Outer, C - D * Inner, C, C + D * Inner,
+                        C + Outer, C + D * Inner, C, C - D * Inner};
+  const Mask burst = shapeMask(TileSize, TileSize, [&](double x, double y) {
+    return insidePolygon(xs, ys, 8, x, y) || (x - C) * (x - C) + (y - C) * (y - C) <= 6.5 * 6.5;
   });
   Canvas tile(TileSize, TileSize, KeyGreen);
   tile.paint(burst.dilated(), 0, 0, 0xC2457A);
