@@ -1,0 +1,52 @@
+// What presenting costs the main thread before SDL is involved: finding the
+// changed rows of a frame against the window surface, which every frame of
+// a screen that redraws itself pays even when nothing moved.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/sdl/changed_rows.h"
+
+namespace pelundario::platform {
+namespace {
+
+constexpr int SurfacePitch = ScreenWidth * 4;  // bytes; an XRGB8888 window surface
+
+struct Frames {
+  std::vector<uint32_t> frame = std::vector<uint32_t>(ScreenWidth * ScreenHeight);
+  std::vector<uint32_t> shown;
+  Frames() {
+    for (size_t i = 0; i < frame.size(); ++i) frame[i] = static_cast<uint32_t>(i * 2654435761u);
+    shown = frame;
+  }
+};
+
+void unchangedFrame(benchmark::State& state) {
+  Frames f;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(changedRows(f.frame.data(),
+                                         reinterpret_cast<const uint8_t*>(f.shown.data()),
+                                         SurfacePitch, ScreenWidth, ScreenHeight));
+  }
+  state.SetBytesProcessed(state.iterations() * 2 * ScreenWidth * ScreenHeight * 4);
+}
+BENCHMARK(unchangedFrame);
+
+// A falling pair: two tiles' worth of rows in the middle changed.
+void smallChange(benchmark::State& state) {
+  Frames f;
+  f.frame[150 * ScreenWidth + 100] ^= 1;
+  f.frame[213 * ScreenWidth + 100] ^= 1;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(changedRows(f.frame.data(),
+                                         reinterpret_cast<const uint8_t*>(f.shown.data()),
+                                         SurfacePitch, ScreenWidth, ScreenHeight));
+  }
+}
+BENCHMARK(smallChange);
+
+}  // namespace
+}  // namespace pelundario::platform
+
+BENCHMARK_MAIN();
