@@ -55,22 +55,41 @@ export DISPLAY=":$(head -n1 "$tmp/display")"
 unset WAYLAND_DISPLAY
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$tmp/sound.raw"
 
-(cd "$tmp/window" && exec "$game") &
-game_pid=$!
-window=$(timeout 10 xdotool search --sync --name '^Pelundario$' | head -n1)
-[ -n "$window" ] || fail "no window titled Pelundario appeared"
+start_game() {
+  (cd "$tmp/window" && exec "$game") &
+  game_pid=$!
+  window=$(timeout 10 xdotool search --sync --name '^Pelundario$' | head -n1)
+  [ -n "$window" ] || fail "no window titled Pelundario appeared"
+}
 
+tap() {
+  xdotool keydown "$1"
+  sleep 0.1
+  xdotool keyup "$1"
+}
+
+# Waits up to $2 twentieths of a second for the game to end; it must end with 0.
+expect_exit_zero() {
+  local how=$1 twentieths=$2
+  for _ in $(seq "$twentieths"); do
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  kill -0 "$game_pid" 2>/dev/null && fail "the game still runs after $how"
+  wait "$game_pid"
+  local code=$?
+  game_pid=""
+  [ "$code" -eq 0 ] || fail "the game exited with $code after $how"
+}
+
+start_game
 sleep 0.5
 xdotool windowfocus --sync "$window" || fail "cannot focus the window"
 # A fresh game's cursor is on Endless; Z chooses it.
-xdotool keydown z
-sleep 0.1
-xdotool keyup z
+tap z
 for key in Left Left Right x Right; do
-  sleep 0.4
-  xdotool keydown "$key"
-  sleep 0.1
-  xdotool keyup "$key"
+  sleep 0.3
+  tap "$key"
 done
 sleep 1
 
@@ -83,18 +102,24 @@ differing=$(compare -metric AE "$tmp/window-region.png" "$tmp/expected-region.pn
 [ "$differing" = 0 ] || fail "the window does not show the play screen ($differing pixels differ)"
 
 "$close_tool" "$window" || fail "cannot ask the window to close"
-for _ in $(seq 40); do
-  kill -0 "$game_pid" 2>/dev/null || break
-  sleep 0.05
-done
-kill -0 "$game_pid" 2>/dev/null && fail "the game still runs 2 s after its window was closed"
-wait "$game_pid"
-code=$?
-game_pid=""
-[ "$code" -eq 0 ] || fail "the game exited with $code"
+expect_exit_zero "its window was closed" 40
 [ -f "$tmp/window/ranking.dat" ] || fail "no ranking.dat was written"
 size=$(stat -c %s "$tmp/window/ranking.dat")
 [ "$size" -eq 64 ] || fail "ranking.dat has $size bytes, not 64"
 [ -s "$tmp/sound.raw" ] || fail "nothing was played on the disk audio device"
 
-echo "PASS: Endless chosen and played in the window; closed with 0; ranking.dat of 64 bytes"
+# A signal while paused, without any sound device: saved, exit 0 in a second.
+rm -f "$tmp/window/ranking.dat"
+export SDL_AUDIODRIVER=no-such-driver
+start_game
+sleep 0.5
+xdotool windowfocus --sync "$window" || fail "cannot focus the window"
+tap z
+sleep 0.5
+tap Escape
+sleep 0.3
+kill -INT "$game_pid"
+expect_exit_zero "SIGINT while paused" 20
+[ -f "$tmp/window/ranking.dat" ] || fail "SIGINT did not save ranking.dat"
+
+echo "PASS: Endless played in the window; closed and interrupted with 0; ranking.dat saved"
