@@ -9,6 +9,7 @@
 
 #include "bmp_file.h"
 #include "generator.h"
+#include "png_writer.h"
 
 namespace pelundario::assets {
 namespace {
@@ -186,6 +187,35 @@ TEST(GeneratedPictures, PlayBackgroundMatchesWhatIsDrawnOverIt) {
     for (int x = 80; x < 640; ++x)
       ASSERT_EQ(bg.at(x, 338 + y), font.at(32 % 16 * 16 + (x - 80) % 16, 32 / 16 * 16 + y))
           << "score strip at (" << x << ", " << 338 + y << ")";
+}
+
+TEST(GeneratedPictures, DesktopIconIsAWellFormedRgbaPng) {
+  const std::string check = "123456789";
+  EXPECT_EQ(crc32(reinterpret_cast<const uint8_t*>(check.data()), check.size()), 0xCBF43926u);
+  const std::string word = "Wikipedia";
+  EXPECT_EQ(adler32(reinterpret_cast<const uint8_t*>(word.data()), word.size()), 0x11E60398u);
+
+  const std::vector<uint8_t> png = testing::readBytes(Source + "/dist/pelundario.png");
+  ASSERT_GT(png.size(), 33u);
+  const uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  ASSERT_TRUE(std::equal(signature, signature + 8, png.begin()));
+  auto be32 = [&](size_t at) {
+    return uint32_t{png[at]} << 24 | uint32_t{png[at + 1]} << 16 | uint32_t{png[at + 2]} << 8 |
+           png[at + 3];
+  };
+  EXPECT_EQ(be32(16), 256u);  // width
+  EXPECT_EQ(be32(20), 256u);  // height
+  EXPECT_EQ(png[24], 8);      // bits per sample
+  EXPECT_EQ(png[25], 6);      // RGBA
+  std::vector<std::string> chunks;
+  for (size_t at = 8; at + 12 <= png.size();) {
+    const uint32_t length = be32(at);
+    ASSERT_LE(at + 12 + length, png.size());
+    chunks.emplace_back(png.begin() + static_cast<long>(at + 4), png.begin() + static_cast<long>(at + 8));
+    EXPECT_EQ(crc32(png.data() + at + 4, length + 4), be32(at + 8 + length)) << chunks.back();
+    at += 12 + length;
+  }
+  EXPECT_EQ(chunks, (std::vector<std::string>{"IHDR", "IDAT", "IEND"}));
 }
 
 }  // namespace
