@@ -86,6 +86,12 @@ hints=$(xprop -id "$window" WM_NORMAL_HINTS)
 grep -q 'minimum size: 640 by 360' <<<"$hints" && grep -q 'maximum size: 640 by 360' <<<"$hints" \
   || fail "the window can be resized: $hints"
 
+# The icon's key green is transparent, everything else opaque (ARGB words:
+# width, height, then pixel (0, 0), (16, 16) and (31, 31)).
+icon=$(xprop -id "$window" -notype -f _NET_WM_ICON 32c ' $0 $1 $2 $530 $1025' _NET_WM_ICON)
+[ "$icon" = "_NET_WM_ICON 32 32 0 $((0xFFC86432)) $((0xFF00FE00))" ] \
+  || fail "window icon is not the keyed img/icon.bmp: $icon"
+
 sleep 0.3
 xdotool windowfocus --sync "$window" || fail "cannot focus the window"
 for _ in 1 2; do

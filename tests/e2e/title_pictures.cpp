@@ -1,8 +1,8 @@
 // Writes the small pictures the title end-to-end test runs on: a title
-// picture in which every pixel differs from its neighbours, and a piece sheet
+// picture in which every pixel differs from its neighbours, a piece sheet
 // whose cursor tile has see-through key-green pixels and an almost-green one
-// that must stay opaque. Anything lost or shifted on the way to the window
-// shows up in a pixel-by-pixel comparison.
+// that must stay opaque, and a window icon keyed the same way. Anything lost or shifted on the way
+// to the window shows up in a pixel-by-pixel comparison.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -16,6 +16,7 @@ constexpr int TitleWidth = 640;  // px
 constexpr int TitleHeight = 360;
 constexpr int Tile = 32;       // px, the piece sheet's cell size
 constexpr int SheetTiles = 8;  // cells in one row
+constexpr int Icon = 32;       // px, square
 
 uint32_t rgb(int r, int g, int b) {
   return static_cast<uint32_t>((r & 0xFF) << 16 | (g & 0xFF) << 8 | (b & 0xFF));
@@ -61,6 +62,17 @@ std::vector<uint32_t> pieceSheet() {
   return pixels;
 }
 
+// The window icon: a key-green corner that must turn transparent, an
+// opaque body and one almost-green pixel in the far corner that stays.
+std::vector<uint32_t> iconPicture() {
+  std::vector<uint32_t> pixels(Icon * Icon, rgb(200, 100, 50));
+  for (int y = 0; y < Icon; ++y) {
+    for (int x = 0; x + y < 8; ++x) pixels[y * Icon + x] = rgb(0, 255, 0);
+  }
+  pixels[Icon * Icon - 1] = rgb(0, 254, 0);
+  return pixels;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -73,10 +85,12 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(img, error);
   const std::vector<uint32_t> title = titlePicture();
   const std::vector<uint32_t> sheet = pieceSheet();
+  const std::vector<uint32_t> icon = iconPicture();
   if (!pelundario::writeBmp24((img / "title.bmp").string(), title.data(), TitleWidth,
                               TitleHeight) ||
       !pelundario::writeBmp24((img / "parts.bmp").string(), sheet.data(), Tile * SheetTiles,
-                              Tile)) {
+                              Tile) ||
+      !pelundario::writeBmp24((img / "icon.bmp").string(), icon.data(), Icon, Icon)) {
     std::fprintf(stderr, "cannot write the pictures into %s\n", img.c_str());
     return 1;
   }
