@@ -117,6 +117,16 @@ TEST(Command, HelpListsEveryOptionAndVersionPrintsIt) {
   EXPECT_EQ(version.out, std::string("pelundario ") + PELUNDARIO_VERSION_TEXT + "\n");
 }
 
+TEST(Command, NoWindowPossibleExitsZero) {
+  GameDir dir;
+  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " + Binary +
+                              " >/dev/null 2>&1";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_FALSE(dir.exists("ranking.dat")) << "no window, so no game and nothing to save";
+}
+
 // Frames 1..N of the loading, the title, Endless chosen, a few moves.
 constexpr const char* ShortGame =
     "# title, choose Endless, play\n"
