@@ -28,7 +28,8 @@ Replay longReplay() {
     for (const char* name : games) {
       Replay game;
       std::string error;
-      const std::string path = std::string(PELUNDARIO_SOURCE_DIR) + "/tests/replays/" + name + ".replay";
+      const std::string path =
+          std::string(PELUNDARIO_SOURCE_DIR) + "/tests/replays/" + name + ".replay";
       if (!Replay::load(path, game, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         std::exit(1);

@@ -16,13 +16,16 @@ enum class Handled { Idle, Busy, Quit };
 
 Handled handleEvent(platform::Event event, Game& game) {
   switch (event) {
-    case platform::Event::None: return Handled::Idle;
-    case platform::Event::Quit: return Handled::Quit;
+    case platform::Event::None:
+      return Handled::Idle;
+    case platform::Event::Quit:
+      return Handled::Quit;
     case platform::Event::Repaint:
       // The system lost the picture: show the back buffer as it stands.
       game.screen().presentBackBuffer();
       return Handled::Busy;
-    case platform::Event::Other: return Handled::Busy;
+    case platform::Event::Other:
+      return Handled::Busy;
   }
   return Handled::Busy;
 }

@@ -24,10 +24,16 @@ void EffectLog::playChannelText(int channel, const char* text) {
   note(MoveSound);
 }
 
-void EffectLog::playSong(const uint8_t* data, size_t length) { target_.playSong(data, length); }
+void EffectLog::playSong(const uint8_t* data, size_t length) {
+  target_.playSong(data, length);
+}
 
-void EffectLog::stopAllChannels() { target_.stopAllChannels(); }
+void EffectLog::stopAllChannels() {
+  target_.stopAllChannels();
+}
 
-bool EffectLog::isChannelPlaying(int channel) { return target_.isChannelPlaying(channel); }
+bool EffectLog::isChannelPlaying(int channel) {
+  return target_.isChannelPlaying(channel);
+}
 
 }  // namespace pelundario

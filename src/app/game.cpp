@@ -16,7 +16,9 @@ Game::Game(const PlatformServices& services)
   audio_.startAudio();
 }
 
-Game::~Game() { audio_.stopAudio(); }
+Game::~Game() {
+  audio_.stopAudio();
+}
 
 bool Game::openWindow() {
   windowOpen_ = true;

@@ -5,8 +5,7 @@ namespace pelundario {
 namespace {
 
 // "マスク作ってます" in the game's Shift-JIS text: eight characters, 16 bytes.
-constexpr char LoadingText[] =
-    "\x83\x7d\x83\x58\x83\x4e\x8d\xec\x82\xc1\x82\xc4\x82\xdc\x82\xb7";
+constexpr char LoadingText[] = "\x83\x7d\x83\x58\x83\x4e\x8d\xec\x82\xc1\x82\xc4\x82\xdc\x82\xb7";
 
 struct ImageFile {
   int slot;
@@ -14,9 +13,9 @@ struct ImageFile {
   bool keyed;
 };
 constexpr ImageFile ImageFiles[] = {
-    {FontSlot, "img\\kirobast.bmp", false},  {BackgroundSlot, "img\\gamebg.bmp", false},
-    {PieceSlot, "img\\parts.bmp", true},     {StomachSlot, "img\\stomach.bmp", true},
-    {ColourSlot, "img\\color.bmp", true},    {TitleSlot, "img\\title.bmp", false},
+    {FontSlot, "img\\kirobast.bmp", false}, {BackgroundSlot, "img\\gamebg.bmp", false},
+    {PieceSlot, "img\\parts.bmp", true},    {StomachSlot, "img\\stomach.bmp", true},
+    {ColourSlot, "img\\color.bmp", true},   {TitleSlot, "img\\title.bmp", false},
 };
 
 constexpr int JingleChannel = 0;  // effect 7 plays here
@@ -44,15 +43,33 @@ bool GameScreens::entering() {
 
 void GameScreens::stateStep() {
   switch (flow_.gameState) {
-    case GameState::Loading: loading(); break;
-    case GameState::Title: title(); break;
-    case GameState::GameStart: gameStart(); break;
-    case GameState::BoardReset: boardReset(); break;
-    case GameState::Playing: playing(); break;
-    case GameState::GameOver: endScreen("* GAME  OVER *"); break;
-    case GameState::Finish: endScreen("* FINISH! *"); break;
-    case GameState::Ranking: ranking(); break;
-    case GameState::Paused: paused(); break;
+    case GameState::Loading:
+      loading();
+      break;
+    case GameState::Title:
+      title();
+      break;
+    case GameState::GameStart:
+      gameStart();
+      break;
+    case GameState::BoardReset:
+      boardReset();
+      break;
+    case GameState::Playing:
+      playing();
+      break;
+    case GameState::GameOver:
+      endScreen("* GAME  OVER *");
+      break;
+    case GameState::Finish:
+      endScreen("* FINISH! *");
+      break;
+    case GameState::Ranking:
+      ranking();
+      break;
+    case GameState::Paused:
+      paused();
+      break;
   }
 }
 

@@ -21,11 +21,11 @@ struct TextPosition {
 };
 constexpr TextPosition EndTextPosition{192, 128};
 constexpr TextPosition PauseTextPosition{200, 200};
-constexpr int MenuCursorX = 48;      // px
-constexpr int MenuCursorTop = 176;   // px, row 0
-constexpr int MenuRowHeight = 32;    // px
-constexpr int MenuCursorTile = 1;    // tile of the piece sheet
-constexpr int MenuLastRow = 3;       // the ranking screen
+constexpr int MenuCursorX = 48;     // px
+constexpr int MenuCursorTop = 176;  // px, row 0
+constexpr int MenuRowHeight = 32;   // px
+constexpr int MenuCursorTile = 1;   // tile of the piece sheet
+constexpr int MenuLastRow = 3;      // the ranking screen
 
 class GameScreens {
  public:

@@ -51,7 +51,9 @@ bool HeadlessRun::setOutputs(const HeadlessOutputs& outputs, std::string& error)
   return true;
 }
 
-bool HeadlessRun::runFrame() { return runFrame(replay_.frame(game_->framesRun() + 1)); }
+bool HeadlessRun::runFrame() {
+  return runFrame(replay_.frame(game_->framesRun() + 1));
+}
 
 bool HeadlessRun::runFrame(ReplayFrame input) {
   if (closed_ || platform_.pollEvent() == platform::Event::Quit) return false;
@@ -83,9 +85,8 @@ bool HeadlessRun::close(std::string& error) {
   if (closed_) return true;
   closed_ = true;
   bool ok = true;
-  if (!outputs_.screenshot.empty() &&
-      !writeBmp24(outputs_.screenshot, game_->screen().backBuffer(), platform::ScreenWidth,
-                  platform::ScreenHeight)) {
+  if (!outputs_.screenshot.empty() && !writeBmp24(outputs_.screenshot, game_->screen().backBuffer(),
+                                                  platform::ScreenWidth, platform::ScreenHeight)) {
     error = "cannot write screenshot " + outputs_.screenshot;
     ok = false;
   }
@@ -97,8 +98,8 @@ bool HeadlessRun::close(std::string& error) {
     }
     trace_ = nullptr;
   }
-  if (!outputs_.wav.empty() &&
-      !writeWav(outputs_.wav, samples_.data(), samples_.size() / 2) && ok) {
+  if (!outputs_.wav.empty() && !writeWav(outputs_.wav, samples_.data(), samples_.size() / 2) &&
+      ok) {
     error = "cannot write sound file " + outputs_.wav;
     ok = false;
   }

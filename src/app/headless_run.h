@@ -64,7 +64,7 @@ class HeadlessRun {
   InputRecorder recorder_;
   HeadlessOutputs outputs_;
   std::FILE* trace_ = nullptr;
-  uint64_t elapsedMs_ = 0;  // ms of virtual time since the start
+  uint64_t elapsedMs_ = 0;        // ms of virtual time since the start
   std::vector<int16_t> samples_;  // interleaved stereo, only with a WAV file
   bool closed_ = false;
 };

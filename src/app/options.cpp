@@ -51,8 +51,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
     std::string Options::*field;
   };
   const PathOption pathOptions[] = {
-      {"--replay", &Options::replay},         {"--record", &Options::record},
-      {"--trace", &Options::trace},           {"--screenshot", &Options::screenshot},
+      {"--replay", &Options::replay}, {"--record", &Options::record},
+      {"--trace", &Options::trace},   {"--screenshot", &Options::screenshot},
       {"--wav", &Options::wav},
   };
   for (size_t i = 0; i < args.size(); ++i) {
@@ -101,9 +101,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
     error = "--headless needs --replay FILE";
     return false;
   }
-  if (!options.headless &&
-      (options.frames || !options.trace.empty() || !options.screenshot.empty() ||
-       !options.wav.empty())) {
+  if (!options.headless && (options.frames || !options.trace.empty() ||
+                            !options.screenshot.empty() || !options.wav.empty())) {
     error = "--frames, --trace, --screenshot and --wav need --headless";
     return false;
   }

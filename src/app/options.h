@@ -13,11 +13,11 @@ struct Options {
   bool help = false;
   bool version = false;
   bool headless = false;
-  std::string replay;      // empty: play from the keyboard and joystick
-  std::string record;      // empty: no recording
-  std::string trace;       // headless only
-  std::string screenshot;  // headless only
-  std::string wav;         // headless only
+  std::string replay;              // empty: play from the keyboard and joystick
+  std::string record;              // empty: no recording
+  std::string trace;               // headless only
+  std::string screenshot;          // headless only
+  std::string wav;                 // headless only
   std::optional<uint64_t> frames;  // headless only; default: the replay's length
 };
 

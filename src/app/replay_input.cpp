@@ -14,11 +14,16 @@ bool ReplayInput::keyHeld(platform::Key key) {
   if (finished()) return live_.keyHeld(key);
   const int mask = replay_.frame(frame_).directionMask;
   switch (key) {
-    case platform::Key::Left: return (mask & MaskLeft) != 0;
-    case platform::Key::Right: return (mask & MaskRight) != 0;
-    case platform::Key::Up: return (mask & MaskUp) != 0;
-    case platform::Key::Down: return (mask & MaskDown) != 0;
-    default: return false;
+    case platform::Key::Left:
+      return (mask & MaskLeft) != 0;
+    case platform::Key::Right:
+      return (mask & MaskRight) != 0;
+    case platform::Key::Up:
+      return (mask & MaskUp) != 0;
+    case platform::Key::Down:
+      return (mask & MaskDown) != 0;
+    default:
+      return false;
   }
 }
 

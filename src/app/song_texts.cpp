@@ -35,7 +35,9 @@ const uint8_t* SongTexts::data(int index) const {
   return present(index) ? texts_[index].data() : nullptr;
 }
 
-size_t SongTexts::length(int index) const { return present(index) ? texts_[index].size() : 0; }
+size_t SongTexts::length(int index) const {
+  return present(index) ? texts_[index].size() : 0;
+}
 
 int SongTexts::songForMode(int32_t selectedMode) {
   if (selectedMode == 1) return TwoMinutesSong;

@@ -12,7 +12,8 @@ namespace {
 // Appends to a fixed buffer; whatever would overflow is cut off.
 class LineWriter {
  public:
-  LineWriter(char* buffer, size_t capacity) : begin_(buffer), pos_(buffer), end_(buffer + capacity) {}
+  LineWriter(char* buffer, size_t capacity)
+      : begin_(buffer), pos_(buffer), end_(buffer + capacity) {}
 
   void text(const char* s) {
     const size_t n = std::strlen(s);

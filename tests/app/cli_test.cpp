@@ -88,13 +88,11 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BadCommand,
     ::testing::Values(
         BadCase{"Garbage", "10 0 0\nhello world\n", Outputs},
-        BadCase{"TwoNumbers", "10 0\n", Outputs},
-        BadCase{"NegativeCount", "-5 0 0\n", Outputs},
+        BadCase{"TwoNumbers", "10 0\n", Outputs}, BadCase{"NegativeCount", "-5 0 0\n", Outputs},
         BadCase{"HugeCount", "99999999999999999999999 0 0\n", Outputs},
         BadCase{"CountBeyondTheLimit", "100000001 0 0\n", Outputs},
         BadCase{"MaskOutOfRange", "5 16 0\n", Outputs},
-        BadCase{"NegativeButtons", "5 0 -4\n", Outputs},
-        BadCase{"MissingReplay", nullptr, Outputs},
+        BadCase{"NegativeButtons", "5 0 -4\n", Outputs}, BadCase{"MissingReplay", nullptr, Outputs},
         BadCase{"ReplayIsADirectory", nullptr, "--headless --replay img --trace t.jsonl"},
         BadCase{"UnknownOption", "5 0 0\n", "--headless --replay in.replay --fast"},
         BadCase{"HeadlessWithoutReplay", nullptr, "--headless --trace t.jsonl"},
@@ -119,8 +117,8 @@ TEST(Command, HelpListsEveryOptionAndVersionPrintsIt) {
 
 TEST(Command, NoWindowPossibleExitsZero) {
   GameDir dir;
-  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " + Binary +
-                              " >/dev/null 2>&1";
+  const std::string command =
+      "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " + Binary + " >/dev/null 2>&1";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
@@ -136,7 +134,8 @@ constexpr int ShortGameFrames = 20 + 2 + 30 + 3 + 40 + 2 + 60 + 50;
 TEST(Command, HeadlessRunWritesTraceScreenshotSoundAndRanking) {
   GameDir dir;
   writeText(dir.file("in.replay"), ShortGame);
-  const Result r = runGame("--headless --replay in.replay --trace t.jsonl --screenshot s.bmp --wav s.wav");
+  const Result r =
+      runGame("--headless --replay in.replay --trace t.jsonl --screenshot s.bmp --wav s.wav");
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_TRUE(r.err.empty()) << r.err;
 
@@ -168,9 +167,10 @@ TEST(Command, HeadlessRunWritesTraceScreenshotSoundAndRanking) {
 TEST(Command, FramesStopsEarlyAndARecordingReplaysTheSameGame) {
   GameDir dir;
   writeText(dir.file("in.replay"), ShortGame);
-  ASSERT_EQ(runGame("--headless --replay in.replay --frames 150 --trace a.jsonl --record rec.replay")
-                .exitCode,
-            0);
+  ASSERT_EQ(
+      runGame("--headless --replay in.replay --frames 150 --trace a.jsonl --record rec.replay")
+          .exitCode,
+      0);
   ASSERT_EQ(runGame("--headless --replay rec.replay --trace b.jsonl").exitCode, 0);
   const std::string a = readText(dir.file("a.jsonl"));
   EXPECT_EQ(std::count(a.begin(), a.end(), '\n'), 150);

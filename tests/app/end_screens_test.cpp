@@ -17,8 +17,8 @@ constexpr int PlayLimit = 60 * 60 * 10;  // frames: ten minutes of play
 // put into the settle phase; with overflow, a piece above the spawn cell
 // falls into it during this frame's settle step.
 void prepareSettleOverflow(GameDriver& d, bool overflow) {
-  ASSERT_TRUE(d.runUntil(
-      [&] { return d.game().puzzle().pair().pairPhase == PairPhase::Control; }, 200));
+  ASSERT_TRUE(
+      d.runUntil([&] { return d.game().puzzle().pair().pairPhase == PairPhase::Control; }, 200));
   Playfield& field = d.game().puzzle().playfield();
   for (int row = 2; row < PlayfieldRows; ++row) field.setCell(3, row, row % 2 == 0 ? 1 : 2);
   if (overflow) field.setCell(3, 0, 3);
@@ -47,11 +47,12 @@ TEST_P(SettleFrame, GameOverWinsOverAPauseInTheSameFrame) {
   EXPECT_EQ(d.state(), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SettleFrame,
-                         ::testing::Values(SettleCase{"PauseAndOverflow", true, true, GameState::GameOver},
-                                           SettleCase{"OverflowAlone", false, true, GameState::GameOver},
-                                           SettleCase{"PauseAlone", true, false, GameState::Paused}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettleFrame,
+    ::testing::Values(SettleCase{"PauseAndOverflow", true, true, GameState::GameOver},
+                      SettleCase{"OverflowAlone", false, true, GameState::GameOver},
+                      SettleCase{"PauseAlone", true, false, GameState::Paused}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct EntryCase {
   const char* name;

@@ -12,7 +12,9 @@ namespace fs = std::filesystem;
 
 // The game folder of the build: the data as the game is shipped, the
 // generated pictures included.
-std::string dataDir() { return std::string(PELUNDARIO_BINARY_DIR) + "/game"; }
+std::string dataDir() {
+  return std::string(PELUNDARIO_BINARY_DIR) + "/game";
+}
 
 GameDir::GameDir(GameData data) {
   char pattern[] = "/tmp/pelundario-test-XXXXXX";
@@ -36,7 +38,9 @@ GameDir::~GameDir() {
   if (path_ != "/tmp") fs::remove_all(path_, ignored);
 }
 
-bool GameDir::exists(const std::string& name) const { return fs::exists(file(name)); }
+bool GameDir::exists(const std::string& name) const {
+  return fs::exists(file(name));
+}
 
 void GameDir::removeWhileInside() {
   std::error_code ignored;

@@ -50,19 +50,19 @@ TEST_P(TitleMenu, MovesOneRowPerPressAndStopsAtTheEnds) {
 const MenuStep Release{1, 0};
 INSTANTIATE_TEST_SUITE_P(
     Cases, TitleMenu,
-    ::testing::Values(
-        MenuCase{"HeldDownMovesOnce", 0, {{40, MaskDown}}, 1},
-        MenuCase{"HeldUpMovesOnce", 2, {{40, MaskUp}}, 1},
-        MenuCase{"TwoPressesTwoRows", 0, {{1, MaskDown}, Release, {1, MaskDown}}, 2},
-        MenuCase{"DownStopsAtRowThree",
-                 2,
-                 {{1, MaskDown}, Release, {1, MaskDown}, Release, {1, MaskDown}},
-                 3},
-        MenuCase{"UpStopsAtRowZero", 1, {{1, MaskUp}, Release, {1, MaskUp}}, 0},
-        // Down and left together is no direction in the four-way mapping.
-        MenuCase{"DiagonalIsNoMove", 0, {{5, MaskDown | MaskLeft}}, 0},
-        // Down straight after a diagonal is a new direction after None.
-        MenuCase{"DiagonalThenDown", 0, {{3, MaskDown | MaskLeft}, {3, MaskDown}}, 1}),
+    ::testing::Values(MenuCase{"HeldDownMovesOnce", 0, {{40, MaskDown}}, 1},
+                      MenuCase{"HeldUpMovesOnce", 2, {{40, MaskUp}}, 1},
+                      MenuCase{"TwoPressesTwoRows", 0, {{1, MaskDown}, Release, {1, MaskDown}}, 2},
+                      MenuCase{"DownStopsAtRowThree",
+                               2,
+                               {{1, MaskDown}, Release, {1, MaskDown}, Release, {1, MaskDown}},
+                               3},
+                      MenuCase{"UpStopsAtRowZero", 1, {{1, MaskUp}, Release, {1, MaskUp}}, 0},
+                      // Down and left together is no direction in the four-way mapping.
+                      MenuCase{"DiagonalIsNoMove", 0, {{5, MaskDown | MaskLeft}}, 0},
+                      // Down straight after a diagonal is a new direction after None.
+                      MenuCase{
+                          "DiagonalThenDown", 0, {{3, MaskDown | MaskLeft}, {3, MaskDown}}, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Screens, DecideTogetherWithSecondButtonIsNoChoice) {
@@ -119,9 +119,9 @@ TEST(Screens, FirstPlayPictureComesInTheThirdFrameAfterTheChoice) {
   d.toTitle();
   d.hold(1, 0, ButtonDecide);  // the choice
   const int afterChoice = d.run().platform().presentCount();
-  std::vector<uint32_t> title(d.run().platform().presented(),
-                              d.run().platform().presented() +
-                                  platform::ScreenWidth * platform::ScreenHeight);
+  std::vector<uint32_t> title(
+      d.run().platform().presented(),
+      d.run().platform().presented() + platform::ScreenWidth * platform::ScreenHeight);
   d.hold(1, 0, 0);
   EXPECT_EQ(d.state(), GameState::BoardReset);
   d.hold(1, 0, 0);
