@@ -41,11 +41,20 @@ for _ in $(seq 200); do [ -s "$tmp/timer.out" ] && break; sleep 0.05; done
 read -r mapped pid_field <"$tmp/timer.out" || { echo "the window never appeared" >&2; exit 1; }
 pid=${pid_field#pid=}
 
+# Per thread: "name ticks" lines, for the breakdown.
+thread_ticks() {
+  for task in /proc/"$1"/task/*; do
+    echo "$(tr ' ' '_' <"$task/comm") $(cpu_ticks "${task#/proc/}")"
+  done
+}
+
 sleep 1  # past the loading frame, onto the title screen
 hz=$(getconf CLK_TCK)
 game0=$(cpu_ticks "$pid") x0=$(cpu_ticks "$xvfb_pid") t0=$(date +%s.%N)
+thread_ticks "$pid" >"$tmp/threads0"
 sleep "$seconds"
 game1=$(cpu_ticks "$pid") x1=$(cpu_ticks "$xvfb_pid") t1=$(date +%s.%N)
+thread_ticks "$pid" >"$tmp/threads1"
 hwm=$(awk '/^VmHWM/ { print $2 }' "/proc/$pid/status")
 
 kill -TERM "$pid"
@@ -61,3 +70,5 @@ awk -v m="${mapped#mapped_ms=}" -v g=$((game1 - game0)) -v x=$((x1 - x0)) -v hz=
   printf "peak resident (VmHWM) %.1f MiB\n", hwm / 1024
   printf "exit status on SIGTERM %d\n", st
 }'
+paste "$tmp/threads0" "$tmp/threads1" | awk -v hz="$hz" -v s="$seconds" \
+  '{ printf "  thread %-14s %.2f %%\n", $1, 100 * ($4 - $2) / hz / s }'
