@@ -21,7 +21,11 @@ bool insideStomach(double x, double y) {
   const double bx = x - 21.0, by = y - 22.0;
   const bool bite = bx * bx + by * by <= 9.0 * 9.0 && y < 26.0;
   const bool gullet = x >= 17.0 && x <= 26.0 && y >= 3.0 && y <= 30.0;
-  return (bean && !bite) || gullet;
+  // The outlet leaves at the lower right and turns down.
+  const double ox = x - 52.0, oy = y - 52.0;
+  const bool outlet =
+      ox * ox + oy * oy <= 6.0 * 6.0 || (x >= 48.5 && x <= 57.5 && y >= 52.0 && y <= 62.0);
+  return (bean && !bite) || gullet || outlet;
 }
 
 void drawFace(Canvas& cell, int x0, int level) {
@@ -34,9 +38,13 @@ void drawFace(Canvas& cell, int x0, int level) {
     cell.fillRect(ex - 2, ey + 2, 1, 1, Outline);
     cell.fillRect(ex + 2, ey + 2, 1, 1, Outline);
     if (level >= 4) {
-      cell.fillRect(ex - 2, ey - 2, 5, 5, Outline);
-      cell.fillRect(ex - 1, ey - 1, 3, 3, Food);
-      cell.fillRect(ex - 1, ey, 3, 2, Outline);
+      // Contented, eyes shut: an arch over the food.
+      cell.fillRect(ex - 2, ey - 2, 5, 5, Food);
+      cell.fillRect(ex - 1, ey - 1, 3, 1, Outline);
+      cell.set(ex - 2, ey, Outline);
+      cell.set(ex + 2, ey, Outline);
+      cell.set(ex - 2, ey + 1, Outline);
+      cell.set(ex + 2, ey + 1, Outline);
     } else {
       cell.fillRect(ex - 1, ey - 1 + (level == 0 ? 1 : 0), 2, 2, Outline);
     }
