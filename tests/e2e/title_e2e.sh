@@ -39,7 +39,8 @@ cat >"$tmp/headless/replay.txt" <<'REPLAY'
 5 8 0
 10 0 0
 REPLAY
-(cd "$tmp/headless" && "$game" --headless --replay replay.txt --frames 30 \
+# The headless run must need no display at all.
+(cd "$tmp/headless" && unset DISPLAY WAYLAND_DISPLAY && "$game" --headless --replay replay.txt --frames 30 \
   --screenshot expected.bmp) || fail "the headless run exited with $?"
 convert "$tmp/headless/expected.bmp" -depth 8 "ppm:$tmp/expected.ppm" || fail "no headless screenshot"
 
