@@ -40,8 +40,9 @@ cat >"$tmp/headless/replay.txt" <<'REPLAY'
 10 0 0
 REPLAY
 # The headless run must need no display at all.
-(cd "$tmp/headless" && unset DISPLAY WAYLAND_DISPLAY && "$game" --headless --replay replay.txt --frames 30 \
-  --screenshot expected.bmp) || fail "the headless run exited with $?"
+(cd "$tmp/headless" && unset DISPLAY WAYLAND_DISPLAY &&
+  "$game" --headless --replay replay.txt --frames 30 --screenshot expected.bmp) ||
+  fail "the headless run exited with $?"
 convert "$tmp/headless/expected.bmp" -depth 8 "ppm:$tmp/expected.ppm" || fail "no headless screenshot"
 
 Xvfb -displayfd 3 -screen 0 "1024x768x$depth" -nolisten tcp -noreset 3>"$tmp/display" \
