@@ -115,8 +115,13 @@ void drawLogo(Canvas& bg) {
 
 void drawHelpPanel(Canvas& bg) {
   constexpr int X = 340, Y = 66, W = 230, H = 150;
+  // The end-of-game banners are drawn across y 128..143: that band holds only a divider.
+  constexpr int RowY[] = {91, 108, 147, 164};
+  constexpr int BannerTop = 128, BannerHeight = 16;
   bg.bevelPanel(X, Y, W, H, PanelFill, PanelLight, PanelDark);
-  drawTextCentred(bg, X + W / 2, Y + 8, "HOW TO PLAY", labelStyle(2));
+  drawTextCentred(bg, X + W / 2, Y + 5, "HOW TO PLAY", labelStyle(2));
+  for (int x = X + 8; x < X + W - 8; x += 4)
+    bg.fillRect(x, BannerTop + BannerHeight / 2 - 1, 2, 2, PanelLight);
   const std::string rows[][2] = {
       {std::string{ArrowLeft, ' ', ArrowRight}, "MOVE"},
       {std::string{ArrowDown}, "DROP"},
@@ -127,8 +132,8 @@ void drawHelpPanel(Canvas& bg) {
   keys.top = 0xFFFFFF;
   keys.bottom = 0xC8C0FF;
   for (int i = 0; i < 4; ++i) {
-    drawText(bg, X + 28, Y + 34 + i * 20, rows[i][0], keys);
-    drawText(bg, X + 104, Y + 34 + i * 20, rows[i][1], labelStyle(2));
+    drawText(bg, X + 28, RowY[i], rows[i][0], keys);
+    drawText(bg, X + 104, RowY[i], rows[i][1], labelStyle(2));
   }
   drawTextCentred(bg, X + W / 2, Y + H - 16, "THREE IN A LINE ARE EATEN", noteStyle());
 }
