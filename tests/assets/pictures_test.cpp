@@ -65,8 +65,8 @@ TEST(GeneratedPictures, GeneratorReproducesEveryCommittedFile) {
     const std::vector<uint8_t> committed = testing::readBytes(Source + "/" + f.path);
     EXPECT_FALSE(committed.empty()) << f.path << " is missing";
     EXPECT_TRUE(committed == f.bytes)
-        << f.path << " differs from the generator's output: run pelundario-assets "
-        << Source << " and commit the result";
+        << f.path << " differs from the generator's output: run pelundario-assets " << Source
+        << " and commit the result";
   }
 }
 
@@ -135,7 +135,8 @@ TEST(GeneratedPictures, PieceKindsDifferInShapeNotOnlyInColour) {
   constexpr int MinDifferentPixels = 40;  // of 1024: clearly another outline
   for (int a = 1; a <= 7; ++a)
     for (int b = a + 1; b <= 7; ++b) {
-      const std::vector<bool> sa = opaqueShape(p, a * 32, 0, 32), sb = opaqueShape(p, b * 32, 0, 32);
+      const std::vector<bool> sa = opaqueShape(p, a * 32, 0, 32),
+                              sb = opaqueShape(p, b * 32, 0, 32);
       int differ = 0;
       for (size_t i = 0; i < sa.size(); ++i) differ += sa[i] != sb[i];
       EXPECT_GE(differ, MinDifferentPixels) << "cells " << a << " and " << b << " look alike";
@@ -151,7 +152,8 @@ TEST(GeneratedPictures, FontCoversPrintableAsciiAndNothingElse) {
   auto cellPixels = [&](int code) {
     std::vector<uint32_t> px;
     for (int y = 0; y < 16; ++y)
-      for (int x = 0; x < 16; ++x) px.push_back(font.at((code % 16) * 16 + x, (code / 16) * 16 + y));
+      for (int x = 0; x < 16; ++x)
+        px.push_back(font.at((code % 16) * 16 + x, (code / 16) * 16 + y));
     return px;
   };
   const std::vector<uint32_t> space = cellPixels(32);
@@ -211,7 +213,8 @@ TEST(GeneratedPictures, DesktopIconIsAWellFormedRgbaPng) {
   for (size_t at = 8; at + 12 <= png.size();) {
     const uint32_t length = be32(at);
     ASSERT_LE(at + 12 + length, png.size());
-    chunks.emplace_back(png.begin() + static_cast<long>(at + 4), png.begin() + static_cast<long>(at + 8));
+    chunks.emplace_back(png.begin() + static_cast<long>(at + 4),
+                        png.begin() + static_cast<long>(at + 8));
     EXPECT_EQ(crc32(png.data() + at + 4, length + 4), be32(at + 8 + length)) << chunks.back();
     at += 12 + length;
   }

@@ -35,7 +35,9 @@ constexpr Song Songs[] = {
     {"scoreatk.mml", true, 10},
 };
 
-void PrintTo(const Song& song, std::ostream* os) { *os << song.file; }
+void PrintTo(const Song& song, std::ostream* os) {
+  *os << song.file;
+}
 
 std::vector<uint8_t> readSong(const std::string& file) {
   return assets::testing::readBytes(std::string(PELUNDARIO_SOURCE_DIR) + "/data/bgm/" + file);
@@ -86,8 +88,7 @@ struct LoopTimes {
   std::vector<int64_t> wraps;
 };
 
-std::array<LoopTimes, ChannelCount> measureLoops(const std::vector<uint8_t>& song,
-                                                 int64_t limit) {
+std::array<LoopTimes, ChannelCount> measureLoops(const std::vector<uint8_t>& song, int64_t limit) {
   auto engine = std::make_unique<SoundEngine>();
   engine->playSong(song.data(), song.size());
   Voice voice(*engine);

@@ -15,7 +15,9 @@ uint32_t shade(uint32_t c, int num) {
   return rgb(s(red(c)), s(green(c)), s(blue(c)));
 }
 
-uint32_t avoidKey(uint32_t c) { return c == KeyGreen ? rgb(0, 254, 0) : c; }
+uint32_t avoidKey(uint32_t c) {
+  return c == KeyGreen ? rgb(0, 254, 0) : c;
+}
 
 Mask Mask::dilated() const {
   Mask out(width, height);
@@ -118,8 +120,7 @@ void Canvas::verticalGradient(int x, int y, int w, int h, uint32_t top, uint32_t
   }
 }
 
-void Canvas::bevelPanel(int x, int y, int w, int h, uint32_t fill, uint32_t light,
-                        uint32_t dark) {
+void Canvas::bevelPanel(int x, int y, int w, int h, uint32_t fill, uint32_t light, uint32_t dark) {
   fillRect(x, y, w, h, fill);
   fillRect(x, y, w, 1, light);
   fillRect(x, y, 1, h, light);
@@ -127,8 +128,7 @@ void Canvas::bevelPanel(int x, int y, int w, int h, uint32_t fill, uint32_t ligh
   fillRect(x + w - 1, y, 1, h, dark);
 }
 
-void Canvas::insetPanel(int x, int y, int w, int h, uint32_t fill, uint32_t light,
-                        uint32_t dark) {
+void Canvas::insetPanel(int x, int y, int w, int h, uint32_t fill, uint32_t light, uint32_t dark) {
   fillRect(x, y, w, h, fill);
   fillRect(x, y, w, 1, dark);
   fillRect(x, y, 1, h, dark);

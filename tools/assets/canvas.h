@@ -16,9 +16,15 @@ constexpr uint32_t rgb(int r, int g, int b) {
   return (static_cast<uint32_t>(r & 255) << 16) | (static_cast<uint32_t>(g & 255) << 8) |
          static_cast<uint32_t>(b & 255);
 }
-constexpr int red(uint32_t c) { return static_cast<int>((c >> 16) & 255); }
-constexpr int green(uint32_t c) { return static_cast<int>((c >> 8) & 255); }
-constexpr int blue(uint32_t c) { return static_cast<int>(c & 255); }
+constexpr int red(uint32_t c) {
+  return static_cast<int>((c >> 16) & 255);
+}
+constexpr int green(uint32_t c) {
+  return static_cast<int>((c >> 8) & 255);
+}
+constexpr int blue(uint32_t c) {
+  return static_cast<int>(c & 255);
+}
 
 // Linear mix from a (t = 0) to b (t = 256).
 uint32_t mix(uint32_t a, uint32_t b, int t);
@@ -64,7 +70,7 @@ class Canvas {
   const uint32_t* data() const { return pixels_.data(); }
 
   uint32_t at(int x, int y) const;
-  void set(int x, int y, uint32_t c);  // clipped
+  void set(int x, int y, uint32_t c);               // clipped
   void blend(int x, int y, uint32_t c, int alpha);  // alpha 0..256
 
   void fillRect(int x, int y, int w, int h, uint32_t c);

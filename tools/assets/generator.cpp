@@ -31,9 +31,8 @@ std::vector<AssetFile> generateAssets() {
   files.push_back(bmp("title.bmp", buildTitle()));
   files.push_back(bmp("icon.bmp", buildIcon(32)));
   files.push_back(bmp("icon16.bmp", buildIcon(16)));
-  files.push_back({"dist/pelundario.png",
-                   encodePngRgba(buildAlphaIcon(DesktopIconSize), DesktopIconSize,
-                                 DesktopIconSize)});
+  files.push_back({"dist/pelundario.png", encodePngRgba(buildAlphaIcon(DesktopIconSize),
+                                                        DesktopIconSize, DesktopIconSize)});
   return files;
 }
 

@@ -28,8 +28,7 @@ constexpr std::array<std::array<double, 2>, 10> StarDirections = {{
 bool insidePolygon(const double* xs, const double* ys, int n, double x, double y) {
   bool in = false;
   for (int i = 0, j = n - 1; i < n; j = i++) {
-    if ((ys[i] > y) != (ys[j] > y) &&
-        x < (xs[j] - xs[i]) * (y - ys[i]) / (ys[j] - ys[i]) + xs[i])
+    if ((ys[i] > y) != (ys[j] > y) && x < (xs[j] - xs[i]) * (y - ys[i]) / (ys[j] - ys[i]) + xs[i])
       in = !in;
   }
   return in;
@@ -60,8 +59,10 @@ uint32_t shadedColour(uint32_t base, double u, double v, int depth) {
   uint32_t c = shade(base, std::clamp(light, 170, 330));
   if (depth == 1) c = shade(base, 170);
   const double gu = u + 0.38, gv = v + 0.42;
-  if (gu * gu + gv * gv < 0.05) c = mix(c, 0xFFFFFF, 200);
-  else if (gu * gu + gv * gv < 0.11) c = mix(c, 0xFFFFFF, 90);
+  if (gu * gu + gv * gv < 0.05)
+    c = mix(c, 0xFFFFFF, 200);
+  else if (gu * gu + gv * gv < 0.11)
+    c = mix(c, 0xFFFFFF, 90);
   return avoidKey(c);
 }
 
@@ -73,8 +74,7 @@ Canvas renderShape(const Mask& shape, uint32_t base, uint32_t outline, double cx
   tile.paint(ring, 0, 0, outline);
   const std::vector<int> depth = shape.depth(3);
   tile.paint(shape, 0, 0, [&](int x, int y) {
-    return shadedColour(base, (x + 0.5 - cx) / r, (y + 0.5 - cy) / r,
-                        depth[y * shape.width + x]);
+    return shadedColour(base, (x + 0.5 - cx) / r, (y + 0.5 - cy) / r, depth[y * shape.width + x]);
   });
   return tile;
 }
@@ -197,10 +197,8 @@ Canvas buildIcon(int size) {
     return insidePiece(5, x, y, 21.0 * s, 20.5 * s, 9.5 * s);
   });
   const int line = std::max(1, size / 32);
-  const Canvas a =
-      renderShape(round, pieceColour(1), 0x2A0A10, 11.0 * s, 11.0 * s, 8.5 * s, line);
-  const Canvas b =
-      renderShape(star, pieceColour(5), 0x0A1430, 21.0 * s, 20.5 * s, 9.5 * s, line);
+  const Canvas a = renderShape(round, pieceColour(1), 0x2A0A10, 11.0 * s, 11.0 * s, 8.5 * s, line);
+  const Canvas b = renderShape(star, pieceColour(5), 0x0A1430, 21.0 * s, 20.5 * s, 9.5 * s, line);
   icon.blit(a, 0, 0, true);
   icon.blit(b, 0, 0, true);
   return icon;

@@ -79,8 +79,7 @@ void drawLampColumn(Canvas& bg) {
 
 void drawGaugeBack(Canvas& bg) {
   // Only the window of the speed frame shows this: the empty trough.
-  bg.fillRect(BarLeft, BarBottom - BarMax + 1, BarRight - BarLeft + 1, BarMax,
-              SpeedTroughColour);
+  bg.fillRect(BarLeft, BarBottom - BarMax + 1, BarRight - BarLeft + 1, BarMax, SpeedTroughColour);
   for (int y = BarBottom; y > BarBottom - BarMax; y -= 4)
     bg.fillRect(BarLeft, y, BarRight - BarLeft + 1, 1, 0x15112A);
   bg.fillRect(GaugeX - 2, GaugeY - 2, 2, StomachCell + 4, PanelDark);

@@ -65,9 +65,8 @@ void drawText(Canvas& canvas, int x, int y, const std::string& text, const TextS
   }
   if (style.outline > 0) canvas.paint(outer, x - pad, y - pad, style.outlineColour);
   const int span = letters.height > 1 ? letters.height - 1 : 1;
-  canvas.paint(body, x - pad, y - pad, [&](int, int my) {
-    return mix(style.top, style.bottom, (my - pad) * 256 / span);
-  });
+  canvas.paint(body, x - pad, y - pad,
+               [&](int, int my) { return mix(style.top, style.bottom, (my - pad) * 256 / span); });
 }
 
 void drawTextCentred(Canvas& canvas, int centreX, int y, const std::string& text,

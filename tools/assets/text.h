@@ -11,12 +11,12 @@
 namespace pelundario::assets {
 
 struct TextStyle {
-  int scale = 2;              // 1, 2, 4 or 8
-  uint32_t top = 0xFFFFFF;    // fill at the top of the letters
-  uint32_t bottom = 0xFFFFFF; // fill at the bottom
-  int outline = 0;            // outline thickness in pixels
+  int scale = 2;               // 1, 2, 4 or 8
+  uint32_t top = 0xFFFFFF;     // fill at the top of the letters
+  uint32_t bottom = 0xFFFFFF;  // fill at the bottom
+  int outline = 0;             // outline thickness in pixels
   uint32_t outlineColour = 0;
-  int shadow = 0;             // shadow offset down-right in pixels
+  int shadow = 0;  // shadow offset down-right in pixels
   uint32_t shadowColour = 0;
 };
 

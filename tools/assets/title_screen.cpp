@@ -81,8 +81,7 @@ void drawHint(Canvas& c) {
   hint.bottom = 0xC8C0FF;
   hint.shadow = 1;
   hint.shadowColour = 0x0A0616;
-  const std::string text =
-      std::string{ArrowUp, ArrowDown} + " SELECT     Z / SPACE  CHOOSE";
+  const std::string text = std::string{ArrowUp, ArrowDown} + " SELECT     Z / SPACE  CHOOSE";
   c.fillRect(0, 322, ScreenWidth, 26, 0x0E0B20);
   c.fillRect(0, 322, ScreenWidth, 1, 0x5A4EA0);
   c.fillRect(0, 347, ScreenWidth, 1, 0x5A4EA0);
@@ -150,8 +149,7 @@ void drawFlyingPieces(Canvas& c) {
   // Motion dashes behind the three heading for the mouth.
   for (int i = 0; i < 3; ++i) {
     const Flying& p = Pieces[i];
-    for (int d = 0; d < 3; ++d)
-      c.fillRect(p.x - 10 - d * 8, p.y + 6 - d * 4, 5, 2, 0xB8AEF0);
+    for (int d = 0; d < 3; ++d) c.fillRect(p.x - 10 - d * 8, p.y + 6 - d * 4, 5, 2, 0xB8AEF0);
   }
 }
 
