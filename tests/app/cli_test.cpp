@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -123,6 +124,30 @@ TEST(Command, NoWindowPossibleExitsZero) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_FALSE(dir.exists("ranking.dat")) << "no window, so no game and nothing to save";
+}
+
+TEST(Command, SigtermDuringAHeadlessRunSavesAndExitsZero) {
+  GameDir dir;
+  writeText(dir.file("in.replay"), "20 0 0\n1 0 4\n9999999 0 0\n");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::execl(Binary.c_str(), Binary.c_str(), "--headless", "--replay", "in.replay", "--trace",
+            "t.jsonl", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  // Signalled once it is well into the game.
+  int status = 0;
+  while (!dir.exists("t.jsonl") || fs::file_size(dir.file("t.jsonl")) < 1'000'000) {
+    ASSERT_EQ(::waitpid(child, &status, WNOHANG), 0) << "the run ended before the signal";
+    ::usleep(10'000);
+  }
+  ::kill(child, SIGTERM);
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  ASSERT_TRUE(dir.exists("ranking.dat"));
+  EXPECT_EQ(fs::file_size(dir.file("ranking.dat")), 64u);
 }
 
 // Frames 1..N of the loading, the title, Endless chosen, a few moves.
