@@ -27,12 +27,13 @@ std::vector<uint32_t> backBuffer(GameDriver& d) {
 struct DataCase {
   const char* name;
   GameData data;
+  bool songs;  // whether music is expected
 };
 
 class BrokenData : public ::testing::TestWithParam<DataCase> {};
 
 // Nothing is drawn from an empty slot and no song starts, yet every screen
-// runs and can be left.
+// runs and can be left; the shipped data is the control case.
 TEST_P(BrokenData, GameRunsSilentAndUndrawn) {
   GameDir dir(GetParam().data);
   GameDriver d;
@@ -43,11 +44,11 @@ TEST_P(BrokenData, GameRunsSilentAndUndrawn) {
   if (GetParam().data == GameData::None) {
     EXPECT_EQ(backBuffer(d), loading) << "the title draws nothing without its pictures";
   }
-  EXPECT_FALSE(anyChannelPlaying(d.game())) << "no title song";
+  EXPECT_EQ(anyChannelPlaying(d.game()), GetParam().songs) << "title song";
   d.choose(0);
   d.hold(30, 0, 0);
   EXPECT_EQ(d.state(), GameState::Playing);
-  EXPECT_FALSE(anyChannelPlaying(d.game())) << "no game song";
+  EXPECT_EQ(anyChannelPlaying(d.game()), GetParam().songs) << "game song";
   d.press(ButtonPause);
   EXPECT_EQ(d.state(), GameState::Paused);
   d.press(ButtonPause);
@@ -59,8 +60,9 @@ TEST_P(BrokenData, GameRunsSilentAndUndrawn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BrokenData,
-                         ::testing::Values(DataCase{"NoDataFiles", GameData::None},
-                                           DataCase{"EmptySongFiles", GameData::EmptySongs}),
+                         ::testing::Values(DataCase{"NoDataFiles", GameData::None, false},
+                                           DataCase{"EmptySongFiles", GameData::EmptySongs, false},
+                                           DataCase{"ShippedData", GameData::Real, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BrokenDirectory, UnwritableWorkingDirectoryShowsDeathAndTheGameGoesOn) {
