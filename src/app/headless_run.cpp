@@ -34,15 +34,16 @@ HeadlessRun::~HeadlessRun() {
 }
 
 bool HeadlessRun::setOutputs(const HeadlessOutputs& outputs, std::string& error) {
-  outputs_ = outputs;
-  if (!outputs_.trace.empty()) {
-    trace_ = std::fopen(outputs_.trace.c_str(), "wb");
+  if (!outputs.trace.empty()) {
+    trace_ = std::fopen(outputs.trace.c_str(), "wb");
     if (trace_ == nullptr) {
-      error = "cannot create trace file " + outputs_.trace;
+      // Nothing else is written either: the run does not happen.
+      error = "cannot create trace file " + outputs.trace;
       return false;
     }
     std::setvbuf(trace_, nullptr, _IOFBF, TraceBufferSize);
   }
+  outputs_ = outputs;
   if (!outputs_.wav.empty()) {
     game_->audio().setBlockSink([this](const int16_t* block, int frames) {
       samples_.insert(samples_.end(), block, block + 2 * static_cast<size_t>(frames));
