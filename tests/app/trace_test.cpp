@@ -1,0 +1,93 @@
+// The trace line of the headless run: its keys in their documented order,
+// the board as 80 digits, and doubles that read back exactly.
+#include "app/trace.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "game_dir.h"
+#include "game_driver.h"
+
+namespace pelundario::testing {
+namespace {
+
+std::string traceLine(GameDriver& d) {
+  char line[TraceLineCapacity];
+  return std::string(line, formatTraceLine(d.game(), d.frame(), line));
+}
+
+// The number that follows "key": in line.
+std::string valueOf(const std::string& line, const std::string& key) {
+  const size_t at = line.find("\"" + key + "\":");
+  if (at == std::string::npos) return "";
+  const size_t begin = at + key.size() + 3;
+  return line.substr(begin, line.find_first_of(",}", begin) - begin);
+}
+
+TEST(Trace, KeysInOrderBoardDigitsAndExactDoubles) {
+  GameDir dir;
+  GameDriver d;
+  d.toTitle();
+  d.choose(0);
+  d.hold(150, MaskDown, 0);
+  // Odd values that a short decimal form would not give back.
+  d.game().puzzle().pair().fallAccumulator = 0.1 + 0.2;
+  d.game().puzzle().rules().fallSpeed = 1.0 / 3.0;
+  const std::string line = traceLine(d);
+  ASSERT_EQ(line.back(), '\n');
+
+  std::vector<std::string> keys;
+  const std::regex key("\"([A-Za-z]+)\":");
+  for (auto it = std::sregex_iterator(line.begin(), line.end(), key); it != std::sregex_iterator();
+       ++it) {
+    keys.push_back((*it)[1]);
+  }
+  const std::vector<std::string> expected = {
+      "frame", "state",     "mode",  "dir",     "btn",   "score", "eat",  "clock", "fis",
+      "phase", "timer",     "pivot", "rot",     "kinds", "next",  "lock", "chain", "fall",
+      "speed", "kindCount", "mult",  "stomach", "board", "rank",  "fx"};
+  EXPECT_EQ(keys, expected);
+
+  const std::smatch board = [&] {
+    std::smatch m;
+    std::regex_search(line, m, std::regex("\"board\":\"([0-7]*)\""));
+    return m;
+  }();
+  ASSERT_FALSE(board.empty());
+  const std::string cells = board[1];
+  ASSERT_EQ(cells.size(), 80u);
+  for (int row = 0; row < PlayfieldRows; ++row) {
+    for (int column = 0; column < PlayfieldColumns; ++column) {
+      EXPECT_EQ(cells[row * PlayfieldColumns + column] - '0',
+                d.game().puzzle().playfield().cellAt(column, row));
+    }
+  }
+  EXPECT_EQ(std::strtod(valueOf(line, "fall").c_str(), nullptr), 0.1 + 0.2);
+  EXPECT_EQ(std::strtod(valueOf(line, "speed").c_str(), nullptr), 1.0 / 3.0);
+  EXPECT_EQ(valueOf(line, "frame"), std::to_string(d.frame()));
+  EXPECT_EQ(valueOf(line, "state"), "4");
+}
+
+TEST(Trace, EffectsOfTheFrameInCallOrderWithZeroForTheMove) {
+  GameDir dir;
+  GameDriver d;
+  d.toTitle();
+  d.choose(0);
+  ASSERT_TRUE(
+      d.runUntil([&] { return d.game().puzzle().pair().pairPhase == PairPhase::Control; }, 200));
+  d.hold(1, MaskLeft, 0);
+  EXPECT_NE(traceLine(d).find("\"fx\":[0]}"), std::string::npos) << traceLine(d);
+  d.game().effects().playEffect(3);
+  d.game().effects().playEffect(12);  // no such effect: nothing starts
+  d.game().effects().playEffect(9);
+  EXPECT_NE(traceLine(d).find("\"fx\":[0,3,9]}"), std::string::npos) << traceLine(d);
+  d.hold(1, 0, 0);
+  EXPECT_NE(traceLine(d).find("\"fx\":[]}"), std::string::npos) << traceLine(d);
+}
+
+}  // namespace
+}  // namespace pelundario::testing
