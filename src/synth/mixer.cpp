@@ -22,12 +22,20 @@ void Mixer::mixBlock(int16_t* buffer, size_t byteLength) {
   for (int channel = 0; channel < ChannelCount; ++channel) {
     voice_.renderChannel(channel, channelScratch_.data(), byteLength);
     const double gain = engine_.channel(channel).mixGain;
-    for (size_t i = 0; i < samples; ++i) {
-      buffer[i] = wrapAdd(buffer[i], static_cast<int>(channelScratch_[i] * gain));
+    if (gain == 1.0) {
+      // x * 1.0 truncates to x for every 16-bit x: the same sum, cheaper.
+      for (size_t i = 0; i < samples; ++i) buffer[i] = wrapAdd(buffer[i], channelScratch_[i]);
+    } else {
+      for (size_t i = 0; i < samples; ++i) {
+        buffer[i] = wrapAdd(buffer[i], static_cast<int>(channelScratch_[i] * gain));
+      }
     }
   }
-  for (size_t i = 0; i < samples; ++i) {
-    buffer[i] = static_cast<int16_t>(static_cast<int>(buffer[i] * masterGain));
+  // With masterGain 1.0 this pass would change no sample, so it is compiled out.
+  if constexpr (masterGain != 1.0) {
+    for (size_t i = 0; i < samples; ++i) {
+      buffer[i] = static_cast<int16_t>(static_cast<int>(buffer[i] * masterGain));
+    }
   }
 }
 

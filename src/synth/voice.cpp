@@ -18,154 +18,393 @@ constexpr int SteppedTriangleFrom = 56;  // tones 56..63 step their phase
 constexpr uint8_t HoldingTone = 56;      // the triangle that holds its level after its gate
 constexpr int VibratoHalfPeriod = 3500;  // samples
 constexpr int FirstTone = 96;            // tones from here on have no oscillator
+constexpr int NoiseBits = 15;            // register width
 
 int toneKind(uint8_t tone) { return tone >> 4; }
 
 // Truncation toward zero, as every conversion to a sample does.
 int truncate(double value) { return static_cast<int>(value); }
 
-double oscillator(Channel& c) {
-  const int n = c.tone & 15;
-  if (c.tone >= FirstTone) return 0;
-  switch (toneKind(c.tone)) {
-    case PulseFraction: {
-      const int threshold = WrapUnits / (n + 2);
-      return c.phase <= threshold ? -Voice::Amplitude : Voice::Amplitude;
+// What the voice changes on every sample. A block is rendered on a local
+// copy of these fields so that they stay in registers; the channel record
+// is brought up to date around each sequencer step and at the block's end.
+struct VoiceState {
+  double phase, frequency, sweepOffset, vibratoStep, vibratoOffset, noisePhase;
+  double filterLeft, filterRight, envelopeLevel, timeLeft, gateLeft;
+  uint32_t vibratoDelayLeft;
+  int32_t vibratoCountdown;
+  int16_t noiseLevel;
+  uint16_t noiseLfsr;
+  uint8_t noiseMode, keyOn, envelopeRestart;
+  int8_t envelopePhase;
+
+  static VoiceState of(const Channel& c) {
+    return {c.phase,
+            c.frequency,
+            c.sweepOffset,
+            c.vibratoStep,
+            c.vibratoOffset,
+            c.noisePhase,
+            c.filterLeft,
+            c.filterRight,
+            c.envelopeLevel,
+            c.timeLeft,
+            c.gateLeft,
+            c.vibratoDelayLeft,
+            c.vibratoCountdown,
+            c.noiseLevel,
+            c.noiseLfsr,
+            c.noiseMode,
+            c.keyOn,
+            c.envelopeRestart,
+            c.envelopePhase};
+  }
+  void storeTo(Channel& c) const {
+    c.phase = phase;
+    c.frequency = frequency;
+    c.sweepOffset = sweepOffset;
+    c.vibratoStep = vibratoStep;
+    c.vibratoOffset = vibratoOffset;
+    c.noisePhase = noisePhase;
+    c.filterLeft = filterLeft;
+    c.filterRight = filterRight;
+    c.envelopeLevel = envelopeLevel;
+    c.timeLeft = timeLeft;
+    c.gateLeft = gateLeft;
+    c.vibratoDelayLeft = vibratoDelayLeft;
+    c.vibratoCountdown = vibratoCountdown;
+    c.noiseLevel = noiseLevel;
+    c.noiseLfsr = noiseLfsr;
+    c.noiseMode = noiseMode;
+    c.keyOn = keyOn;
+    c.envelopeRestart = envelopeRestart;
+    c.envelopePhase = envelopePhase;
+  }
+};
+
+// What only the sequencer changes: constant between two of its steps.
+struct VoiceParams {
+  double attackRate, decayRate, sustainLevel, baseFrequency, sweepRate, filterCoefficient;
+  uint8_t tone, playing, tie, pan;
+  int8_t volume;
+
+  static VoiceParams of(const Channel& c) {
+    return {c.attackRate, c.decayRate, c.sustainLevel, c.baseFrequency, c.sweepRate,
+            c.filterCoefficient, c.tone, c.playing, c.tie, c.pan, c.volume};
+  }
+};
+
+// The helpers below are forced inline so that the local copies' fields
+// never need an address and stay in registers.
+
+// Clocks the register times (>= 1) times and gives the last feedback bit.
+// The bits fed back within a run of at most 15 - tap clocks depend only on
+// the register at the run's start, so a run is computed in one go.
+[[gnu::always_inline]] inline int clockNoise(int mode, int times, VoiceState& s) {
+  const int tap = mode == 1 ? 6 : 1;
+  const int run = NoiseBits - tap;
+  uint32_t reg = mode != s.noiseMode ? Voice::NoiseStart : s.noiseLfsr;
+  int feedback = 0;
+  while (times > 0) {
+    const int n = std::min(times, run);
+    const uint32_t bits = (reg ^ (reg >> tap)) & ((1u << n) - 1);
+    reg = (reg >> n) | (bits << (NoiseBits - n));
+    feedback = static_cast<int>(bits >> (n - 1)) & 1;
+    times -= n;
+  }
+  s.noiseLfsr = static_cast<uint16_t>(reg);
+  s.noiseMode = static_cast<uint8_t>(mode);
+  return feedback;
+}
+
+// The oscillator families as the render loop sees them; each gets a loop
+// of its own, so the tone is decoded once per run of samples, not per sample.
+enum class Wave { Pulse, Saw, Triangle, SteppedTriangle, Noise, None };
+
+// What a tone means to its oscillator.
+struct Oscillator {
+  Wave wave = Wave::None;
+  double threshold = 0;     // phase units (a whole number): pulses are low up to here
+  int noiseMode = 0;        // 0 long, 1 short
+  double noiseRate = 0;     // Hz of the register clock
+  int noiseWraps = 0;       // whole phase wraps in one sample's noiseRate
+  double noiseWrapped = 0;  // phase units: noiseWraps x 44100
+};
+
+// Advances the noise phase and clocks the register once for every wrap, as
+// subtracting 44100 while the phase is above it would. Every such
+// subtraction is exact in doubles, so the same rest is found by taking the
+// rate's whole wraps off at once and then at most one more.
+[[gnu::always_inline]] inline double noise(const Oscillator& o, VoiceState& s) {
+  s.noisePhase += o.noiseRate;
+  if (s.noisePhase > Voice::PhaseWrap) {
+    double rest = s.noisePhase - o.noiseWrapped;
+    int clocks = o.noiseWraps;
+    if (rest > Voice::PhaseWrap) {
+      rest -= Voice::PhaseWrap;
+      ++clocks;
     }
-    case PulseSixteenths: {
-      const int threshold = WrapUnits * (n + 1) / 16;
-      return c.phase <= threshold ? -Voice::Amplitude : Voice::Amplitude;
+    while (rest <= 0) {  // only if rounding put the phase on a whole wrap
+      rest += Voice::PhaseWrap;
+      --clocks;
     }
+    s.noisePhase = rest;
+    s.noiseLevel = static_cast<int16_t>(clockNoise(o.noiseMode, clocks, s) != 0
+                                            ? -Voice::Amplitude
+                                            : Voice::Amplitude);
+  }
+  return s.noiseLevel;
+}
+
+Oscillator oscillatorFor(uint8_t tone) {
+  const int n = tone & 15;
+  Oscillator o;
+  if (tone >= FirstTone) return o;
+  switch (toneKind(tone)) {
+    case PulseFraction:
+      o.wave = Wave::Pulse;
+      o.threshold = WrapUnits / (n + 2);
+      break;
+    case PulseSixteenths:
+      o.wave = Wave::Pulse;
+      o.threshold = WrapUnits * (n + 1) / 16;
+      break;
     case Sawtooth:
-      return truncate(2 * (Voice::Amplitude - c.phase * SawtoothSlope));
-    case Triangle: {
-      double g = c.phase;
-      if (c.tone >= SteppedTriangleFrom) g = (truncate(g) / TriangleStep) * TriangleStep;
-      g += QuarterCycle;
-      if (g > Voice::PhaseWrap) g -= Voice::PhaseWrap;
-      const double v = g < HalfCycle ? Voice::Amplitude - g * TriangleSlope
-                                     : -(Voice::Amplitude - (g - HalfCycle) * TriangleSlope);
-      return truncate(v * TriangleGain);
-    }
-    default: {  // NoiseLong, NoiseShort
-      const int mode = toneKind(c.tone) == NoiseShort ? 1 : 0;
-      c.noisePhase += Voice::NoiseRateTable[n];
-      while (c.noisePhase > Voice::PhaseWrap) {
-        c.noisePhase -= Voice::PhaseWrap;
-        c.noiseLevel = static_cast<int16_t>(Voice::stepNoiseLfsr(mode, c) != 0 ? -Voice::Amplitude
-                                                                               : Voice::Amplitude);
-      }
-      return c.noiseLevel;
-    }
+      o.wave = Wave::Saw;
+      break;
+    case Triangle:
+      o.wave = tone >= SteppedTriangleFrom ? Wave::SteppedTriangle : Wave::Triangle;
+      break;
+    default:  // NoiseLong, NoiseShort
+      o.wave = Wave::Noise;
+      o.noiseMode = toneKind(tone) == NoiseShort ? 1 : 0;
+      o.noiseRate = Voice::NoiseRateTable[n];
+      o.noiseWraps = static_cast<int>(o.noiseRate / Voice::PhaseWrap);
+      o.noiseWrapped = o.noiseWraps * Voice::PhaseWrap;
+      break;
+  }
+  return o;
+}
+
+// The raw value r of one sample, the same for both sides.
+template <Wave W>
+[[gnu::always_inline]] inline double oscillate(VoiceState& s, const Oscillator& o) {
+  if constexpr (W == Wave::Pulse) {
+    return s.phase <= o.threshold ? -Voice::Amplitude : Voice::Amplitude;
+  } else if constexpr (W == Wave::Saw) {
+    return truncate(2 * (Voice::Amplitude - s.phase * SawtoothSlope));
+  } else if constexpr (W == Wave::Triangle || W == Wave::SteppedTriangle) {
+    double g = s.phase;
+    if constexpr (W == Wave::SteppedTriangle) g = (truncate(g) / TriangleStep) * TriangleStep;
+    g += QuarterCycle;
+    if (g > Voice::PhaseWrap) g -= Voice::PhaseWrap;
+    const double v = g < HalfCycle ? Voice::Amplitude - g * TriangleSlope
+                                   : -(Voice::Amplitude - (g - HalfCycle) * TriangleSlope);
+    return truncate(v * TriangleGain);
+  } else if constexpr (W == Wave::Noise) {
+    return noise(o, s);
+  } else {
+    return 0;
   }
 }
 
-}  // namespace
+// Filter coefficient and pan gains as one run of samples uses them.
+struct Stage {
+  double coefficient;
+  double leftGain;
+  double rightGain;
 
-StereoSample Voice::generateSample(Channel& c) {
-  c.phase += c.frequency;
-  if (c.phase >= PhaseWrap) c.phase -= PhaseWrap;
-  if (c.keyOn == 0) return {};
+  static Stage of(const VoiceParams& p) {
+    assert(p.pan <= 15);
+    // 16 - pan is taken as a byte: pan 0 gives 16, which the limit turns into 15.
+    const uint8_t rightIndex = static_cast<uint8_t>(16 - p.pan);
+    return {p.filterCoefficient, Voice::PanTable[p.pan],
+            Voice::PanTable[std::min<uint8_t>(rightIndex, 15)]};
+  }
+};
 
-  const double r = oscillator(c);
-  c.filterLeft += (r - c.filterLeft) * c.filterCoefficient;
-  c.filterRight += (r - c.filterRight) * c.filterCoefficient;
+template <Wave W>
+[[gnu::always_inline]] inline StereoSample generate(VoiceState& s, const Oscillator& o,
+                                                    const Stage& g) {
+  s.phase += s.frequency;
+  if (s.phase >= Voice::PhaseWrap) s.phase -= Voice::PhaseWrap;
+  if (s.keyOn == 0) return {};
 
-  assert(c.pan <= 15);
+  const double r = oscillate<W>(s, o);
+  s.filterLeft += (r - s.filterLeft) * g.coefficient;
+  s.filterRight += (r - s.filterRight) * g.coefficient;
   // The panned value is the filter's state: the pan gain sits inside the
   // feedback loop on purpose, which also lowers the cut-off off centre.
-  const uint8_t rightIndex = static_cast<uint8_t>(16 - c.pan);
-  c.filterLeft *= PanTable[c.pan];
-  c.filterRight *= PanTable[std::min<uint8_t>(rightIndex, 15)];
-  return {static_cast<int16_t>(truncate(c.filterLeft)),
-          static_cast<int16_t>(truncate(c.filterRight))};
+  s.filterLeft *= g.leftGain;
+  s.filterRight *= g.rightGain;
+  return {static_cast<int16_t>(truncate(s.filterLeft)),
+          static_cast<int16_t>(truncate(s.filterRight))};
 }
 
-double Voice::stepEnvelope(Channel& c, bool restart) {
-  if (restart) {
-    c.envelopeLevel = 0;
-    c.envelopePhase = Attack;
+StereoSample generateAny(VoiceState& s, const VoiceParams& p) {
+  const Oscillator o = oscillatorFor(p.tone);
+  const Stage stage = Stage::of(p);
+  switch (o.wave) {
+    case Wave::Pulse: return generate<Wave::Pulse>(s, o, stage);
+    case Wave::Saw: return generate<Wave::Saw>(s, o, stage);
+    case Wave::Triangle: return generate<Wave::Triangle>(s, o, stage);
+    case Wave::SteppedTriangle: return generate<Wave::SteppedTriangle>(s, o, stage);
+    case Wave::Noise: return generate<Wave::Noise>(s, o, stage);
+    default: return generate<Wave::None>(s, o, stage);
   }
-  if (toneKind(c.tone) == Triangle) {
-    c.envelopeLevel = 1.0;
+}
+
+[[gnu::always_inline]] inline double envelope(VoiceState& s, const VoiceParams& p,
+                                              bool restart) {
+  if (restart) {
+    s.envelopeLevel = 0;
+    s.envelopePhase = Attack;
+  }
+  if (toneKind(p.tone) == Triangle) {
+    s.envelopeLevel = 1.0;
     return 1.0;
   }
-  switch (c.envelopePhase) {
+  switch (s.envelopePhase) {
     case Attack:
-      c.envelopeLevel += c.attackRate;
-      if (c.envelopeLevel > 1.0) {
-        c.envelopeLevel = 1.0;
-        c.envelopePhase = Decay;
+      s.envelopeLevel += p.attackRate;
+      if (s.envelopeLevel > 1.0) {
+        s.envelopeLevel = 1.0;
+        s.envelopePhase = Decay;
       }
       break;
     case Decay:
-      c.envelopeLevel -= c.decayRate;
-      if (c.envelopeLevel < c.sustainLevel) {
-        c.envelopeLevel = c.sustainLevel;
-        c.envelopePhase = Sustain;
+      s.envelopeLevel -= p.decayRate;
+      if (s.envelopeLevel < p.sustainLevel) {
+        s.envelopeLevel = p.sustainLevel;
+        s.envelopePhase = Sustain;
       }
       break;
     default:
       break;
   }
-  return c.envelopeLevel;
+  return s.envelopeLevel;
+}
+
+// Counts one sample off a playing channel's note (releasing the key at the
+// gate's end); true when the sequencer is due to step.
+[[gnu::always_inline]] inline bool noteTimeUsedUp(VoiceState& s, const VoiceParams& p) {
+  s.timeLeft -= 1;
+  s.gateLeft -= 1;
+  if (s.gateLeft < 1 && p.tie == 0) {
+    if (p.tone == HoldingTone) {
+      s.frequency = 0;
+      s.keyOn = 1;
+    } else {
+      s.keyOn = 0;
+    }
+  }
+  return s.timeLeft < 1;
+}
+
+// Renders frames from f on until the block ends or the sequencer is due
+// (then stepDue is set); returns the frame reached.
+template <Wave W>
+size_t renderRun(VoiceState& s, const VoiceParams& p, int16_t* buffer, size_t f, size_t frames,
+                 bool& stepDue) {
+  const Oscillator o = oscillatorFor(p.tone);
+  const Stage stage = Stage::of(p);
+  assert(p.volume >= 0 && p.volume <= 15);
+  const double gain = Voice::VolumeTable[p.volume];
+  for (; f < frames; ++f) {
+    const StereoSample sample = generate<W>(s, o, stage);
+
+    // Sweep and vibrato run on every sample, also while the key is up.
+    s.sweepOffset += p.sweepRate;
+    if (s.vibratoDelayLeft > 0) --s.vibratoDelayLeft;
+    if (s.vibratoDelayLeft == 0) {
+      s.vibratoOffset += s.vibratoStep;
+      if (--s.vibratoCountdown <= 0) {
+        s.vibratoCountdown = VibratoHalfPeriod;
+        s.vibratoStep = -s.vibratoStep;
+      }
+    }
+    s.frequency = std::clamp((s.sweepOffset + p.baseFrequency) + s.vibratoOffset, 0.0,
+                             Voice::FrequencyCeiling);
+
+    const double e = envelope(s, p, s.envelopeRestart != 0);
+    s.envelopeRestart = 0;
+    buffer[2 * f] = static_cast<int16_t>(truncate(sample.left * gain * e));
+    buffer[2 * f + 1] = static_cast<int16_t>(truncate(sample.right * gain * e));
+
+    if (p.playing != 0 && noteTimeUsedUp(s, p)) {
+      stepDue = true;
+      return f + 1;
+    }
+  }
+  return f;
+}
+
+size_t renderRunOf(VoiceState& s, const VoiceParams& p, int16_t* buffer, size_t f,
+                   size_t frames, bool& stepDue) {
+  switch (oscillatorFor(p.tone).wave) {
+    case Wave::Pulse: return renderRun<Wave::Pulse>(s, p, buffer, f, frames, stepDue);
+    case Wave::Saw: return renderRun<Wave::Saw>(s, p, buffer, f, frames, stepDue);
+    case Wave::Triangle: return renderRun<Wave::Triangle>(s, p, buffer, f, frames, stepDue);
+    case Wave::SteppedTriangle:
+      return renderRun<Wave::SteppedTriangle>(s, p, buffer, f, frames, stepDue);
+    case Wave::Noise: return renderRun<Wave::Noise>(s, p, buffer, f, frames, stepDue);
+    default: return renderRun<Wave::None>(s, p, buffer, f, frames, stepDue);
+  }
+}
+
+}  // namespace
+
+// The single-sample entry points run the same code as the render loop, on
+// a copy of the record that is written back.
+
+StereoSample Voice::generateSample(Channel& c) {
+  VoiceState s = VoiceState::of(c);
+  const StereoSample sample = generateAny(s, VoiceParams::of(c));
+  s.storeTo(c);
+  return sample;
+}
+
+double Voice::stepEnvelope(Channel& c, bool restart) {
+  VoiceState s = VoiceState::of(c);
+  const double level = envelope(s, VoiceParams::of(c), restart);
+  s.storeTo(c);
+  return level;
 }
 
 int Voice::stepNoiseLfsr(int mode, Channel& c) {
-  const uint16_t reg = mode != c.noiseMode ? NoiseStart : c.noiseLfsr;
-  const int tap = mode == 1 ? 6 : 1;
-  const int feedback = (reg ^ (reg >> tap)) & 1;
-  c.noiseLfsr = static_cast<uint16_t>((reg >> 1) | (feedback << 14));
-  c.noiseMode = static_cast<uint8_t>(mode);
+  VoiceState s = VoiceState::of(c);
+  const int feedback = clockNoise(mode, 1, s);
+  s.storeTo(c);
   return feedback;
 }
 
 bool Voice::countDown(int channel) {
   Channel& c = engine_.channel(channel);
   if (c.playing == 0) return false;
-  c.timeLeft -= 1;
-  c.gateLeft -= 1;
-  if (c.gateLeft < 1 && c.tie == 0) {
-    if (c.tone == HoldingTone) {
-      c.frequency = 0;
-      c.keyOn = 1;
-    } else {
-      c.keyOn = 0;
-    }
-  }
-  if (!(c.timeLeft < 1)) return false;
-  engine_.stepChannel(channel);
-  return true;
+  VoiceState s = VoiceState::of(c);
+  const bool due = noteTimeUsedUp(s, VoiceParams::of(c));
+  s.storeTo(c);
+  if (due) engine_.stepChannel(channel);
+  return due;
 }
 
 void Voice::renderChannel(int channel, int16_t* buffer, size_t byteLength) {
-  Channel& c = engine_.channel(channel);
+  Channel& shared = engine_.channel(channel);
+  VoiceState s = VoiceState::of(shared);
+  VoiceParams p = VoiceParams::of(shared);
   const size_t frames = byteLength / 4;
-  for (size_t f = 0; f < frames; ++f) {
-    const StereoSample s = generateSample(c);
-
-    // Sweep and vibrato run on every sample, also while the key is up.
-    c.sweepOffset += c.sweepRate;
-    if (c.vibratoDelayLeft > 0) --c.vibratoDelayLeft;
-    if (c.vibratoDelayLeft == 0) {
-      c.vibratoOffset += c.vibratoStep;
-      if (--c.vibratoCountdown <= 0) {
-        c.vibratoCountdown = VibratoHalfPeriod;
-        c.vibratoStep = -c.vibratoStep;
-      }
+  size_t f = 0;
+  while (f < frames) {
+    bool stepDue = false;
+    f = renderRunOf(s, p, buffer, f, frames, stepDue);
+    if (stepDue) {
+      s.storeTo(shared);
+      engine_.stepChannel(channel);
+      s = VoiceState::of(shared);
+      p = VoiceParams::of(shared);
     }
-    c.frequency = std::clamp((c.sweepOffset + c.baseFrequency) + c.vibratoOffset, 0.0,
-                             FrequencyCeiling);
-
-    const double e = stepEnvelope(c, c.envelopeRestart != 0);
-    c.envelopeRestart = 0;
-    assert(c.volume >= 0 && c.volume <= 15);
-    const double gain = VolumeTable[c.volume];
-    buffer[2 * f] = static_cast<int16_t>(truncate(s.left * gain * e));
-    buffer[2 * f + 1] = static_cast<int16_t>(truncate(s.right * gain * e));
-
-    countDown(channel);
   }
+  s.storeTo(shared);
 }
 
 }  // namespace pelundario

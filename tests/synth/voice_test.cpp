@@ -247,6 +247,42 @@ class VoiceRender : public ::testing::Test {
   Voice voice{*engine};
 };
 
+TEST_F(VoiceRender, BlockSizeDoesNotChangeTheSound) {
+  // The voice works on a copy of the channel while it renders: one call of
+  // 3000 frames and 3000 calls of one frame must agree sample for sample,
+  // and leave the same record behind.
+  const char* parts[] = {"@2 h40 i20 j50 m30 n1 o5 l16 c d e r f g a b", "@84 p3 w40 l32 c c r c",
+                         "@56 q4 l8 o3 c r e", "@33 s-40 &c4 &d4 e", "@64 v9 l8 q2 c c c",
+                         "@48 m60 o2 c2"};
+  for (const char* text : parts) {
+    auto one = std::make_unique<SoundEngine>();
+    auto other = std::make_unique<SoundEngine>();
+    Voice oneVoice(*one);
+    Voice otherVoice(*other);
+    for (SoundEngine* e : {one.get(), other.get()}) {
+      e->compileChannel(5, text);
+      e->resetChannel(5);
+    }
+    std::vector<int16_t> whole(3000 * 2);
+    oneVoice.renderChannel(5, whole.data(), whole.size() * 2);
+    std::vector<int16_t> pieces(whole.size());
+    for (size_t f = 0; f < 3000; ++f) otherVoice.renderChannel(5, pieces.data() + 2 * f, 4);
+    ASSERT_EQ(whole, pieces) << text;
+    const Channel& a = one->channel(5);
+    const Channel& b = other->channel(5);
+    EXPECT_EQ(a.pc, b.pc) << text;
+    EXPECT_EQ(a.keyOn, b.keyOn) << text;
+    EXPECT_EQ(a.noiseLfsr, b.noiseLfsr) << text;
+    EXPECT_EQ(a.vibratoCountdown, b.vibratoCountdown) << text;
+    for (double Channel::*field :
+         {&Channel::phase, &Channel::frequency, &Channel::filterLeft, &Channel::filterRight,
+          &Channel::envelopeLevel, &Channel::timeLeft, &Channel::gateLeft, &Channel::sweepOffset,
+          &Channel::vibratoOffset, &Channel::noisePhase}) {
+      EXPECT_EQ(a.*field, b.*field) << text;
+    }
+  }
+}
+
 TEST_F(VoiceRender, FrequencyStaysInRangeUnderLargeSweeps) {
   for (double rate : {-5000.0, -1e9, 5000.0, 1e9}) {
     Channel& c = engine->channel(1);

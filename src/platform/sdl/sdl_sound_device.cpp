@@ -21,6 +21,7 @@ bool SdlSoundDevice::open() {
   head_ = queued_ = offset_ = 0;
   started_ = false;
   underruns_ = 0;
+  playedFrames_ = 0;
 
   SDL_AudioSpec want{};
   want.freq = SampleRate;
@@ -87,6 +88,14 @@ uint32_t SdlSoundDevice::underruns() const {
   return count;
 }
 
+uint64_t SdlSoundDevice::playedFrames() const {
+  if (deviceId_ == 0) return playedFrames_;
+  SDL_LockAudioDevice(deviceId_);
+  const uint64_t frames = playedFrames_;
+  SDL_UnlockAudioDevice(deviceId_);
+  return frames;
+}
+
 void SdlSoundDevice::audioCallback(void* self, uint8_t* stream, int length) {
   static_cast<SdlSoundDevice*>(self)->fill(stream, length);
 }
@@ -102,6 +111,7 @@ void SdlSoundDevice::fill(uint8_t* stream, int length) {
     out += take;
     wanted -= take;
     offset_ += take;
+    playedFrames_ += take / 2;
     if (offset_ == BlockSamples) {
       offset_ = 0;
       head_ = (head_ + 1) % QueueBlocks;

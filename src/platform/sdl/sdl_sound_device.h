@@ -19,8 +19,9 @@ class SdlSoundDevice final : public SoundDevice {
   // Blocks that may wait in the ring; the render thread keeps one queued
   // behind the one playing, the rest is slack.
   static constexpr int QueueBlocks = 4;
-  // Frames per SDL callback: the part of the output latency that SDL adds.
-  static constexpr int CallbackFrames = 512;
+  // Frames per SDL callback (10 ms): the part of the output latency that
+  // SDL adds on top of the queued blocks.
+  static constexpr int CallbackFrames = 441;
 
   SdlSoundDevice() = default;
   ~SdlSoundDevice() override;
@@ -44,6 +45,8 @@ class SdlSoundDevice final : public SoundDevice {
   // Callback passes that found no block queued while the device ran
   // (underruns after the first block arrived).
   uint32_t underruns() const;
+  // Frames of queued blocks handed to SDL since open (for latency checks).
+  uint64_t playedFrames() const;
 
  private:
   static void audioCallback(void* self, uint8_t* stream, int length);
@@ -61,6 +64,7 @@ class SdlSoundDevice final : public SoundDevice {
   int offset_ = 0;      // samples of ring_[head_] already played
   bool started_ = false;
   uint32_t underruns_ = 0;
+  uint64_t playedFrames_ = 0;
 };
 
 }  // namespace pelundario::platform

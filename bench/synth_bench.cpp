@@ -1,0 +1,117 @@
+// The cost of sound: one 1500-frame block with all eight channels playing
+// (both pulse families, sawtooth, both triangles, both noises, vibrato and
+// sweep), reported as a real-time factor (seconds of sound mixed per second
+// of CPU; the target is at least 300); and the latency from a request on
+// the main thread to its first sample being handed to SDL, through the real
+// render thread and SDL sound device. The latency run uses SDL's disk driver
+// (real-time paced, output to /dev/null) unless SDL_AUDIODRIVER names
+// another; SDL's own buffer of CallbackFrames (10 ms) comes on top.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <thread>
+
+#include "platform/sdl/sdl_sound_device.h"
+#include "synth/audio_output.h"
+#include "synth/mixer.h"
+
+namespace pelundario {
+namespace {
+
+constexpr const char* Parts[ChannelCount] = {
+    "@2 m20 n5 L c1",          // pulse 1/4 with vibrato
+    "@20 s-3 L [d1 e1]",       // pulse 5/16 sweeping down
+    "@34 m12 L e1",            // sawtooth with vibrato
+    "@48 o2 L c1",             // triangle
+    "@57 o3 L g1",             // stepped triangle
+    "@64 L c1",                // long noise at the fastest clock
+    "@84 L c1",                // short noise
+    "@40 s4 m8 o5 L a1",       // sawtooth with sweep and vibrato
+};
+
+void startAllParts(SoundEngine& engine) {
+  for (int i = 0; i < ChannelCount; ++i) {
+    engine.stopChannel(i);
+    engine.clearProgram(i);
+    engine.compileChannel(i, Parts[i]);
+    engine.resetChannel(i);
+  }
+}
+
+void BM_MixBlockAllChannels(benchmark::State& state) {
+  auto engine = std::make_unique<SoundEngine>();
+  startAllParts(*engine);
+  Mixer mixer(*engine);
+  std::array<int16_t, platform::BlockFrames * 2> block{};
+  for (auto _ : state) {
+    mixer.mixBlock(block.data(), platform::BlockBytes);
+    benchmark::DoNotOptimize(block.data());
+  }
+  for (int i = 0; i < ChannelCount; ++i) {
+    if (!engine->channel(i).playing || !engine->channel(i).keyOn) state.SkipWithError("a part stopped");
+  }
+  // Rate counter: seconds of sound per second of measured time.
+  state.counters["realtime_x"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * platform::BlockFrames / platform::SampleRate,
+      benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_MixBlockAllChannels);
+
+// Milliseconds from playEffect to the effect's first sample reaching SDL,
+// one request per iteration, at a varying offset into the block cycle.
+void BM_RequestToDeviceLatency(benchmark::State& state) {
+  setenv("SDL_AUDIODRIVER", "disk", 0);
+  setenv("SDL_DISKAUDIOFILE", "/dev/null", 0);
+  auto engine = std::make_unique<SoundEngine>();
+  platform::SdlSoundDevice device;
+  AudioOutput out(*engine, &device);
+  // Device frame of the first non-zero sample mixed (the silent first block
+  // comes before every mixed one), or 0 while none.
+  std::atomic<uint64_t> firstSound{0};
+  uint64_t mixedFrames = 0;
+  out.setBlockSink([&](const int16_t* block, int frames) {
+    mixedFrames += frames;
+    if (firstSound.load() != 0) return;
+    for (int i = 0; i < frames * 2; ++i) {
+      if (block[i] != 0) {
+        firstSound = platform::BlockFrames + mixedFrames - frames + i / 2 + 1;
+        break;
+      }
+    }
+  });
+  out.startAudio();
+  if (!out.renderThreadRunning()) {
+    state.SkipWithError("no SDL sound device");
+    return;
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  double worst = 0;
+  int round = 0;
+  for (auto _ : state) {
+    out.stopAllChannels();
+    std::this_thread::sleep_for(std::chrono::milliseconds(80 + 7 * (round++ % 5)));
+    firstSound = 0;
+    const auto asked = std::chrono::steady_clock::now();
+    out.playEffect(6);
+    while (firstSound.load() == 0 || device.playedFrames() < firstSound.load()) {
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - asked;
+    worst = std::max(worst, took.count() * 1000);
+    state.SetIterationTime(took.count());
+  }
+  state.counters["worst_ms"] = worst;
+  state.counters["sdl_buffer_ms"] = device.callbackFrames() * 1000.0 / platform::SampleRate;
+  state.counters["underruns"] = device.underruns();
+  out.stopAudio();
+}
+BENCHMARK(BM_RequestToDeviceLatency)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace pelundario
+
+BENCHMARK_MAIN();
