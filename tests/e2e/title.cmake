@@ -27,3 +27,11 @@ foreach(depth 24 16)
   set_tests_properties(e2e_title_depth${depth} PROPERTIES
     LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 60)
 endforeach()
+
+# Without any display SDL would fall back to an invisible window; the game
+# must instead say so and end with 0.
+add_test(NAME e2e_title_no_display
+  COMMAND sh -c "[ -x \"$0\" ] || exit 77; cd \"$1\" && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy timeout 10 \"$0\" 2>&1; echo \"exit $?\""
+    ${title_game} ${CMAKE_CURRENT_BINARY_DIR})
+set_tests_properties(e2e_title_no_display PROPERTIES LABELS e2e SKIP_RETURN_CODE 77
+  PASS_REGULAR_EXPRESSION "no display to open the window on.*exit 0\n")

@@ -13,12 +13,12 @@ constexpr const char* WindowTitle = "Pelundario";
 constexpr const char* IconPath = "img/icon.bmp";
 constexpr uint32_t IconKey = 0x00FF00;  // pure green, 0x00RRGGBB: transparent
 
-// The SDL keys of each Key. The letters and the action keys are looked up by
-// their meaning (SDL_GetScancodeFromKey) so the key labelled Z is Z on any
-// layout; the keypad keys are physical and also answer to their arrow meaning
-// when Num Lock is off, which SDL reports on the same scancode.
+// The SDL keys of each Key. Every key is looked up by its meaning
+// (SDL_GetScancodeFromKey), so the key labelled Z is Z on any layout; the
+// keypad keys also count by their physical place, which SDL reports with and
+// without Num Lock (their arrow meaning then sits on the same scancode).
 struct KeyBinding {
-  SDL_Keycode keycode;    // SDLK_UNKNOWN: physical key only
+  SDL_Keycode keycode;
   SDL_Scancode scancode;  // SDL_SCANCODE_UNKNOWN: by meaning only
 };
 constexpr KeyBinding KeyBindings[KeyCount] = {
@@ -37,6 +37,16 @@ constexpr KeyBinding KeyBindings[KeyCount] = {
     {SDLK_ESCAPE, SDL_SCANCODE_UNKNOWN},  // Escape
 };
 
+// Without a display SDL falls back to drivers that show nothing. A game that
+// nobody can see or close is worse than none, unless one was asked for.
+bool invisibleVideoDriver() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr) return true;
+  if (SDL_strcmp(driver, "offscreen") != 0 && SDL_strcmp(driver, "dummy") != 0) return false;
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  return asked == nullptr || SDL_strstr(asked, driver) == nullptr;
+}
+
 }  // namespace
 
 SdlPlatform::SdlPlatform() {
@@ -54,13 +64,20 @@ SdlPlatform::~SdlPlatform() {
 }
 
 bool SdlPlatform::createWindow() {
-  if (!videoReady_) return false;
   if (window_ != nullptr) return true;
+  // The game then ends quietly with 0; one line tells a terminal user why.
+  if (!videoReady_ || invisibleVideoDriver()) {
+    std::fprintf(stderr, "pelundario: no display to open the window on\n");
+    return false;
+  }
   // Without SDL_WINDOW_RESIZABLE the window manager is told min = max size,
   // which also takes away the maximise box.
   window_ = SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                              ScreenWidth, ScreenHeight, SDL_WINDOW_SHOWN);
-  if (window_ == nullptr) return false;
+  if (window_ == nullptr) {
+    std::fprintf(stderr, "pelundario: cannot open the window: %s\n", SDL_GetError());
+    return false;
+  }
   setIconFromFile();
   presenter_.invalidate();
   return true;
