@@ -103,13 +103,36 @@ for _ in 1 2; do
   sleep 0.1
 done
 
-# Read straight from the X server, so the check holds at any depth.
-matched=no
-for _ in $(seq 30); do
-  "$compare" "$tmp/expected.ppm" "$window" 2>"$tmp/compare.log" && { matched=yes; break; }
-  sleep 0.1
+# Read straight from the X server, so the check holds at any depth; the
+# game may take a few frames to get there.
+compare_window() {
+  for _ in $(seq 30); do
+    "$compare" "$tmp/expected.ppm" "$window" 2>"$tmp/compare.log" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+compare_window || fail "the window differs from the headless back buffer: $(cat "$tmp/compare.log")"
+
+# A second game opens on the same spot and covers the first; once it has
+# gone, the first must paint its uncovered title screen again by itself.
+first_window=$window first_pid=$game_pid
+mkdir -p "$tmp/window2" && cp -r "$tmp/window/img" "$tmp/window2/"
+(cd "$tmp/window2" && exec "$game") &
+cover_pid=$!
+cover=""
+for _ in $(seq 100); do
+  cover=$(xdotool search --name '^Pelundario$' | grep -vx "$first_window" | head -n1)
+  [ -n "$cover" ] && break
+  sleep 0.05
 done
-[ "$matched" = yes ] || fail "the window differs from the headless back buffer: $(cat "$tmp/compare.log")"
+[ -n "$cover" ] || fail "the covering window did not appear"
+sleep 0.5
+"$close_tool" "$cover" || fail "cannot close the covering window"
+game_pid=$cover_pid
+expect_exit_zero "the covering window was closed"
+game_pid=$first_pid window=$first_window
+compare_window || fail "not repainted after being uncovered: $(cat "$tmp/compare.log")"
 
 "$close_tool" "$window" || fail "cannot ask the window to close"
 expect_exit_zero "its window was closed"
