@@ -22,15 +22,16 @@
 namespace pelundario {
 namespace {
 
+// A busy song's worth of voices; the percussion re-attacks and decays.
 constexpr const char* Parts[ChannelCount] = {
-    "@2 m20 n5 L c1",          // pulse 1/4 with vibrato
-    "@20 s-3 L [d1 e1]",       // pulse 5/16 sweeping down
-    "@34 m12 L e1",            // sawtooth with vibrato
-    "@48 o2 L c1",             // triangle
-    "@57 o3 L g1",             // stepped triangle
-    "@64 L c1",                // long noise at the fastest clock
-    "@84 L c1",                // short noise
-    "@40 s4 m8 o5 L a1",       // sawtooth with sweep and vibrato
+    "@2 m20 n5 L c1",                    // pulse 1/4 with vibrato
+    "@20 s-3 h40 i10 j60 L [d4 e4]",     // pulse 5/16 sweeping down, attack and decay
+    "@34 m12 L e1",                      // sawtooth with vibrato
+    "@48 o2 L c1",                       // triangle
+    "@57 o3 l8 L g g a g",               // stepped triangle
+    "@64 i30 l8 L c c c c",              // long noise at the fastest clock, decaying hits
+    "@84 i60 l16 L c c c c",             // short noise, decaying hits
+    "@40 s4 m8 o5 L a1",                 // sawtooth with sweep and vibrato
 };
 
 void startAllParts(SoundEngine& engine) {
@@ -52,7 +53,7 @@ void BM_MixBlockAllChannels(benchmark::State& state) {
     benchmark::DoNotOptimize(block.data());
   }
   for (int i = 0; i < ChannelCount; ++i) {
-    if (!engine->channel(i).playing || !engine->channel(i).keyOn) state.SkipWithError("a part stopped");
+    if (!engine->channel(i).playing) state.SkipWithError("a part stopped");
   }
   // Rate counter: seconds of sound per second of measured time.
   state.counters["realtime_x"] = benchmark::Counter(

@@ -301,15 +301,33 @@ StereoSample generateAny(VoiceState& s, const VoiceParams& p) {
   return s.timeLeft < 1;
 }
 
-// Renders frames from f on until the block ends or the sequencer is due
-// (then stepDue is set); returns the frame reached.
-template <Wave W>
+// Whether the envelope can change during a run. It is held when one more
+// step would leave it as it is: a triangle at 1.0, the sustain phase, or a
+// decay of 0 that has not fallen below the sustain level (x - 0.0 == x).
+enum class Envelope { Moving, Held };
+
+Envelope envelopeOf(const VoiceState& s, const VoiceParams& p) {
+  if (s.envelopeRestart != 0) return Envelope::Moving;
+  if (toneKind(p.tone) == Triangle) return s.envelopeLevel == 1.0 ? Envelope::Held : Envelope::Moving;
+  if (s.envelopePhase == Sustain) return Envelope::Held;
+  if (s.envelopePhase == Decay && p.decayRate == 0 && !(s.envelopeLevel < p.sustainLevel)) {
+    return Envelope::Held;
+  }
+  return Envelope::Moving;
+}
+
+// Renders frames from f on until the block ends, the sequencer is due (then
+// stepDue is set) or a moving envelope changes phase; returns the frame
+// reached.
+template <Wave W, Envelope E>
 size_t renderRun(VoiceState& s, const VoiceParams& p, int16_t* buffer, size_t f, size_t frames,
                  bool& stepDue) {
   const Oscillator o = oscillatorFor(p.tone);
   const Stage stage = Stage::of(p);
   assert(p.volume >= 0 && p.volume <= 15);
   const double gain = Voice::VolumeTable[p.volume];
+  const int8_t entryPhase = s.envelopePhase;
+  const bool restartAtEntry = s.envelopeRestart != 0;
   for (; f < frames; ++f) {
     const StereoSample sample = generate<W>(s, o, stage);
 
@@ -326,8 +344,11 @@ size_t renderRun(VoiceState& s, const VoiceParams& p, int16_t* buffer, size_t f,
     s.frequency = std::clamp((s.sweepOffset + p.baseFrequency) + s.vibratoOffset, 0.0,
                              Voice::FrequencyCeiling);
 
-    const double e = envelope(s, p, s.envelopeRestart != 0);
-    s.envelopeRestart = 0;
+    double e = s.envelopeLevel;
+    if constexpr (E == Envelope::Moving) {
+      e = envelope(s, p, s.envelopeRestart != 0);
+      s.envelopeRestart = 0;
+    }
     buffer[2 * f] = static_cast<int16_t>(truncate(sample.left * gain * e));
     buffer[2 * f + 1] = static_cast<int16_t>(truncate(sample.right * gain * e));
 
@@ -335,21 +356,34 @@ size_t renderRun(VoiceState& s, const VoiceParams& p, int16_t* buffer, size_t f,
       stepDue = true;
       return f + 1;
     }
+    if constexpr (E == Envelope::Moving) {
+      if (restartAtEntry || s.envelopePhase != entryPhase) return f + 1;
+    }
   }
   return f;
 }
 
+template <Envelope E>
+size_t renderRunWith(Wave wave, VoiceState& s, const VoiceParams& p, int16_t* buffer, size_t f,
+                     size_t frames, bool& stepDue) {
+  switch (wave) {
+    case Wave::Pulse: return renderRun<Wave::Pulse, E>(s, p, buffer, f, frames, stepDue);
+    case Wave::Saw: return renderRun<Wave::Saw, E>(s, p, buffer, f, frames, stepDue);
+    case Wave::Triangle: return renderRun<Wave::Triangle, E>(s, p, buffer, f, frames, stepDue);
+    case Wave::SteppedTriangle:
+      return renderRun<Wave::SteppedTriangle, E>(s, p, buffer, f, frames, stepDue);
+    case Wave::Noise: return renderRun<Wave::Noise, E>(s, p, buffer, f, frames, stepDue);
+    default: return renderRun<Wave::None, E>(s, p, buffer, f, frames, stepDue);
+  }
+}
+
 size_t renderRunOf(VoiceState& s, const VoiceParams& p, int16_t* buffer, size_t f,
                    size_t frames, bool& stepDue) {
-  switch (oscillatorFor(p.tone).wave) {
-    case Wave::Pulse: return renderRun<Wave::Pulse>(s, p, buffer, f, frames, stepDue);
-    case Wave::Saw: return renderRun<Wave::Saw>(s, p, buffer, f, frames, stepDue);
-    case Wave::Triangle: return renderRun<Wave::Triangle>(s, p, buffer, f, frames, stepDue);
-    case Wave::SteppedTriangle:
-      return renderRun<Wave::SteppedTriangle>(s, p, buffer, f, frames, stepDue);
-    case Wave::Noise: return renderRun<Wave::Noise>(s, p, buffer, f, frames, stepDue);
-    default: return renderRun<Wave::None>(s, p, buffer, f, frames, stepDue);
+  const Wave wave = oscillatorFor(p.tone).wave;
+  if (envelopeOf(s, p) == Envelope::Held) {
+    return renderRunWith<Envelope::Held>(wave, s, p, buffer, f, frames, stepDue);
   }
+  return renderRunWith<Envelope::Moving>(wave, s, p, buffer, f, frames, stepDue);
 }
 
 }  // namespace

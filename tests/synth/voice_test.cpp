@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace pelundario {
@@ -280,6 +281,26 @@ TEST_F(VoiceRender, BlockSizeDoesNotChangeTheSound) {
           &Channel::vibratoOffset, &Channel::noisePhase}) {
       EXPECT_EQ(a.*field, b.*field) << text;
     }
+  }
+}
+
+TEST_F(VoiceRender, RenderedEnvelopeFollowsStepEnvelope) {
+  // A constant -6363 behind a transparent filter, full volume: every output
+  // sample shows the envelope level of its sample.
+  const char* envelopes[] = {"h99 i50 j50", "h30 i5 j99", "h99 i0 j20", "h99 i1 j0", "h60 i99 j0",
+                             ""};
+  for (const char* shape : envelopes) {
+    const std::string text = std::string("@31 w99 p1 v15 t120 ") + shape + " c1 c1";
+    start(2, text.c_str());
+    Channel reference = engine->channel(2);
+    const std::vector<int16_t> s = render(2, 20000);
+    for (int i = 0; i < 20000; ++i) {
+      const double e = Voice::stepEnvelope(reference, reference.envelopeRestart != 0);
+      reference.envelopeRestart = 0;
+      ASSERT_EQ(s[2 * i], static_cast<int>(-Amplitude * 1.0 * e)) << shape << " sample " << i;
+    }
+    EXPECT_DOUBLE_EQ(engine->channel(2).envelopeLevel, reference.envelopeLevel) << shape;
+    EXPECT_EQ(engine->channel(2).envelopePhase, reference.envelopePhase) << shape;
   }
 }
 
