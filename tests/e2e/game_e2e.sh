@@ -33,7 +33,7 @@ for d in img bgm; do
   [ -d "$data/$d" ] && cp -r "$data/$d" "$tmp/window/" && cp -r "$data/$d" "$tmp/headless/"
 done
 
-# The expected play screen: a headless game a few seconds in.
+# The expected play screen: a headless game a few seconds in (211 frames).
 cat >"$tmp/headless/replay.txt" <<'REPLAY'
 # title, choose Endless, play
 10 0 0
@@ -107,6 +107,25 @@ expect_exit_zero "its window was closed" 40
 size=$(stat -c %s "$tmp/window/ranking.dat")
 [ "$size" -eq 64 ] || fail "ranking.dat has $size bytes, not 64"
 [ -s "$tmp/sound.raw" ] || fail "nothing was played on the disk audio device"
+
+# A replay played in the window, recorded again: it reaches the play screen
+# without a key pressed, and the recording replays the same game headless.
+rm -f "$tmp/window/ranking.dat"
+(cd "$tmp/window" && exec "$game" --replay "$tmp/headless/replay.txt" --record rec.replay) &
+game_pid=$!
+window=$(timeout 10 xdotool search --sync --name '^Pelundario$' | head -n1)
+[ -n "$window" ] || fail "no window for the replay"
+sleep 4.5
+import -window "$window" "$tmp/replayed.png" || fail "cannot take a screenshot"
+convert "$tmp/replayed.png" -crop "$region" +repage "$tmp/replayed-region.png"
+differing=$(compare -metric AE "$tmp/replayed-region.png" "$tmp/expected-region.png" null: 2>&1)
+[ "$differing" = 0 ] || fail "the replay did not reach the play screen ($differing pixels differ)"
+"$close_tool" "$window" || fail "cannot ask the window to close"
+expect_exit_zero "the replay's window was closed" 40
+(cd "$tmp/headless" && "$game" --headless --replay "$tmp/window/rec.replay" --frames 211 \
+  --screenshot recorded.bmp && rm -f ranking.dat) || fail "the recording does not replay"
+differing=$(compare -metric AE "$tmp/headless/recorded.bmp" "$tmp/headless/expected.bmp" null: 2>&1)
+[ "$differing" = 0 ] || fail "the recording replays another game ($differing pixels differ)"
 
 # A signal while paused, without any sound device: saved, exit 0 in a second.
 rm -f "$tmp/window/ranking.dat"
