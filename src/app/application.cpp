@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/event_loop.h"
 #include "app/game.h"
 #include "app/input_recorder.h"
 #include "app/replay_input.h"
@@ -9,28 +10,6 @@
 #include "platform/sdl/sdl_sound_device.h"
 
 namespace pelundario {
-
-namespace {
-
-enum class Handled { Idle, Busy, Quit };
-
-Handled handleEvent(platform::Event event, Game& game) {
-  switch (event) {
-    case platform::Event::None:
-      return Handled::Idle;
-    case platform::Event::Quit:
-      return Handled::Quit;
-    case platform::Event::Repaint:
-      // The system lost the picture: show the back buffer as it stands.
-      game.screen().presentBackBuffer();
-      return Handled::Busy;
-    case platform::Event::Other:
-      return Handled::Busy;
-  }
-  return Handled::Busy;
-}
-
-}  // namespace
 
 Application::Application(const Options& options, const Replay& replay)
     : options_(options), replay_(replay) {}
@@ -48,20 +27,10 @@ int Application::run() {
   if (!sdl.createWindow()) return 0;
   game.openWindow();
 
-  bool running = true;
-  while (running) {
-    Handled handled = handleEvent(sdl.pollEvent(), game);
-    if (handled == Handled::Idle) {
-      replayInput.setFrame(game.framesRun() + 1);
-      if (game.frameTick()) {
-        recorder.recordFrame(game.input());
-        continue;
-      }
-      // Nothing to do until the next frame falls due or an event arrives.
-      handled = handleEvent(sdl.waitEvent(game.msUntilNextFrame()), game);
-    }
-    running = handled != Handled::Quit;
-  }
+  EventLoop loop(sdl, game);
+  loop.setBeforeFrame([&](uint64_t frame) { replayInput.setFrame(frame); });
+  loop.setAfterFrame([&](uint64_t) { recorder.recordFrame(game.input()); });
+  loop.run();
 
   game.closeWindow();
   sdl.destroyWindow();

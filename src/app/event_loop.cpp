@@ -1,0 +1,37 @@
+#include "app/event_loop.h"
+
+namespace pelundario {
+
+EventLoop::Handled EventLoop::handle(platform::Event event) {
+  switch (event) {
+    case platform::Event::None:
+      return Handled::Idle;
+    case platform::Event::Quit:
+      return Handled::Quit;
+    case platform::Event::Repaint:
+      // The system lost the picture: show the back buffer as it stands.
+      game_.screen().presentBackBuffer();
+      return Handled::Busy;
+    case platform::Event::Other:
+      return Handled::Busy;
+  }
+  return Handled::Busy;
+}
+
+void EventLoop::run() {
+  for (;;) {
+    Handled handled = handle(events_.pollEvent());
+    if (handled == Handled::Idle) {
+      if (beforeFrame_) beforeFrame_(game_.framesRun() + 1);
+      if (game_.frameTick()) {
+        if (afterFrame_) afterFrame_(game_.framesRun());
+        continue;
+      }
+      // Nothing to do until the next frame falls due or an event arrives.
+      handled = handle(events_.waitEvent(game_.msUntilNextFrame()));
+    }
+    if (handled == Handled::Quit) return;
+  }
+}
+
+}  // namespace pelundario

@@ -1,0 +1,98 @@
+// The windowed main loop on the headless platform, whose event wait lets
+// virtual time pass: frames keep their schedule, the loop sleeps instead of
+// spinning, a repaint request shows the picture again, a quit ends it.
+#include "app/event_loop.h"
+
+#include <gtest/gtest.h>
+
+#include "game_dir.h"
+#include "platform/headless/headless_platform.h"
+
+namespace pelundario::testing {
+namespace {
+
+// The platform's events, counted, with one event that the test can queue.
+class ScriptedEvents final : public platform::EventSource {
+ public:
+  explicit ScriptedEvents(platform::HeadlessPlatform& platform) : platform_(platform) {}
+  platform::Event pollEvent() override {
+    ++polls;
+    if (queued != platform::Event::None) {
+      const platform::Event e = queued;
+      queued = platform::Event::None;
+      return e;
+    }
+    return platform_.pollEvent();
+  }
+  platform::Event waitEvent(uint32_t timeoutMs) override {
+    ++waits;
+    return platform_.waitEvent(timeoutMs);
+  }
+  platform::Event queued = platform::Event::None;
+  int polls = 0;
+  int waits = 0;
+
+ private:
+  platform::HeadlessPlatform& platform_;
+};
+
+class EventLoopTest : public ::testing::Test {
+ protected:
+  GameDir dir_;
+  platform::HeadlessPlatform platform_;
+  platform::FileWriter writer_;
+  Game game_{PlatformServices{platform_, platform_, platform_, platform_, writer_, nullptr}};
+  ScriptedEvents events_{platform_};
+  EventLoop loop_{events_, game_};
+
+  void SetUp() override { game_.openWindow(); }
+  void TearDown() override { game_.closeWindow(); }
+};
+
+TEST_F(EventLoopTest, FramesKeepTheirScheduleAndTheLoopSleepsBetweenThem) {
+  constexpr uint64_t Frames = 600;  // ten seconds
+  uint32_t lastFrameMs = 0;
+  loop_.setAfterFrame([&](uint64_t frame) {
+    lastFrameMs = platform_.nowMs();
+    if (frame == Frames) events_.queued = platform::Event::Quit;
+  });
+  loop_.run();
+  EXPECT_EQ(game_.framesRun(), Frames);
+  EXPECT_EQ(lastFrameMs, 16u + (Frames - 1) * 50 / 3) << "frame 600 runs at its due time";
+  // One wait per frame and the odd extra pass: no spinning on the clock.
+  EXPECT_LE(events_.waits, static_cast<int>(Frames) + 2);
+  EXPECT_LE(events_.polls, 2 * static_cast<int>(Frames) + 4);
+}
+
+TEST_F(EventLoopTest, RepaintShowsTheBackBufferAgainWithoutAFrame) {
+  int presentsBefore = 0;
+  uint64_t framesBefore = 0;
+  loop_.setAfterFrame([&](uint64_t frame) {
+    if (frame == 30) {
+      // The title presents every frame; take the count just before the repaint.
+      events_.queued = platform::Event::Repaint;
+      presentsBefore = platform_.presentCount();
+      framesBefore = game_.framesRun();
+    }
+    if (frame == 31) events_.queued = platform::Event::Quit;
+  });
+  loop_.setBeforeFrame([&](uint64_t frame) {
+    if (frame == 31) {
+      EXPECT_EQ(platform_.presentCount(), presentsBefore + 1);
+      EXPECT_EQ(game_.framesRun(), framesBefore);
+    }
+  });
+  loop_.run();
+  EXPECT_EQ(game_.framesRun(), 31u);
+}
+
+TEST_F(EventLoopTest, QuitEndsTheLoopBeforeAnotherFrame) {
+  loop_.setAfterFrame([&](uint64_t frame) {
+    if (frame == 5) events_.queued = platform::Event::Quit;
+  });
+  loop_.run();
+  EXPECT_EQ(game_.framesRun(), 5u);
+}
+
+}  // namespace
+}  // namespace pelundario::testing
