@@ -24,14 +24,14 @@ namespace {
 
 // A busy song's worth of voices; the percussion re-attacks and decays.
 constexpr const char* Parts[ChannelCount] = {
-    "@2 m20 n5 L c1",                    // pulse 1/4 with vibrato
-    "@20 s-3 h40 i10 j60 L [d4 e4]",     // pulse 5/16 sweeping down, attack and decay
-    "@34 m12 L e1",                      // sawtooth with vibrato
-    "@48 o2 L c1",                       // triangle
-    "@57 o3 l8 L g g a g",               // stepped triangle
-    "@64 i30 l8 L c c c c",              // long noise at the fastest clock, decaying hits
-    "@84 i60 l16 L c c c c",             // short noise, decaying hits
-    "@40 s4 m8 o5 L a1",                 // sawtooth with sweep and vibrato
+    "@2 m20 n5 L c1",                 // pulse 1/4 with vibrato
+    "@20 s-3 h40 i10 j60 L [d4 e4]",  // pulse 5/16 sweeping down, attack and decay
+    "@34 m12 L e1",                   // sawtooth with vibrato
+    "@48 o2 L c1",                    // triangle
+    "@57 o3 l8 L g g a g",            // stepped triangle
+    "@64 i30 l8 L c c c c",           // long noise at the fastest clock, decaying hits
+    "@84 i60 l16 L c c c c",          // short noise, decaying hits
+    "@40 s4 m8 o5 L a1",              // sawtooth with sweep and vibrato
 };
 
 void startAllParts(SoundEngine& engine) {
@@ -110,7 +110,10 @@ void BM_RequestToDeviceLatency(benchmark::State& state) {
   state.counters["underruns"] = device.underruns();
   out.stopAudio();
 }
-BENCHMARK(BM_RequestToDeviceLatency)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RequestToDeviceLatency)
+    ->UseManualTime()
+    ->Iterations(40)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace pelundario

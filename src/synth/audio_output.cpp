@@ -7,7 +7,9 @@ namespace pelundario {
 AudioOutput::AudioOutput(SoundEngine& engine, platform::SoundDevice* device)
     : engine_(engine), device_(device), mixer_(engine) {}
 
-AudioOutput::~AudioOutput() { stopAudio(); }
+AudioOutput::~AudioOutput() {
+  stopAudio();
+}
 
 void AudioOutput::startAudio() {
   if (device_ == nullptr || deviceOpen_) return;

@@ -9,8 +9,8 @@ namespace {
 
 // Two's-complement addition that wraps like the 16-bit sum it stands for.
 int16_t wrapAdd(int16_t a, int b) {
-  return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint16_t>(a) +
-                                                    static_cast<uint16_t>(b)));
+  return static_cast<int16_t>(
+      static_cast<uint16_t>(static_cast<uint16_t>(a) + static_cast<uint16_t>(b)));
 }
 
 }  // namespace

@@ -75,9 +75,8 @@ struct Oscillator {
       --clocks;
     }
     s.noisePhase = rest;
-    s.noiseLevel = static_cast<int16_t>(clockNoise(o.noiseMode, clocks, s) != 0
-                                            ? -Voice::Amplitude
-                                            : Voice::Amplitude);
+    s.noiseLevel = static_cast<int16_t>(clockNoise(o.noiseMode, clocks, s) != 0 ? -Voice::Amplitude
+                                                                                : Voice::Amplitude);
   }
   return s.noiseLevel;
 }

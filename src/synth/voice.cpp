@@ -55,17 +55,22 @@ StereoSample generateAny(VoiceState& s, const VoiceParams& p) {
   const Oscillator o = oscillatorFor(p.tone);
   const Stage stage = Stage::of(p);
   switch (o.wave) {
-    case Wave::Pulse: return generate<Wave::Pulse>(s, o, stage);
-    case Wave::Saw: return generate<Wave::Saw>(s, o, stage);
-    case Wave::Triangle: return generate<Wave::Triangle>(s, o, stage);
-    case Wave::SteppedTriangle: return generate<Wave::SteppedTriangle>(s, o, stage);
-    case Wave::Noise: return generate<Wave::Noise>(s, o, stage);
-    default: return generate<Wave::None>(s, o, stage);
+    case Wave::Pulse:
+      return generate<Wave::Pulse>(s, o, stage);
+    case Wave::Saw:
+      return generate<Wave::Saw>(s, o, stage);
+    case Wave::Triangle:
+      return generate<Wave::Triangle>(s, o, stage);
+    case Wave::SteppedTriangle:
+      return generate<Wave::SteppedTriangle>(s, o, stage);
+    case Wave::Noise:
+      return generate<Wave::Noise>(s, o, stage);
+    default:
+      return generate<Wave::None>(s, o, stage);
   }
 }
 
-[[gnu::always_inline]] inline double envelope(VoiceState& s, const VoiceParams& p,
-                                              bool restart) {
+[[gnu::always_inline]] inline double envelope(VoiceState& s, const VoiceParams& p, bool restart) {
   if (restart) {
     s.envelopeLevel = 0;
     s.envelopePhase = Attack;
@@ -118,7 +123,8 @@ enum class Envelope { Moving, Held };
 
 Envelope envelopeOf(const VoiceState& s, const VoiceParams& p) {
   if (s.envelopeRestart != 0) return Envelope::Moving;
-  if (toneKind(p.tone) == Triangle) return s.envelopeLevel == 1.0 ? Envelope::Held : Envelope::Moving;
+  if (toneKind(p.tone) == Triangle)
+    return s.envelopeLevel == 1.0 ? Envelope::Held : Envelope::Moving;
   if (s.envelopePhase == Sustain) return Envelope::Held;
   if (s.envelopePhase == Decay && p.decayRate == 0 && !(s.envelopeLevel < p.sustainLevel)) {
     return Envelope::Held;
@@ -177,18 +183,23 @@ template <Envelope E>
 size_t renderRunWith(Wave wave, VoiceState& s, const VoiceParams& p, int16_t* buffer, size_t f,
                      size_t frames, bool& stepDue) {
   switch (wave) {
-    case Wave::Pulse: return renderRun<Wave::Pulse, E>(s, p, buffer, f, frames, stepDue);
-    case Wave::Saw: return renderRun<Wave::Saw, E>(s, p, buffer, f, frames, stepDue);
-    case Wave::Triangle: return renderRun<Wave::Triangle, E>(s, p, buffer, f, frames, stepDue);
+    case Wave::Pulse:
+      return renderRun<Wave::Pulse, E>(s, p, buffer, f, frames, stepDue);
+    case Wave::Saw:
+      return renderRun<Wave::Saw, E>(s, p, buffer, f, frames, stepDue);
+    case Wave::Triangle:
+      return renderRun<Wave::Triangle, E>(s, p, buffer, f, frames, stepDue);
     case Wave::SteppedTriangle:
       return renderRun<Wave::SteppedTriangle, E>(s, p, buffer, f, frames, stepDue);
-    case Wave::Noise: return renderRun<Wave::Noise, E>(s, p, buffer, f, frames, stepDue);
-    default: return renderRun<Wave::None, E>(s, p, buffer, f, frames, stepDue);
+    case Wave::Noise:
+      return renderRun<Wave::Noise, E>(s, p, buffer, f, frames, stepDue);
+    default:
+      return renderRun<Wave::None, E>(s, p, buffer, f, frames, stepDue);
   }
 }
 
-size_t renderRunOf(VoiceState& s, const VoiceParams& p, int16_t* buffer, size_t f,
-                   size_t frames, bool& stepDue) {
+size_t renderRunOf(VoiceState& s, const VoiceParams& p, int16_t* buffer, size_t f, size_t frames,
+                   bool& stepDue) {
   const Wave wave = oscillatorFor(p.tone).wave;
   if (envelopeOf(s, p) == Envelope::Held) {
     return renderRunWith<Envelope::Held>(wave, s, p, buffer, f, frames, stepDue);

@@ -45,15 +45,15 @@ class Voice {
   // Hz: 1789772.5 over the sixteen NTSC noise periods (4 .. 4068 CPU cycles),
   // six decimals with halves rounded up.
   static constexpr std::array<double, 16> NoiseRateTable = {
-      447443.125,    223721.5625,  111860.78125, 55930.390625, 27965.195313, 18643.463542,
-      13982.597656,  11186.078125, 8860.259901,  7046.348425,  4709.927632,  3523.174213,
-      2348.782808,   1761.587106,  879.927483,   439.963741,
+      447443.125,   223721.5625,  111860.78125, 55930.390625, 27965.195313, 18643.463542,
+      13982.597656, 11186.078125, 8860.259901,  7046.348425,  4709.927632,  3523.174213,
+      2348.782808,  1761.587106,  879.927483,   439.963741,
   };
 
   static constexpr int Amplitude = 6363;
-  static constexpr double PhaseWrap = 44100;        // phase units per cycle
+  static constexpr double PhaseWrap = 44100;         // phase units per cycle
   static constexpr double FrequencyCeiling = 20000;  // Hz
-  static constexpr uint16_t NoiseStart = 16384;     // only bit 14 set
+  static constexpr uint16_t NoiseStart = 16384;      // only bit 14 set
 
   explicit Voice(SoundEngine& engine) : engine_(engine) {}
 

@@ -12,9 +12,13 @@
 namespace pelundario::voice_internal {
 
 // Truncation toward zero, as every conversion to a sample does.
-inline int truncate(double value) { return static_cast<int>(value); }
+inline int truncate(double value) {
+  return static_cast<int>(value);
+}
 
-inline int toneKind(uint8_t tone) { return tone >> 4; }
+inline int toneKind(uint8_t tone) {
+  return tone >> 4;
+}
 
 // What the voice changes on every sample.
 struct VoiceState {
@@ -78,10 +82,11 @@ struct VoiceParams {
   int8_t volume;
 
   static VoiceParams of(const Channel& c) {
-    return {c.attackRate, c.decayRate, c.sustainLevel, c.baseFrequency, c.sweepRate,
-            c.filterCoefficient, c.tone, c.playing, c.tie, c.pan, c.volume};
+    return {c.attackRate,    c.decayRate, c.sustainLevel,
+            c.baseFrequency, c.sweepRate, c.filterCoefficient,
+            c.tone,          c.playing,   c.tie,
+            c.pan,           c.volume};
   }
 };
-
 
 }  // namespace pelundario::voice_internal

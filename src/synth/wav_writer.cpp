@@ -9,7 +9,7 @@ namespace {
 constexpr uint32_t HeaderBytes = 44;
 constexpr uint16_t PcmFormat = 1;
 constexpr uint16_t Channels = 2;
-constexpr uint32_t SampleRate = 44100;    // frames per second
+constexpr uint32_t SampleRate = 44100;  // frames per second
 constexpr uint16_t BitsPerSample = 16;
 constexpr uint16_t FrameBytes = Channels * BitsPerSample / 8;
 constexpr uint64_t MaxDataBytes = 0xFFFFFFFFull - (HeaderBytes - 8);
@@ -24,7 +24,9 @@ void put32(std::vector<uint8_t>& out, uint32_t value) {
   put16(out, value >> 16);
 }
 
-void putTag(std::vector<uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+void putTag(std::vector<uint8_t>& out, const char* tag) {
+  out.insert(out.end(), tag, tag + 4);
+}
 
 }  // namespace
 

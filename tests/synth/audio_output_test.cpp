@@ -16,7 +16,7 @@ namespace {
 
 using test::FakeSoundDevice;
 
-constexpr int EndJingle = 7;  // the effect on channel 0
+constexpr int EndJingle = 7;          // the effect on channel 0
 constexpr uint32_t Forever = 600000;  // ms: a wait no test may reach
 
 bool allZero(const int16_t* samples, size_t count) {

@@ -36,12 +36,24 @@ TEST(AudioHandOver, RequestsFromTheMainThreadWhileTheRenderThreadMixes) {
   // the requests, however the two threads are scheduled.
   while (requests < 4000 || out.renderedFrames() - framesAtStart < 200 * platform::BlockFrames) {
     switch (requests % 6) {
-      case 0: out.playSong(song, std::strlen(Song)); break;
-      case 1: out.playEffect(requests % 10); break;
-      case 2: out.playChannelText(4, "t120@0o6l48v13 i30cgx"); break;
-      case 3: playingSeen += out.isChannelPlaying(requests % 8) ? 1 : 0; break;
-      case 4: out.stopAllChannels(); break;
-      default: out.playEffect(7); break;
+      case 0:
+        out.playSong(song, std::strlen(Song));
+        break;
+      case 1:
+        out.playEffect(requests % 10);
+        break;
+      case 2:
+        out.playChannelText(4, "t120@0o6l48v13 i30cgx");
+        break;
+      case 3:
+        playingSeen += out.isChannelPlaying(requests % 8) ? 1 : 0;
+        break;
+      case 4:
+        out.stopAllChannels();
+        break;
+      default:
+        out.playEffect(7);
+        break;
     }
     ++requests;
   }

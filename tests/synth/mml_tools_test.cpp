@@ -38,8 +38,8 @@ class MmlTools : public ::testing::Test {
     const std::string out = path("stdout"), err = path("stderr");
     files_.push_back(out);
     files_.push_back(err);
-    const std::string command = env + " '" PELUNDARIO_MML_TOOL "' " + args + " >'" + out +
-                                "' 2>'" + err + "'";
+    const std::string command =
+        env + " '" PELUNDARIO_MML_TOOL "' " + args + " >'" + out + "' 2>'" + err + "'";
     ToolRun r;
     const int raw = std::system(command.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,26 @@ std::vector<int> rawSamples(Channel& c, int count) {
   std::vector<int> out;
   for (int i = 0; i < count; ++i) out.push_back(Voice::generateSample(c).left);
   return out;
+}
+
+// Six decimals, halves rounded up (exact halves occur: 1789772.5 / 64).
+double sixDecimals(double x) {
+  return std::floor(x * 1e6 + 0.5) / 1e6;
+}
+
+TEST(VoiceTables, MatchTheirDerivations) {
+  const int noisePeriods[16] = {4,   8,   16,  32,  64,  96,   128,  160,
+                                202, 254, 380, 508, 762, 1016, 2034, 4068};  // CPU cycles
+  EXPECT_EQ(Voice::VolumeTable[0], 0.0);
+  EXPECT_EQ(Voice::PanTable[0], 1.0);
+  for (int i = 1; i < 16; ++i) {
+    EXPECT_DOUBLE_EQ(Voice::VolumeTable[i], sixDecimals(std::pow(2.0, (i - 15) / 2.0))) << i;
+    EXPECT_DOUBLE_EQ(Voice::PanTable[i], sixDecimals(std::cos((i - 1) * M_PI / 28))) << i;
+  }
+  for (int n = 0; n < 16; ++n) {
+    EXPECT_DOUBLE_EQ(Voice::NoiseRateTable[n], sixDecimals(1789772.5 / noisePeriods[n])) << n;
+  }
+  EXPECT_DOUBLE_EQ(Voice::NoiseRateTable[4], 27965.195313);
 }
 
 TEST(VoiceOscillator, SingleSampleValues) {
@@ -102,7 +123,10 @@ TEST(VoiceFilterAndPan, PanGains) {
     double left;
     double right;
   };
-  const Case cases[] = {{8, 0.707107, 0.707107}, {1, 1.0, 0.0}, {0, 1.0, 0.0}, {15, 0.0, 1.0},
+  const Case cases[] = {{8, 0.707107, 0.707107},
+                        {1, 1.0, 0.0},
+                        {0, 1.0, 0.0},
+                        {15, 0.0, 1.0},
                         {4, 0.943883, 0.330279}};
   for (const Case& k : cases) {
     Channel c = rawChannel(31, 0, 0);  // constant -6363
@@ -252,8 +276,11 @@ TEST_F(VoiceRender, BlockSizeDoesNotChangeTheSound) {
   // The voice works on a copy of the channel while it renders: one call of
   // 3000 frames and 3000 calls of one frame must agree sample for sample,
   // and leave the same record behind.
-  const char* parts[] = {"@2 h40 i20 j50 m30 n1 o5 l16 c d e r f g a b", "@84 p3 w40 l32 c c r c",
-                         "@56 q4 l8 o3 c r e", "@33 s-40 &c4 &d4 e", "@64 v9 l8 q2 c c c",
+  const char* parts[] = {"@2 h40 i20 j50 m30 n1 o5 l16 c d e r f g a b",
+                         "@84 p3 w40 l32 c c r c",
+                         "@56 q4 l8 o3 c r e",
+                         "@33 s-40 &c4 &d4 e",
+                         "@64 v9 l8 q2 c c c",
                          "@48 m60 o2 c2"};
   for (const char* text : parts) {
     auto one = std::make_unique<SoundEngine>();
@@ -287,8 +314,8 @@ TEST_F(VoiceRender, BlockSizeDoesNotChangeTheSound) {
 TEST_F(VoiceRender, RenderedEnvelopeFollowsStepEnvelope) {
   // A constant -6363 behind a transparent filter, full volume: every output
   // sample shows the envelope level of its sample.
-  const char* envelopes[] = {"h99 i50 j50", "h30 i5 j99", "h99 i0 j20", "h99 i1 j0", "h60 i99 j0",
-                             ""};
+  const char* envelopes[] = {"h99 i50 j50", "h30 i5 j99", "h99 i0 j20",
+                             "h99 i1 j0",   "h60 i99 j0", ""};
   for (const char* shape : envelopes) {
     const std::string text = std::string("@31 w99 p1 v15 t120 ") + shape + " c1 c1";
     start(2, text.c_str());

@@ -26,16 +26,17 @@ TEST(WavWriter, HeaderAndLittleEndianSamples) {
   EXPECT_EQ(read32(b, 4), 36u + 12u);
   EXPECT_EQ(std::string(b.begin() + 8, b.begin() + 16), "WAVEfmt ");
   EXPECT_EQ(read32(b, 16), 16u);
-  EXPECT_EQ(read16(b, 20), 1);       // PCM
-  EXPECT_EQ(read16(b, 22), 2);       // stereo
-  EXPECT_EQ(read32(b, 24), 44100u);  // frames per second
-  EXPECT_EQ(read32(b, 28), 176400u); // bytes per second
-  EXPECT_EQ(read16(b, 32), 4);       // bytes per frame
-  EXPECT_EQ(read16(b, 34), 16);      // bits per sample
+  EXPECT_EQ(read16(b, 20), 1);        // PCM
+  EXPECT_EQ(read16(b, 22), 2);        // stereo
+  EXPECT_EQ(read32(b, 24), 44100u);   // frames per second
+  EXPECT_EQ(read32(b, 28), 176400u);  // bytes per second
+  EXPECT_EQ(read16(b, 32), 4);        // bytes per frame
+  EXPECT_EQ(read16(b, 34), 16);       // bits per sample
   EXPECT_EQ(std::string(b.begin() + 36, b.begin() + 40), "data");
   EXPECT_EQ(read32(b, 40), 12u);
   const std::vector<uint8_t> data(b.begin() + 44, b.end());
-  EXPECT_EQ(data, (std::vector<uint8_t>{1, 0, 0xFF, 0xFF, 0xFF, 0x7F, 0x00, 0x80, 0x34, 0x12, 0, 0}));
+  EXPECT_EQ(data,
+            (std::vector<uint8_t>{1, 0, 0xFF, 0xFF, 0xFF, 0x7F, 0x00, 0x80, 0x34, 0x12, 0, 0}));
 }
 
 TEST(WavWriter, EmptySoundIsAValidFile) {

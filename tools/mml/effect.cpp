@@ -40,7 +40,8 @@ int runEffect(int argc, char** argv) {
       output = value;
       ++i;
     } else if (std::strcmp(arg, "--seconds") == 0) {
-      if (!parseSeconds(value, seconds)) return fail("--seconds needs a number above 0, at most 600");
+      if (!parseSeconds(value, seconds))
+        return fail("--seconds needs a number above 0, at most 600");
       ++i;
     } else if (arg[0] == '-' && arg[1] != '\0') {
       return fail("unknown option", arg);

@@ -130,7 +130,8 @@ int peakOfFirstMinute(const std::vector<uint8_t>& song) {
   AudioOutput out(*engine, nullptr);
   int peak = 0;
   out.setBlockSink([&peak](const int16_t* block, int frames) {
-    for (int i = 0; i < frames * 2; ++i) peak = std::max(peak, std::abs(static_cast<int>(block[i])));
+    for (int i = 0; i < frames * 2; ++i)
+      peak = std::max(peak, std::abs(static_cast<int>(block[i])));
   });
   out.playSong(song.data(), song.size());
   out.renderUntil(framesFor(PeakSeconds));

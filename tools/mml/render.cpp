@@ -33,7 +33,8 @@ int runRender(int argc, char** argv) {
       output = value;
       ++i;
     } else if (std::strcmp(arg, "--seconds") == 0) {
-      if (!parseSeconds(value, seconds)) return fail("--seconds needs a number above 0, at most 600");
+      if (!parseSeconds(value, seconds))
+        return fail("--seconds needs a number above 0, at most 600");
       ++i;
     } else if (arg[0] == '-' && arg[1] != '\0') {
       return fail("unknown option", arg);
@@ -48,8 +49,8 @@ int runRender(int argc, char** argv) {
 
   std::vector<uint8_t> data;
   if (!readSong(song, data)) return ExitUsage;
-  return renderToWav([&data](AudioOutput& out) { out.playSong(data.data(), data.size()); },
-                     seconds, output);
+  return renderToWav([&data](AudioOutput& out) { out.playSong(data.data(), data.size()); }, seconds,
+                     output);
 }
 
 }  // namespace pelundario::mml

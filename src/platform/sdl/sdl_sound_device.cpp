@@ -7,7 +7,9 @@
 
 namespace pelundario::platform {
 
-SdlSoundDevice::~SdlSoundDevice() { close(); }
+SdlSoundDevice::~SdlSoundDevice() {
+  close();
+}
 
 bool SdlSoundDevice::open() {
   if (deviceId_ != 0) return true;

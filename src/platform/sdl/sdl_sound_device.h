@@ -53,15 +53,15 @@ class SdlSoundDevice final : public SoundDevice {
   void fill(uint8_t* stream, int length);
 
   using Block = std::array<int16_t, BlockFrames * 2>;
-  uint32_t deviceId_ = 0;          // SDL_AudioDeviceID, 0 when closed
+  uint32_t deviceId_ = 0;  // SDL_AudioDeviceID, 0 when closed
   SDL_semaphore* blockDone_ = nullptr;
   bool subsystemOpen_ = false;
   int obtainedFrames_ = 0;
   // Guarded by SDL's device lock (the callback runs with it held).
   std::array<Block, QueueBlocks> ring_{};
-  int head_ = 0;        // block being played
-  int queued_ = 0;      // blocks in the ring
-  int offset_ = 0;      // samples of ring_[head_] already played
+  int head_ = 0;    // block being played
+  int queued_ = 0;  // blocks in the ring
+  int offset_ = 0;  // samples of ring_[head_] already played
   bool started_ = false;
   uint32_t underruns_ = 0;
   uint64_t playedFrames_ = 0;
