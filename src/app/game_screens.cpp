@@ -94,8 +94,8 @@ void GameScreens::title() {
   flow_.redrawPending = true;
   screen_.drawImage(TitleSlot, 0, 0);
   // The cursor shows the row before this frame's input.
-  screen_.drawTile(PieceSlot, MenuCursorX, MenuCursorTop + MenuRowHeight * flow_.selectedMode, 32,
-                   32, MenuCursorTile);
+  screen_.drawTile(PieceSlot, MenuCursorX, MenuCursorTop + MenuRowHeight * flow_.selectedMode,
+                   MenuCursorSize, MenuCursorSize, MenuCursorTile);
   input_.sampleInput(DirectionMode::FourWay);
   if (input_.previousDirection == DirectionCode::None) {
     if (input_.direction == DirectionCode::Down && flow_.selectedMode < MenuLastRow) {

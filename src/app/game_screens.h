@@ -25,6 +25,7 @@ constexpr int MenuCursorX = 48;     // px
 constexpr int MenuCursorTop = 176;  // px, row 0
 constexpr int MenuRowHeight = 32;   // px
 constexpr int MenuCursorTile = 1;   // tile of the piece sheet
+constexpr int MenuCursorSize = 32;  // px, a piece tile
 constexpr int MenuLastRow = 3;      // the ranking screen
 
 class GameScreens {
