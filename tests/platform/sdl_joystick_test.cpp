@@ -90,9 +90,9 @@ TEST_F(SdlJoystickTest, UnpluggingFallsBackToTheNextStickOrToNone) {
   SDL_JoystickSetVirtualAxis(second, 0, 32767);
   EXPECT_EQ(platform_->readJoystick().x, 0u);  // the first one plugged in
 
+  // The sample itself notices the unplugging, before any event is handled.
   SDL_JoystickClose(first);
   ASSERT_EQ(SDL_JoystickDetachVirtual(0), 0);
-  drainEvents();
   const JoystickSample s = platform_->readJoystick();
   EXPECT_TRUE(s.ok);
   EXPECT_EQ(s.x, 65535u);

@@ -51,6 +51,10 @@ bool invisibleVideoDriver() {
 
 SdlPlatform::SdlPlatform() {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // With a stick plugged in and SDL updating it from the event pump, SDL's
+  // event wait turns into a 1 ms polling loop, hundreds of wake-ups a second;
+  // the stick is read, and hot-plugging noticed, once per sample instead.
+  SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
   videoReady_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
   // A machine whose joystick layer fails still plays from the keyboard.
   joystickReady_ = videoReady_ && SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
@@ -126,8 +130,11 @@ bool SdlPlatform::keyHeld(Key key) {
 
 JoystickSample SdlPlatform::readJoystick() {
   JoystickSample sample;
-  if (joystick_ == nullptr || !SDL_JoystickGetAttached(joystick_)) return sample;
-  SDL_JoystickUpdate();
+  if (!joystickReady_) return sample;
+  SDL_JoystickUpdate();  // also finds sticks plugged in or pulled out
+  if (joystick_ != nullptr && !SDL_JoystickGetAttached(joystick_)) closeJoystick();
+  openFirstJoystick();
+  if (joystick_ == nullptr) return sample;
   sample.x = static_cast<uint32_t>(SDL_JoystickGetAxis(joystick_, 0) + 32768);
   sample.y = static_cast<uint32_t>(SDL_JoystickGetAxis(joystick_, 1) + 32768);
   const int buttons = std::min(SDL_JoystickNumButtons(joystick_), 32);
