@@ -31,26 +31,27 @@ struct VoiceState {
   uint8_t noiseMode, keyOn, envelopeRestart;
   int8_t envelopePhase;
 
+  // Designated, so that the compiler checks the order against the fields.
   static VoiceState of(const Channel& c) {
-    return {c.phase,
-            c.frequency,
-            c.sweepOffset,
-            c.vibratoStep,
-            c.vibratoOffset,
-            c.noisePhase,
-            c.filterLeft,
-            c.filterRight,
-            c.envelopeLevel,
-            c.timeLeft,
-            c.gateLeft,
-            c.vibratoDelayLeft,
-            c.vibratoCountdown,
-            c.noiseLevel,
-            c.noiseLfsr,
-            c.noiseMode,
-            c.keyOn,
-            c.envelopeRestart,
-            c.envelopePhase};
+    return {.phase = c.phase,
+            .frequency = c.frequency,
+            .sweepOffset = c.sweepOffset,
+            .vibratoStep = c.vibratoStep,
+            .vibratoOffset = c.vibratoOffset,
+            .noisePhase = c.noisePhase,
+            .filterLeft = c.filterLeft,
+            .filterRight = c.filterRight,
+            .envelopeLevel = c.envelopeLevel,
+            .timeLeft = c.timeLeft,
+            .gateLeft = c.gateLeft,
+            .vibratoDelayLeft = c.vibratoDelayLeft,
+            .vibratoCountdown = c.vibratoCountdown,
+            .noiseLevel = c.noiseLevel,
+            .noiseLfsr = c.noiseLfsr,
+            .noiseMode = c.noiseMode,
+            .keyOn = c.keyOn,
+            .envelopeRestart = c.envelopeRestart,
+            .envelopePhase = c.envelopePhase};
   }
   void storeTo(Channel& c) const {
     c.phase = phase;
@@ -82,11 +83,21 @@ struct VoiceParams {
   int8_t volume;
 
   static VoiceParams of(const Channel& c) {
-    return {c.attackRate,    c.decayRate, c.sustainLevel,
-            c.baseFrequency, c.sweepRate, c.filterCoefficient,
-            c.tone,          c.playing,   c.tie,
-            c.pan,           c.volume};
+    return {.attackRate = c.attackRate,
+            .decayRate = c.decayRate,
+            .sustainLevel = c.sustainLevel,
+            .baseFrequency = c.baseFrequency,
+            .sweepRate = c.sweepRate,
+            .filterCoefficient = c.filterCoefficient,
+            .tone = c.tone,
+            .playing = c.playing,
+            .tie = c.tie,
+            .pan = c.pan,
+            .volume = c.volume};
   }
 };
+}
+}
+;
 
 }  // namespace pelundario::voice_internal
