@@ -96,8 +96,5 @@ struct VoiceParams {
             .volume = c.volume};
   }
 };
-}
-}
-;
 
 }  // namespace pelundario::voice_internal
