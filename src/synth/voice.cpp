@@ -14,6 +14,7 @@ using namespace voice_internal;
 
 constexpr uint8_t HoldingTone = 56;      // the triangle that holds its level after its gate
 constexpr int VibratoHalfPeriod = 3500;  // samples
+constexpr double CountLimit = 4503599627370496.0;  // 2^52 samples: counts stay whole below it
 
 // The helpers below are forced inline, like the oscillators, so that the
 // working copy's fields never need an address.
@@ -132,6 +133,11 @@ Envelope envelopeOf(const VoiceState& s, const VoiceParams& p) {
   return Envelope::Moving;
 }
 
+// Samples until x, counted down by one per sample, falls below 1 (at least 1).
+size_t samplesUntilBelowOne(double x) {
+  return x < 2 ? 1 : static_cast<size_t>(x - 1) + 1;
+}
+
 // Renders frames from f on until the block ends, the sequencer is due (then
 // stepDue is set) or a moving envelope changes phase; returns the frame
 // reached.
@@ -144,7 +150,21 @@ size_t renderRun(VoiceState& s, const VoiceParams& p, int16_t* buffer, size_t f,
   const double gain = Voice::VolumeTable[p.volume];
   const int8_t entryPhase = s.envelopePhase;
   const bool restartAtEntry = s.envelopeRestart != 0;
-  for (; f < frames; ++f) {
+
+  // While both counters are at least 1 before each decrement, counting them
+  // down one by one is exact, so the run can take them down at once after its
+  // last sample: it then ends where the gate ends or the step falls due. A
+  // released gate keeps falling below 0, where single steps round, and the
+  // tone-56 hold acts on every sample: those count sample by sample.
+  const size_t start = f;
+  size_t end = frames;
+  const bool counted = p.playing != 0 && p.tone != HoldingTone && s.timeLeft >= 1 &&
+                       s.gateLeft >= 1 && s.timeLeft < CountLimit && s.gateLeft < CountLimit;
+  if (counted) {
+    end = std::min(
+        end, f + std::min(samplesUntilBelowOne(s.timeLeft), samplesUntilBelowOne(s.gateLeft)));
+  }
+  while (f < end) {
     const StereoSample sample = generate<W>(s, o, stage);
 
     // Sweep and vibrato run on every sample, also while the key is up.
@@ -167,14 +187,22 @@ size_t renderRun(VoiceState& s, const VoiceParams& p, int16_t* buffer, size_t f,
     }
     buffer[2 * f] = static_cast<int16_t>(truncate(sample.left * gain * e));
     buffer[2 * f + 1] = static_cast<int16_t>(truncate(sample.right * gain * e));
+    ++f;
 
-    if (p.playing != 0 && noteTimeUsedUp(s, p)) {
+    if (!counted && p.playing != 0 && noteTimeUsedUp(s, p)) {
       stepDue = true;
-      return f + 1;
+      return f;
     }
     if constexpr (E == Envelope::Moving) {
-      if (restartAtEntry || s.envelopePhase != entryPhase) return f + 1;
+      if (restartAtEntry || s.envelopePhase != entryPhase) break;
     }
+  }
+  if (counted) {
+    const double samples = static_cast<double>(f - start);
+    s.timeLeft -= samples;
+    s.gateLeft -= samples;
+    if (s.gateLeft < 1 && p.tie == 0) s.keyOn = 0;
+    stepDue = s.timeLeft < 1;
   }
   return f;
 }
