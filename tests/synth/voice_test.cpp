@@ -6,9 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "reference_voice.h"
 
 namespace pelundario {
 namespace {
@@ -328,6 +331,32 @@ TEST_F(VoiceRender, RenderedEnvelopeFollowsStepEnvelope) {
     }
     EXPECT_DOUBLE_EQ(engine->channel(2).envelopeLevel, reference.envelopeLevel) << shape;
     EXPECT_EQ(engine->channel(2).envelopePhase, reference.envelopePhase) << shape;
+  }
+}
+
+TEST_F(VoiceRender, MatchesTheVoiceWrittenOutSampleBySample) {
+  // Every wave, envelope shapes, gates, ties, rests, vibrato, sweep, pan,
+  // filter, channel 0's tempo followed, the tone-56 hold and both noises.
+  const char* song =
+      "0t150@2 h50 i20 j40 m20 n5 L c4 d8 e8 [f16 g16]2 r8 a4\r\n"
+      "1t0@20 s-3 q6 L [d4 e4 &e8 f8]\r\n"
+      "2@34 m12 q3 p4 w40 L e4 r4 &e4 f4\r\n"
+      "3@56 q4 o2 L c4 r4 g8 r8\r\n"
+      "4@57 o3 l8 q9 L g g a g\r\n"
+      "5@64 i30 l8 L c c @71 c c\r\n"
+      "6@84 i60 l16 q2 p13 w30 L c c @95 c c\r\n"
+      "7@40 s4 m8 o5 t0 L a2 @99 c4 @31 p15 e4\r\n";
+  auto reference = std::make_unique<SoundEngine>();
+  test::ReferenceVoice referenceVoice(*reference);
+  engine->playSong(reinterpret_cast<const uint8_t*>(song), std::strlen(song));
+  reference->playSong(reinterpret_cast<const uint8_t*>(song), std::strlen(song));
+  std::vector<int16_t> real(1500 * 2), expected(1500 * 2);
+  for (int block = 0; block < 200; ++block) {  // 6.8 seconds, in the mixer's order
+    for (int ch = 0; ch < ChannelCount; ++ch) {
+      voice.renderChannel(ch, real.data(), real.size() * 2);
+      referenceVoice.renderChannel(ch, expected.data(), 1500);
+      ASSERT_EQ(real, expected) << "channel " << ch << ", block " << block;
+    }
   }
 }
 
