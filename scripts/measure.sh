@@ -3,12 +3,25 @@
 # time from process start to the window being mapped, CPU time (utime +
 # stime of all its threads) over a stretch on the title screen, and the peak
 # resident size. The X server's own CPU time is shown beside it.
-# Usage: scripts/measure.sh [BUILD_DIR] [SECONDS]   (default: build, 10)
-# Runs from BUILD_DIR/game, so the game's data (and the title song) is found.
+# Usage: scripts/measure.sh [BUILD_DIR] [SECONDS] [play | REPLAY]
+#   (default: build, 10, the title screen)
+# With "play" the game plays the recorded endless game of tests/replays in
+# real time and the figures are taken during play; REPLAY names another
+# replay file. Runs from BUILD_DIR/game, so the game's data (and the songs)
+# are found.
 set -euo pipefail
 
 build=${1:-build}
 seconds=${2:-10}
+scene=title
+replay_args=()
+if [ $# -ge 3 ]; then
+  replay=$3
+  [ "$replay" = play ] && replay=$(dirname "$0")/../tests/replays/endless.replay
+  [ -r "$replay" ] || { echo "no replay $replay" >&2; exit 2; }
+  replay_args=(--replay "$(cd "$(dirname "$replay")" && pwd)/$(basename "$replay")")
+  scene=play
+fi
 game_dir=$build/game
 timer=$build/tests/e2e/title_map_timer
 [ -x "$game_dir/pelundario" ] || { echo "no game at $game_dir/pelundario; build first" >&2; exit 2; }
@@ -35,7 +48,7 @@ export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 # utime + stime in clock ticks of a process (all threads).
 cpu_ticks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"; }
 
-(cd "$game_dir" && exec "$timer" ./pelundario) >"$tmp/timer.out" &
+(cd "$game_dir" && exec "$timer" ./pelundario "${replay_args[@]}") >"$tmp/timer.out" &
 timer_pid=$!
 for _ in $(seq 200); do [ -s "$tmp/timer.out" ] && break; sleep 0.05; done
 read -r mapped pid_field <"$tmp/timer.out" || { echo "the window never appeared" >&2; exit 1; }
@@ -48,7 +61,9 @@ thread_ticks() {
   done
 }
 
-sleep 1  # past the loading frame, onto the title screen
+# Past the loading frame, onto the title screen; a replay chooses its game
+# within its first second.
+if [ "$scene" = play ]; then sleep 2; else sleep 1; fi
 hz=$(getconf CLK_TCK)
 game0=$(cpu_ticks "$pid") x0=$(cpu_ticks "$xvfb_pid") t0=$(date +%s.%N)
 thread_ticks "$pid" >"$tmp/threads0"
@@ -62,10 +77,10 @@ wait "$timer_pid" && status=0 || status=$?
 timer_pid=""
 
 awk -v m="${mapped#mapped_ms=}" -v g=$((game1 - game0)) -v x=$((x1 - x0)) -v hz="$hz" \
-  -v t0="$t0" -v t1="$t1" -v hwm="$hwm" -v st="$status" 'BEGIN {
+  -v t0="$t0" -v t1="$t1" -v hwm="$hwm" -v st="$status" -v scene="$scene" 'BEGIN {
   wall = t1 - t0
   printf "window mapped after   %.1f ms\n", m
-  printf "game CPU on title     %.2f %% of one core over %.1f s\n", 100 * g / hz / wall, wall
+  printf "game CPU on %-9s %.2f %% of one core over %.1f s\n", scene, 100 * g / hz / wall, wall
   printf "X server CPU          %.2f %% of one core\n", 100 * x / hz / wall
   printf "peak resident (VmHWM) %.1f MiB\n", hwm / 1024
   printf "exit status on SIGTERM %d\n", st

@@ -1,7 +1,6 @@
 #include "gfx/screen.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace pelundario {
 namespace {
@@ -40,11 +39,18 @@ Clipped clipToBuffer(int x, int y, int w, int h) {
 
 }  // namespace
 
-Screen::Screen(platform::Display& display)
-    : display_(display), backBuffer_(static_cast<size_t>(BufferWidth) * BufferHeight, Black) {}
+Screen::Screen(platform::Display& display) : display_(display), composer_(slots_) {}
+
+void Screen::changingSlot(int slot) {
+  composer_.settle();
+  ++generations_[slot];
+}
 
 bool Screen::createSurface() {
-  for (ImageSlot& slot : slots_) slot = ImageSlot{};
+  for (int i = 0; i < SlotCount; ++i) {
+    changingSlot(i);
+    slots_[i] = ImageSlot{};
+  }
   clearBackBuffer();
   return true;
 }
@@ -52,15 +58,14 @@ bool Screen::createSurface() {
 bool Screen::releaseSurface() {
   // The back buffer itself stays allocated: a late present after release
   // then shows black instead of reading freed memory.
-  for (ImageSlot& slot : slots_) slot = ImageSlot{};
-  clearBackBuffer();
-  return true;
+  return createSurface();
 }
 
 bool Screen::loadImage(int slot, const std::string& path, bool keyed, uint32_t keyColour) {
   if (!validSlot(slot)) return false;
   ImageSlot& target = slots_[slot];
   if (target.loaded()) {
+    changingSlot(slot);
     target = ImageSlot{};
     clearBackBuffer();
   }
@@ -71,6 +76,7 @@ bool Screen::loadImage(int slot, const std::string& path, bool keyed, uint32_t k
                        static_cast<size_t>(std::max(picture.height, 0));
   if (count == 0 || picture.pixels.size() != count) return false;
 
+  changingSlot(slot);
   target.width = picture.width;
   target.height = picture.height;
   target.image = std::move(picture);
@@ -97,41 +103,45 @@ bool Screen::loadImage(int slot, const std::string& path, bool keyed, uint32_t k
 }
 
 void Screen::clearBackBuffer() {
-  std::fill(backBuffer_.begin(), backBuffer_.end(), Black);
+  composer_.clear();
 }
 
 void Screen::presentBackBuffer() {
-  display_.present(backBuffer_.data());
+  const uint32_t* pixels = composer_.settled();
+  const RowBand rows = composer_.takeChangedRows();
+  display_.presentRows(pixels, rows.first, rows.count);
 }
 
 void Screen::drawSystemText(int x, int y, const char* text) {
-  platform::drawSystemText(backBuffer_.data(), x, y, text);
+  platform::drawSystemText(composer_.settledForDirectWrite(), x, y, text);
 }
 
-void Screen::blit(const ImageSlot& source, int sourceX, int sourceY, int width, int height, int x,
-                  int y) {
+void Screen::blit(int slot, int sourceX, int sourceY, int width, int height, int x, int y) {
   const Clipped c = clipToBuffer(x, y, width, height);
   if (c.empty()) return;
-  const size_t stride = static_cast<size_t>(source.width);
-  size_t from = static_cast<size_t>(sourceY + c.skipY) * stride + (sourceX + c.skipX);
-  uint32_t* to = backBuffer_.data() + static_cast<size_t>(c.dstY) * BufferWidth + c.dstX;
-  if (source.hasMaskedImage) {
-    for (int row = 0; row < c.height; ++row, from += stride, to += BufferWidth) {
-      const uint32_t* mask = source.mask.data() + from;
-      const uint32_t* paint = source.maskedImage.data() + from;
-      for (int col = 0; col < c.width; ++col) to[col] = (to[col] & mask[col]) | paint[col];
-    }
-    return;
-  }
-  for (int row = 0; row < c.height; ++row, from += stride, to += BufferWidth) {
-    std::memcpy(to, source.image.pixels.data() + from, static_cast<size_t>(c.width) * 4);
-  }
+  DrawOp op;
+  op.kind = DrawOp::Kind::Blit;
+  op.slot = slot;
+  op.generation = generations_[slot];
+  op.sourceX = sourceX + c.skipX;
+  op.sourceY = sourceY + c.skipY;
+  op.x = c.dstX;
+  op.y = c.dstY;
+  op.width = c.width;
+  op.height = c.height;
+  composer_.add(op);
 }
 
 bool Screen::drawImage(int slot, int x, int y) {
   if (!validSlot(slot) || !slots_[slot].loaded()) return false;
   const ImageSlot& source = slots_[slot];
-  blit(source, 0, 0, source.width, source.height, x, y);
+  if (x == 0 && y == 0 && source.width == BufferWidth && source.height == BufferHeight &&
+      !source.hasMaskedImage) {
+    // Hides everything drawn before it: the buffer simply becomes the picture.
+    composer_.cover(slot, generations_[slot]);
+    return true;
+  }
+  blit(slot, 0, 0, source.width, source.height, x, y);
   return true;
 }
 
@@ -144,7 +154,7 @@ bool Screen::drawTile(int slot, int x, int y, int tileWidth, int tileHeight, int
   const int columns = source.width / tileWidth;
   const int rows = source.height / tileHeight;
   if (tileIndex < 0 || tileIndex / columns >= rows) return false;
-  blit(source, tileWidth * (tileIndex % columns), tileHeight * (tileIndex / columns), tileWidth,
+  blit(slot, tileWidth * (tileIndex % columns), tileHeight * (tileIndex / columns), tileWidth,
        tileHeight, x, y);
   return true;
 }
@@ -156,8 +166,14 @@ bool Screen::drawBar(int slot, int x, int y, int width, int height, int sourceCo
   const uint32_t colour = source.image.pixels[static_cast<size_t>(sourceColumn)];
   const Clipped c = clipToBuffer(x, y, width, height);
   if (c.empty()) return true;
-  uint32_t* to = backBuffer_.data() + static_cast<size_t>(c.dstY) * BufferWidth + c.dstX;
-  for (int row = 0; row < c.height; ++row, to += BufferWidth) std::fill_n(to, c.width, colour);
+  DrawOp op;
+  op.kind = DrawOp::Kind::Fill;
+  op.x = c.dstX;
+  op.y = c.dstY;
+  op.width = c.width;
+  op.height = c.height;
+  op.colour = colour;
+  composer_.add(op);
   return true;
 }
 

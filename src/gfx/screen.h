@@ -6,8 +6,9 @@
 #include <array>
 #include <cstdint>
 #include <string>
-#include <vector>
 
+#include "gfx/frame_composer.h"
+#include "gfx/image_slot.h"
 #include "platform/platform.h"
 
 namespace pelundario {
@@ -20,8 +21,6 @@ enum ImageSlotId : int {
   ColourSlot = 4,
   TitleSlot = 5,
 };
-constexpr int SlotCount = 8;
-
 // Packed colour key, red in the low byte: pure green (0, 255, 0).
 constexpr uint32_t KeyGreen = 0x00FF00;
 
@@ -29,17 +28,6 @@ constexpr uint32_t KeyGreen = 0x00FF00;
 constexpr uint32_t swapRedBlue(uint32_t colour) {
   return ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
 }
-
-struct ImageSlot {
-  platform::Image image;  // empty (width 0) when not loaded
-  int width = 0;
-  int height = 0;
-  bool hasMask = false;         // loaded with a colour key
-  std::vector<uint32_t> mask;   // white where the key colour is, else black
-  bool hasMaskedImage = false;  // the key colour occurs in the picture
-  std::vector<uint32_t> maskedImage;
-  bool loaded() const { return width > 0; }
-};
 
 class Screen {
  public:
@@ -51,6 +39,7 @@ class Screen {
   // path is the game's name for the file ("img\parts.bmp").
   bool loadImage(int slot, const std::string& path, bool keyed, uint32_t keyColour);
   void clearBackBuffer();
+  // Hands the display the rows that changed since the last present.
   void presentBackBuffer();
   // The back buffer's plain text output (the loading message).
   void drawSystemText(int x, int y, const char* text);
@@ -60,18 +49,24 @@ class Screen {
   bool drawBar(int slot, int x, int y, int width, int height, int sourceColumn);
   bool drawText(int slot, int x, int y, const char* text);
 
-  const uint32_t* backBuffer() const { return backBuffer_.data(); }
-  uint32_t pixel(int x, int y) const { return backBuffer_[y * platform::ScreenWidth + x]; }
+  // Reading brings the buffer up to date with everything drawn so far.
+  const uint32_t* backBuffer() const { return composer_.settled(); }
+  uint32_t pixel(int x, int y) const { return backBuffer()[y * platform::ScreenWidth + x]; }
   const ImageSlot& slot(int index) const { return slots_[index]; }
 
  private:
-  // Copies (or, for a keyed picture, masks in) a width x height rectangle of
-  // the slot at (sourceX, sourceY) to (x, y), clipped at the buffer's edges.
-  void blit(const ImageSlot& source, int sourceX, int sourceY, int width, int height, int x, int y);
+  // Records copying (or, for a keyed picture, masking in) a width x height
+  // rectangle of the slot at (sourceX, sourceY) to (x, y), clipped at the
+  // buffer's edges.
+  void blit(int slot, int sourceX, int sourceY, int width, int height, int x, int y);
+  // Before a slot changes, whatever was drawn from it must be in the buffer.
+  void changingSlot(int slot);
 
   platform::Display& display_;
-  std::vector<uint32_t> backBuffer_;
   std::array<ImageSlot, SlotCount> slots_{};
+  std::array<uint32_t, SlotCount> generations_{};  // loads of each slot so far
+  // Logically const readers settle the recorded drawing, hence mutable.
+  mutable FrameComposer composer_;
 };
 
 }  // namespace pelundario

@@ -75,6 +75,13 @@ class Display {
   virtual ~Display() = default;
   // Shows the whole back buffer (ScreenWidth x ScreenHeight pixels).
   virtual void present(const uint32_t* pixels) = 0;
+  // The same, told that only rows firstRow .. firstRow + rowCount - 1 may
+  // differ from the pixels presented last (rowCount 0: none does).
+  virtual void presentRows(const uint32_t* pixels, int firstRow, int rowCount) {
+    (void)firstRow;
+    (void)rowCount;
+    present(pixels);
+  }
 };
 
 // Decodes a BMP file into 32-bit pixels. False for anything that is not a

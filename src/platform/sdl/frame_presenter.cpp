@@ -40,9 +40,20 @@ void copyRows(const uint32_t* pixels, SDL_Surface* surface, int width, RowSpan r
 
 }  // namespace
 
-void FramePresenter::present(SDL_Window* window, const uint32_t* pixels) {
+void FramePresenter::present(SDL_Window* window, const uint32_t* pixels, int firstRow,
+                             int rowCount) {
+  // Clamped, so that a bad band can only cost a comparison, never a read
+  // outside the frame.
+  const int bandFirst = std::clamp(firstRow, 0, ScreenHeight);
+  const int bandEnd = std::clamp(rowCount > 0 ? firstRow + rowCount : bandFirst, bandFirst,
+                                 ScreenHeight);
+  if (!repaintNeeded_ && bandEnd == bandFirst) return;  // nothing changed
+  bool wholeFrame = repaintNeeded_;
+  // Every way out before the window is updated asks for a whole repaint:
+  // the rows of this band would otherwise never be shown.
+  repaintNeeded_ = true;
   SDL_Surface* surface = SDL_GetWindowSurface(window);
-  if (surface == nullptr) return;  // repaintNeeded_ unchanged: the next present tries again
+  if (surface == nullptr) return;
   // A window manager that forces another size gets the top-left part.
   const int width = std::min(surface->w, ScreenWidth);
   const int height = std::min(surface->h, ScreenHeight);
@@ -50,16 +61,24 @@ void FramePresenter::present(SDL_Window* window, const uint32_t* pixels) {
   const bool direct = surface->format->format == SDL_PIXELFORMAT_RGB888;
   const bool locked = SDL_MUSTLOCK(surface);
   if (locked && SDL_LockSurface(surface) != 0) return;
+  wholeFrame = wholeFrame || (!direct && lastFrame_.empty());
 
   RowSpan rows{0, height};
-  if (!repaintNeeded_) {
+  if (!wholeFrame) {
+    const int first = std::min(bandFirst, height);
+    const int count = std::min(bandEnd, height) - first;
+    const auto* frame = pixels + static_cast<size_t>(first) * ScreenWidth;
     if (direct) {
-      rows = changedRows(pixels, static_cast<const uint8_t*>(surface->pixels), surface->pitch,
-                         width, height);
-    } else if (!lastFrame_.empty()) {
-      rows = changedRows(pixels, reinterpret_cast<const uint8_t*>(lastFrame_.data()), FramePitch,
-                         width, height);
+      rows = changedRows(frame, static_cast<const uint8_t*>(surface->pixels) +
+                                    static_cast<size_t>(first) * surface->pitch,
+                         surface->pitch, width, count);
+    } else {
+      rows = changedRows(frame,
+                         reinterpret_cast<const uint8_t*>(lastFrame_.data()) +
+                             static_cast<size_t>(first) * FramePitch,
+                         FramePitch, width, count);
     }
+    rows.first += first;
   }
   if (rows.count > 0) {
     copyRows(pixels, surface, width, rows);
@@ -71,11 +90,14 @@ void FramePresenter::present(SDL_Window* window, const uint32_t* pixels) {
     }
   }
   if (locked) SDL_UnlockSurface(surface);
-  if (rows.count == 0) return;
+  if (rows.count == 0) {
+    repaintNeeded_ = false;  // the window already shows this frame
+    return;
+  }
 
   const SDL_Rect band = {0, rows.first, width, rows.count};
-  const int result = repaintNeeded_ ? SDL_UpdateWindowSurface(window)
-                                    : SDL_UpdateWindowSurfaceRects(window, &band, 1);
+  const int result = wholeFrame ? SDL_UpdateWindowSurface(window)
+                                : SDL_UpdateWindowSurfaceRects(window, &band, 1);
   // After a failed update the window may not show what the surface holds.
   repaintNeeded_ = result != 0;
 }

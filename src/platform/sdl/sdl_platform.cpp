@@ -162,6 +162,10 @@ void SdlPlatform::present(const uint32_t* pixels) {
   if (window_ != nullptr) presenter_.present(window_, pixels);
 }
 
+void SdlPlatform::presentRows(const uint32_t* pixels, int firstRow, int rowCount) {
+  if (window_ != nullptr) presenter_.present(window_, pixels, firstRow, rowCount);
+}
+
 Event SdlPlatform::translate(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:  // also the close box, Alt+F4, SIGINT and SIGTERM

@@ -40,6 +40,8 @@ class SdlPlatform final : public Clock,
   // Skips the copy when the pixels equal the frame shown, unless the system
   // has asked for a repaint since (pollEvent then returned Repaint).
   void present(const uint32_t* pixels) override;
+  // Compares and copies only the band of rows the caller says may differ.
+  void presentRows(const uint32_t* pixels, int firstRow, int rowCount) override;
   Event pollEvent() override;
   // Returns the event it took, to be handled like pollEvent's.
   Event waitEvent(uint32_t timeoutMs) override;
