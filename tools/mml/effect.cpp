@@ -27,33 +27,23 @@ bool parseEffect(const char* text, int& id) {
 
 int runEffect(int argc, char** argv) {
   int id = 0;
-  const char* output = nullptr;
-  double seconds = DefaultSeconds;
+  WavOptions wav;
   for (int i = 0; i < argc; ++i) {
     const char* arg = argv[i];
-    const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
     if (std::strcmp(arg, "--help") == 0) {
       std::fputs(EffectUsage, stdout);
       return 0;
-    } else if (std::strcmp(arg, "-o") == 0) {
-      if (value == nullptr) return fail("-o needs an output file");
-      output = value;
-      ++i;
-    } else if (std::strcmp(arg, "--seconds") == 0) {
-      if (!parseSeconds(value, seconds))
-        return fail("--seconds needs a number above 0, at most 600");
-      ++i;
-    } else if (arg[0] == '-' && arg[1] != '\0') {
-      return fail("unknown option", arg);
-    } else if (id != 0) {
-      return fail("effect takes exactly one ID", arg);
-    } else if (!parseEffect(arg, id)) {
-      return fail("effect ID must be 1..9", arg);
     }
+    const OptionTaken taken = takeWavOption(argc, argv, i, wav);
+    if (taken == OptionTaken::Failed) return ExitUsage;
+    if (taken == OptionTaken::Yes) continue;
+    if (arg[0] == '-' && arg[1] != '\0') return fail("unknown option", arg);
+    if (id != 0) return fail("effect takes exactly one ID", arg);
+    if (!parseEffect(arg, id)) return fail("effect ID must be 1..9", arg);
   }
   if (id == 0) return fail("effect needs an ID 1..9 (try effect --help)");
-  if (output == nullptr) return fail("effect needs -o OUT.wav");
-  return renderToWav([id](AudioOutput& out) { out.playEffect(id); }, seconds, output);
+  if (wav.output == nullptr) return fail("effect needs -o OUT.wav");
+  return renderToWav([id](AudioOutput& out) { out.playEffect(id); }, wav.seconds, wav.output);
 }
 
 }  // namespace pelundario::mml

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "platform/platform.h"
@@ -28,6 +29,27 @@ bool parseSeconds(const char* text, double& seconds) {
   if (value <= 0 || value > MaxSeconds) return false;
   seconds = value;
   return true;
+}
+
+OptionTaken takeWavOption(int argc, char** argv, int& i, WavOptions& options) {
+  const char* arg = argv[i];
+  const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+  if (std::strcmp(arg, "-o") == 0) {
+    if (value == nullptr) {
+      fail("-o needs an output file");
+      return OptionTaken::Failed;
+    }
+    options.output = value;
+  } else if (std::strcmp(arg, "--seconds") == 0) {
+    if (!parseSeconds(value, options.seconds)) {
+      fail("--seconds needs a number above 0, at most 600");
+      return OptionTaken::Failed;
+    }
+  } else {
+    return OptionTaken::No;
+  }
+  ++i;
+  return OptionTaken::Yes;
 }
 
 uint64_t framesFor(double seconds) {

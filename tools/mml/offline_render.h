@@ -21,6 +21,18 @@ bool readSong(const char* path, std::vector<uint8_t>& data);
 // Parses a --seconds value: a number above 0 and at most MaxSeconds.
 bool parseSeconds(const char* text, double& seconds);
 
+// The options every WAV-writing subcommand takes.
+struct WavOptions {
+  const char* output = nullptr;  // -o OUT.wav
+  double seconds = DefaultSeconds;
+};
+
+enum class OptionTaken { No, Yes, Failed };
+
+// Takes argv[i] (and its value, advancing i) when it is -o or --seconds;
+// Failed after the one-line error.
+OptionTaken takeWavOption(int argc, char** argv, int& i, WavOptions& options);
+
 // Frames of a render of the given length, rounded up to whole blocks.
 uint64_t framesFor(double seconds);
 

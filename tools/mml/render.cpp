@@ -20,37 +20,27 @@ constexpr const char* RenderUsage =
 
 int runRender(int argc, char** argv) {
   const char* song = nullptr;
-  const char* output = nullptr;
-  double seconds = DefaultSeconds;
+  WavOptions wav;
   for (int i = 0; i < argc; ++i) {
     const char* arg = argv[i];
-    const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
     if (std::strcmp(arg, "--help") == 0) {
       std::fputs(RenderUsage, stdout);
       return 0;
-    } else if (std::strcmp(arg, "-o") == 0) {
-      if (value == nullptr) return fail("-o needs an output file");
-      output = value;
-      ++i;
-    } else if (std::strcmp(arg, "--seconds") == 0) {
-      if (!parseSeconds(value, seconds))
-        return fail("--seconds needs a number above 0, at most 600");
-      ++i;
-    } else if (arg[0] == '-' && arg[1] != '\0') {
-      return fail("unknown option", arg);
-    } else if (song != nullptr) {
-      return fail("render takes exactly one SONG file", arg);
-    } else {
-      song = arg;
     }
+    const OptionTaken taken = takeWavOption(argc, argv, i, wav);
+    if (taken == OptionTaken::Failed) return ExitUsage;
+    if (taken == OptionTaken::Yes) continue;
+    if (arg[0] == '-' && arg[1] != '\0') return fail("unknown option", arg);
+    if (song != nullptr) return fail("render takes exactly one SONG file", arg);
+    song = arg;
   }
   if (song == nullptr) return fail("render needs a SONG file (try render --help)");
-  if (output == nullptr) return fail("render needs -o OUT.wav");
+  if (wav.output == nullptr) return fail("render needs -o OUT.wav");
 
   std::vector<uint8_t> data;
   if (!readSong(song, data)) return ExitUsage;
-  return renderToWav([&data](AudioOutput& out) { out.playSong(data.data(), data.size()); }, seconds,
-                     output);
+  return renderToWav([&data](AudioOutput& out) { out.playSong(data.data(), data.size()); },
+                     wav.seconds, wav.output);
 }
 
 }  // namespace pelundario::mml

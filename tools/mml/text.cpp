@@ -26,42 +26,38 @@ bool parseChannel(const char* text, int& channel) {
 int runText(int argc, char** argv) {
   int channel = 0;
   const char* text = nullptr;
-  const char* output = nullptr;
-  double seconds = DefaultSeconds;
+  WavOptions wav;
   bool optionsEnded = false;
   for (int i = 0; i < argc; ++i) {
     const char* arg = argv[i];
-    const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
     if (!optionsEnded && arg[0] == '-' && arg[1] != '\0') {
       if (std::strcmp(arg, "--") == 0) {
         optionsEnded = true;
-      } else if (std::strcmp(arg, "--help") == 0) {
+        continue;
+      }
+      if (std::strcmp(arg, "--help") == 0) {
         std::fputs(TextUsage, stdout);
         return 0;
-      } else if (std::strcmp(arg, "--channel") == 0) {
-        if (!parseChannel(value, channel)) return fail("--channel needs a channel number 0..7");
-        ++i;
-      } else if (std::strcmp(arg, "-o") == 0) {
-        if (value == nullptr) return fail("-o needs an output file");
-        output = value;
-        ++i;
-      } else if (std::strcmp(arg, "--seconds") == 0) {
-        if (!parseSeconds(value, seconds)) {
-          return fail("--seconds needs a number above 0, at most 600");
+      }
+      if (std::strcmp(arg, "--channel") == 0) {
+        if (!parseChannel(i + 1 < argc ? argv[i + 1] : nullptr, channel)) {
+          return fail("--channel needs a channel number 0..7");
         }
         ++i;
-      } else {
-        return fail("unknown option (use -- before a text starting with -)", arg);
+        continue;
       }
-      continue;
+      const OptionTaken taken = takeWavOption(argc, argv, i, wav);
+      if (taken == OptionTaken::Failed) return ExitUsage;
+      if (taken == OptionTaken::Yes) continue;
+      return fail("unknown option (use -- before a text starting with -)", arg);
     }
     if (text != nullptr) return fail("text takes exactly one TEXT", arg);
     text = arg;
   }
   if (text == nullptr) return fail("text needs a TEXT (try text --help)");
-  if (output == nullptr) return fail("text needs -o OUT.wav");
+  if (wav.output == nullptr) return fail("text needs -o OUT.wav");
   return renderToWav([channel, text](AudioOutput& out) { out.playChannelText(channel, text); },
-                     seconds, output);
+                     wav.seconds, wav.output);
 }
 
 }  // namespace pelundario::mml
