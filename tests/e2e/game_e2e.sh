@@ -8,23 +8,8 @@ set -uo pipefail
 
 game=$(realpath -m "$1") close_tool=$(realpath -m "$2")
 
-if [ ! -x "$game" ]; then
-  echo "SKIP: the game binary $game is not built"
-  exit 77
-fi
-for tool in Xvfb xdotool import compare convert timeout; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
-done
-
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/pelundario-e2e-game.XXXXXX")
-xvfb_pid="" game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/e2e_common.sh"
+e2e_begin game import compare convert
 
 # The shipped data beside the binary, copied so that ranking.dat is fresh.
 data=$(dirname "$game")
@@ -43,43 +28,13 @@ REPLAY
 (cd "$tmp/headless" && "$game" --headless --replay replay.txt --screenshot expected.bmp) \
   || fail "the headless run exited with $?"
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$tmp/display" \
-  2>"$tmp/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$tmp/display" ] && break
-  sleep 0.05
-done
-[ -s "$tmp/display" ] || fail "Xvfb did not start: $(cat "$tmp/xvfb.log")"
-export DISPLAY=":$(head -n1 "$tmp/display")"
-unset WAYLAND_DISPLAY
+start_xvfb 24
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$tmp/sound.raw"
-
-start_game() {
-  (cd "$tmp/window" && exec "$game") &
-  game_pid=$!
-  window=$(timeout 10 xdotool search --sync --name '^Pelundario$' | head -n1)
-  [ -n "$window" ] || fail "no window titled Pelundario appeared"
-}
 
 tap() {
   xdotool keydown "$1"
   sleep 0.1
   xdotool keyup "$1"
-}
-
-# Waits up to $2 twentieths of a second for the game to end; it must end with 0.
-expect_exit_zero() {
-  local how=$1 twentieths=$2
-  for _ in $(seq "$twentieths"); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.05
-  done
-  kill -0 "$game_pid" 2>/dev/null && fail "the game still runs after $how"
-  wait "$game_pid"
-  local code=$?
-  game_pid=""
-  [ "$code" -eq 0 ] || fail "the game exited with $code after $how"
 }
 
 start_game
@@ -111,10 +66,7 @@ size=$(stat -c %s "$tmp/window/ranking.dat")
 # A replay played in the window, recorded again: it reaches the play screen
 # without a key pressed, and the recording replays the same game headless.
 rm -f "$tmp/window/ranking.dat"
-(cd "$tmp/window" && exec "$game" --replay "$tmp/headless/replay.txt" --record rec.replay) &
-game_pid=$!
-window=$(timeout 10 xdotool search --sync --name '^Pelundario$' | head -n1)
-[ -n "$window" ] || fail "no window for the replay"
+start_game --replay "$tmp/headless/replay.txt" --record rec.replay
 sleep 4.5
 import -window "$window" "$tmp/replayed.png" || fail "cannot take a screenshot"
 convert "$tmp/replayed.png" -crop "$region" +repage "$tmp/replayed-region.png"

@@ -7,23 +7,8 @@ set -uo pipefail
 
 game=$1 pictures=$2 close_tool=$3 compare=$4 depth=$5
 
-if [ ! -x "$game" ]; then
-  echo "SKIP: the game binary $game is not built"
-  exit 77
-fi
-for tool in Xvfb xdotool xwininfo xprop convert timeout; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
-done
-
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/pelundario-e2e-title.XXXXXX")
-xvfb_pid="" game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/e2e_common.sh"
+e2e_begin title xwininfo xprop convert
 
 # Both runs see the same generated pictures and no songs.
 mkdir -p "$tmp/headless" "$tmp/window"
@@ -45,38 +30,8 @@ REPLAY
   fail "the headless run exited with $?"
 convert "$tmp/headless/expected.bmp" -depth 8 "ppm:$tmp/expected.ppm" || fail "no headless screenshot"
 
-Xvfb -displayfd 3 -screen 0 "1024x768x$depth" -nolisten tcp -noreset 3>"$tmp/display" \
-  2>"$tmp/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$tmp/display" ] && break
-  sleep 0.05
-done
-[ -s "$tmp/display" ] || fail "Xvfb did not start: $(cat "$tmp/xvfb.log")"
-export DISPLAY=":$(head -n1 "$tmp/display")"
-unset WAYLAND_DISPLAY
+start_xvfb "$depth"
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
-
-start_game() {
-  (cd "$tmp/window" && exec "$game") &
-  game_pid=$!
-  window=$(timeout 10 xdotool search --sync --name '^Pelundario$' | head -n1)
-  [ -n "$window" ] || fail "no window titled Pelundario appeared"
-}
-
-# Waits up to two seconds for the game to end; it must end with 0.
-expect_exit_zero() {
-  local how=$1
-  for _ in $(seq 40); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.05
-  done
-  kill -0 "$game_pid" 2>/dev/null && fail "the game still runs 2 s after $how"
-  wait "$game_pid"
-  local code=$?
-  game_pid=""
-  [ "$code" -eq 0 ] || fail "the game exited with $code after $how"
-}
 
 start_game
 xprop -id "$window" WM_NAME | grep -qx 'WM_NAME(STRING) = "Pelundario"' \

@@ -1,0 +1,66 @@
+# What the end-to-end scripts share: the skip while the game is not built,
+# a scratch folder cleaned on exit, a virtual X server, and starting and
+# ending the game. Sourced with "game" set to the binary's path.
+
+fail() { echo "FAIL: $*"; exit 1; }
+
+# Exits 77 (skipped) while the game binary does not exist yet; fails when a
+# named tool is missing.
+e2e_begin() {
+  local name=$1
+  shift
+  if [ ! -x "$game" ]; then
+    echo "SKIP: the game binary $game is not built"
+    exit 77
+  fi
+  for tool in Xvfb xdotool timeout "$@"; do
+    command -v "$tool" >/dev/null || fail "$tool is not installed"
+  done
+  tmp=$(mktemp -d "${TMPDIR:-/tmp}/pelundario-e2e-$name.XXXXXX")
+  xvfb_pid="" game_pid=""
+  trap e2e_cleanup EXIT
+}
+
+e2e_cleanup() {
+  [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$tmp"
+}
+
+# A virtual X server of the given depth on a free display; exports DISPLAY.
+start_xvfb() {
+  local depth=$1
+  Xvfb -displayfd 3 -screen 0 "1024x768x$depth" -nolisten tcp -noreset 3>"$tmp/display" \
+    2>"$tmp/xvfb.log" &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    [ -s "$tmp/display" ] && break
+    sleep 0.05
+  done
+  [ -s "$tmp/display" ] || fail "Xvfb did not start: $(cat "$tmp/xvfb.log")"
+  export DISPLAY=":$(head -n1 "$tmp/display")"
+  unset WAYLAND_DISPLAY
+}
+
+# Starts the game in $tmp/window and waits for its window; sets game_pid, window.
+start_game() {
+  (cd "$tmp/window" && exec "$game" "$@") &
+  game_pid=$!
+  window=$(timeout 10 xdotool search --sync --name '^Pelundario$' | head -n1)
+  [ -n "$window" ] || fail "no window titled Pelundario appeared"
+}
+
+# Waits up to $2 twentieths of a second (default 40) for the game to end;
+# it must end with 0.
+expect_exit_zero() {
+  local how=$1 twentieths=${2:-40}
+  for _ in $(seq "$twentieths"); do
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  kill -0 "$game_pid" 2>/dev/null && fail "the game still runs after $how"
+  wait "$game_pid"
+  local code=$?
+  game_pid=""
+  [ "$code" -eq 0 ] || fail "the game exited with $code after $how"
+}
