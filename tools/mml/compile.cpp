@@ -16,12 +16,6 @@ constexpr const char* CompileUsage =
     "Prints the channel program as hex bytes, from byte 0 through the first 255\n"
     "at an even offset. N is 0..7 (default 0); \"--\" lets TEXT start with \"-\".\n";
 
-bool parseChannel(const char* text, int& channel) {
-  if (text == nullptr || text[0] < '0' || text[0] > '7' || text[1] != '\0') return false;
-  channel = text[0] - '0';
-  return true;
-}
-
 }  // namespace
 
 int runCompile(int argc, char** argv) {

@@ -42,6 +42,12 @@ int fail(const char* message, const char* detail) {
   return ExitUsage;
 }
 
+bool parseChannel(const char* text, int& channel) {
+  if (text == nullptr || text[0] < '0' || text[0] > '7' || text[1] != '\0') return false;
+  channel = text[0] - '0';
+  return true;
+}
+
 }  // namespace pelundario::mml
 
 int main(int argc, char** argv) {

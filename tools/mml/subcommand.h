@@ -20,4 +20,7 @@ constexpr int ExitUsage = 2;
 int fail(const char* message);
 int fail(const char* message, const char* detail);
 
+// Parses a channel number argument "0".."7"; false for anything else.
+bool parseChannel(const char* text, int& channel);
+
 }  // namespace pelundario::mml

@@ -15,12 +15,6 @@ constexpr const char* TextUsage =
     "writes S seconds (default 30, whole blocks) as a 16-bit stereo 44100 Hz WAV\n"
     "file. -o is required; \"--\" lets TEXT start with \"-\".\n";
 
-bool parseChannel(const char* text, int& channel) {
-  if (text == nullptr || text[0] < '0' || text[0] > '7' || text[1] != '\0') return false;
-  channel = text[0] - '0';
-  return true;
-}
-
 }  // namespace
 
 int runText(int argc, char** argv) {
