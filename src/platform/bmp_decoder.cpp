@@ -79,27 +79,23 @@ bool decodeBmp(const std::string& path, Image& out) {
   if (stream == nullptr) return false;
   SDL_Surface* loaded = SDL_LoadBMP_RW(stream, 1);  // closes the stream
   if (loaded == nullptr) return false;
-  SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(loaded);
-  if (converted == nullptr) return false;
 
-  bool ok = SDL_LockSurface(converted) == 0;
-  if (ok) {
-    Image image;
-    image.width = converted->w;
-    image.height = converted->h;
-    image.pixels.resize(static_cast<size_t>(image.width) * static_cast<size_t>(image.height));
-    const auto* base = static_cast<const uint8_t*>(converted->pixels);
-    for (int y = 0; y < image.height; ++y) {
-      const auto* row = reinterpret_cast<const uint32_t*>(base + y * converted->pitch);
-      uint32_t* dest = image.pixels.data() + static_cast<size_t>(y) * image.width;
-      for (int x = 0; x < image.width; ++x) dest[x] = row[x] & 0x00FFFFFF;
-    }
-    SDL_UnlockSurface(converted);
-    out = std::move(image);
-  }
-  SDL_FreeSurface(converted);
-  return ok;
+  // Converted straight into the picture's own pixels: no second surface.
+  Image image;
+  image.width = loaded->w;
+  image.height = loaded->h;
+  image.pixels.resize(static_cast<size_t>(image.width) * static_cast<size_t>(image.height));
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormatFrom(
+      image.pixels.data(), image.width, image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGB888);
+  // A plain copy: any alpha in the file is dropped, never blended.
+  bool ok = target != nullptr && SDL_SetSurfaceBlendMode(loaded, SDL_BLENDMODE_NONE) == 0 &&
+            SDL_BlitSurface(loaded, nullptr, target, nullptr) == 0;
+  SDL_FreeSurface(target);
+  SDL_FreeSurface(loaded);
+  if (!ok) return false;
+  for (uint32_t& pixel : image.pixels) pixel &= 0x00FFFFFF;
+  out = std::move(image);
+  return true;
 }
 
 }  // namespace pelundario::platform

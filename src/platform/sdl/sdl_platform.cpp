@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cstdio>
 
@@ -37,6 +41,25 @@ constexpr KeyBinding KeyBindings[KeyCount] = {
     {SDLK_ESCAPE, SDL_SCANCODE_UNKNOWN},  // Escape
 };
 
+// Pictures are decoded through buffers of up to a megabyte that live for a
+// moment. glibc raises its mmap threshold past every large block freed, so
+// the next such buffer would come from the heap and stay resident after its
+// release; a fixed threshold hands them back to the system each time.
+constexpr int LargeBlockBytes = 128 * 1024;  // glibc's own starting value
+
+void keepLargeBlocksOutOfTheHeap() {
+#if defined(__GLIBC__)
+  mallopt(M_MMAP_THRESHOLD, LargeBlockBytes);
+#endif
+}
+
+// SDL opens the X input method, whose compose table for a UTF-8 locale takes
+// over half a megabyte. The game reads held keys, never typed text, so it
+// goes without one unless the user named a compose file of their own.
+void skipTheComposeTable() {
+  SDL_setenv("XCOMPOSEFILE", "/dev/null", 0);
+}
+
 // Without a display SDL falls back to drivers that show nothing. A game that
 // nobody can see or close is worse than none, unless one was asked for.
 bool invisibleVideoDriver() {
@@ -50,6 +73,8 @@ bool invisibleVideoDriver() {
 }  // namespace
 
 SdlPlatform::SdlPlatform() {
+  keepLargeBlocksOutOfTheHeap();
+  skipTheComposeTable();
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // With a stick plugged in and SDL updating it from the event pump, SDL's
   // event wait turns into a 1 ms polling loop, hundreds of wake-ups a second;
