@@ -45,8 +45,8 @@ void FramePresenter::present(SDL_Window* window, const uint32_t* pixels, int fir
   // Clamped, so that a bad band can only cost a comparison, never a read
   // outside the frame.
   const int bandFirst = std::clamp(firstRow, 0, ScreenHeight);
-  const int bandEnd = std::clamp(rowCount > 0 ? firstRow + rowCount : bandFirst, bandFirst,
-                                 ScreenHeight);
+  const int bandEnd =
+      std::clamp(rowCount > 0 ? firstRow + rowCount : bandFirst, bandFirst, ScreenHeight);
   if (!repaintNeeded_ && bandEnd == bandFirst) return;  // nothing changed
   bool wholeFrame = repaintNeeded_;
   // Every way out before the window is updated asks for a whole repaint:
@@ -69,8 +69,9 @@ void FramePresenter::present(SDL_Window* window, const uint32_t* pixels, int fir
     const int count = std::min(bandEnd, height) - first;
     const auto* frame = pixels + static_cast<size_t>(first) * ScreenWidth;
     if (direct) {
-      rows = changedRows(frame, static_cast<const uint8_t*>(surface->pixels) +
-                                    static_cast<size_t>(first) * surface->pitch,
+      rows = changedRows(frame,
+                         static_cast<const uint8_t*>(surface->pixels) +
+                             static_cast<size_t>(first) * surface->pitch,
                          surface->pitch, width, count);
     } else {
       rows = changedRows(frame,
@@ -96,8 +97,8 @@ void FramePresenter::present(SDL_Window* window, const uint32_t* pixels, int fir
   }
 
   const SDL_Rect band = {0, rows.first, width, rows.count};
-  const int result = wholeFrame ? SDL_UpdateWindowSurface(window)
-                                : SDL_UpdateWindowSurfaceRects(window, &band, 1);
+  const int result =
+      wholeFrame ? SDL_UpdateWindowSurface(window) : SDL_UpdateWindowSurfaceRects(window, &band, 1);
   // After a failed update the window may not show what the surface holds.
   repaintNeeded_ = result != 0;
 }
