@@ -274,7 +274,9 @@ TEST_P(RedrawPairTest, MatchesFullDrawingAfterEachFrame) {
   present();
   c.second(*this);
   present();
-  if (c.secondChangesNothing) EXPECT_EQ(window.lastRowCount, 0);
+  if (c.secondChangesNothing) {
+    EXPECT_EQ(window.lastRowCount, 0);
+  }
   // And back: the first frame's drawing over the second's.
   c.first(*this);
   present();
