@@ -45,8 +45,8 @@ void FramePresenter::present(SDL_Window* window, const uint32_t* pixels, int fir
   // Clamped, so that a bad band can only cost a comparison, never a read
   // outside the frame.
   const int bandFirst = std::clamp(firstRow, 0, ScreenHeight);
-  const int bandEnd =
-      std::clamp(rowCount > 0 ? firstRow + rowCount : bandFirst, bandFirst, ScreenHeight);
+  const int bandEnd = static_cast<int>(std::clamp<int64_t>(
+      rowCount > 0 ? int64_t{firstRow} + rowCount : bandFirst, bandFirst, ScreenHeight));
   if (!repaintNeeded_ && bandEnd == bandFirst) return;  // nothing changed
   bool wholeFrame = repaintNeeded_;
   // Every way out before the window is updated asks for a whole repaint:
