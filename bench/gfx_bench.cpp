@@ -45,6 +45,7 @@ struct Pictures {
           ("pelundario-gfx-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     write("bg.bmp", 640, 360, false);
+    write("bg2.bmp", 640, 360, true);  // green squares, but loaded unkeyed
     write("parts.bmp", 256, 64, true);
     write("font.bmp", 256, 256, false);
   }
@@ -57,29 +58,48 @@ struct Pictures {
   std::filesystem::path dir;
 };
 
+// What changes from one frame to the next: everything (the background
+// alternates between two pictures), one falling piece moving a cell, or
+// nothing at all, the common case of a game's frames.
+enum class Change { Everything, OnePiece, Nothing };
+
 void BM_ComposePlayFrame(benchmark::State& state) {
+  const auto change = static_cast<Change>(state.range(0));
   Pictures pictures;
   NullDisplay display;
   Screen screen(display);
   screen.createSurface();
   if (!screen.loadImage(BackgroundSlot, pictures.path("bg.bmp"), false, 0) ||
+      !screen.loadImage(TitleSlot, pictures.path("bg2.bmp"), false, 0) ||
       !screen.loadImage(PieceSlot, pictures.path("parts.bmp"), true, KeyGreen) ||
       !screen.loadImage(FontSlot, pictures.path("font.bmp"), false, 0)) {
     state.SkipWithError("could not load the pictures");
     return;
   }
   const char* scoreLine = "SCORE 0001234560  TIME 119  EAT 042";  // 35 characters
+  int frame = 0;
   for (auto _ : state) {
-    screen.drawImage(BackgroundSlot, 0, 0);
-    for (int i = 0; i < 90; ++i) {  // a full field plus the preview and lamps
+    ++frame;
+    const bool odd = frame % 2 == 1;
+    screen.drawImage(change == Change::Everything && odd ? TitleSlot : BackgroundSlot, 0, 0);
+    for (int i = 0; i < 88; ++i) {  // a full field plus the preview and lamps
       screen.drawTile(PieceSlot, 64 + (i % 9) * 32, 8 + (i / 9) * 32, 32, 32, i % 14);
     }
+    const int pieceRow = change == Change::OnePiece && odd ? 1 : 0;
+    screen.drawTile(PieceSlot, 96, 8 + 32 * pieceRow, 32, 32, 3);
+    screen.drawTile(PieceSlot, 128, 8 + 32 * pieceRow, 32, 32, 4);
     screen.drawText(FontSlot, 40, 338, scoreLine);
+    screen.presentBackBuffer();
     benchmark::DoNotOptimize(screen.backBuffer());
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_ComposePlayFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ComposePlayFrame)
+    ->ArgName("change")
+    ->Arg(static_cast<int>(Change::Everything))
+    ->Arg(static_cast<int>(Change::OnePiece))
+    ->Arg(static_cast<int>(Change::Nothing))
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_FrameClockIdle(benchmark::State& state) {
   StoppedClock clock;
