@@ -14,26 +14,26 @@ constexpr uint32_t Black = 0x000000;
 // pixels than needed but never too few.
 constexpr int MaxAreas = 16;
 
-struct Area {
-  int x0, y0, x1, y1;  // px, half-open
-  int64_t size() const { return int64_t{x1 - x0} * (y1 - y0); }
-  Area unite(const Area& o) const {
-    return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
-  }
-};
+constexpr PixelRect WholeBuffer{0, 0, BufferWidth, BufferHeight};
 
-Area areaOf(const DrawOp& op) {
+int64_t size(const PixelRect& r) {
+  return int64_t{r.x1 - r.x0} * (r.y1 - r.y0);
+}
+PixelRect unite(const PixelRect& a, const PixelRect& b) {
+  return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+PixelRect areaOf(const DrawOp& op) {
   return {op.x, op.y, op.x + op.width, op.y + op.height};
 }
 
 // A small set of rectangles whose union covers everything added.
 class AreaSet {
  public:
-  void add(const Area& a) {
+  void add(const PixelRect& a) {
     // Into a rectangle when their union wastes nothing beyond the two.
     for (int i = 0; i < count_; ++i) {
-      const Area u = areas_[i].unite(a);
-      if (u.size() <= areas_[i].size() + a.size()) {
+      const PixelRect u = unite(areas_[i], a);
+      if (size(u) <= size(areas_[i]) + size(a)) {
         areas_[i] = u;
         return;
       }
@@ -45,16 +45,16 @@ class AreaSet {
     int best = 0;
     int64_t bestGrowth = INT64_MAX;
     for (int i = 0; i < count_; ++i) {
-      const int64_t growth = areas_[i].unite(a).size() - areas_[i].size();
+      const int64_t growth = size(unite(areas_[i], a)) - size(areas_[i]);
       if (growth < bestGrowth) bestGrowth = growth, best = i;
     }
-    areas_[best] = areas_[best].unite(a);
+    areas_[best] = unite(areas_[best], a);
   }
-  const Area* begin() const { return areas_.data(); }
-  const Area* end() const { return areas_.data() + count_; }
+  const PixelRect* begin() const { return areas_.data(); }
+  const PixelRect* end() const { return areas_.data() + count_; }
 
  private:
-  std::array<Area, MaxAreas> areas_{};
+  std::array<PixelRect, MaxAreas> areas_{};
   int count_ = 0;
 };
 
@@ -108,10 +108,7 @@ void FrameComposer::settle() {
   pending_ = false;
   if (wanted_.base.slot == Base::Unknown) {
     // Whatever is in the buffer stays; the operations since go on top.
-    for (const DrawOp& op : wanted_.ops) {
-      apply(op, {0, 0, BufferWidth, BufferHeight});
-      markRows(op.y, op.y + op.height);
-    }
+    drawOnTop(0);
     wanted_.ops.clear();
     shown_ = wanted_;
     return;
@@ -123,12 +120,7 @@ void FrameComposer::settle() {
     size_t first = 0;
     while (first < common && shown_.ops[first] == wanted_.ops[first]) ++first;
     if (first == shown_.ops.size()) {
-      // Only additions on top of what is shown: draw them where they are.
-      for (size_t i = first; i < wanted_.ops.size(); ++i) {
-        const DrawOp& op = wanted_.ops[i];
-        apply(op, {0, 0, BufferWidth, BufferHeight});
-        markRows(op.y, op.y + op.height);
-      }
+      drawOnTop(first);  // only additions to what is shown
     } else {
       recomposeWhereDiffering(first);
     }
@@ -136,10 +128,17 @@ void FrameComposer::settle() {
   shown_ = wanted_;  // within the reserved capacity: no allocation
 }
 
+void FrameComposer::drawOnTop(size_t firstOp) {
+  for (size_t i = firstOp; i < wanted_.ops.size(); ++i) {
+    const DrawOp& op = wanted_.ops[i];
+    apply(op, WholeBuffer);
+    markRows(op.y, op.y + op.height);
+  }
+}
+
 void FrameComposer::recomposeAll() {
-  const Rect all{0, 0, BufferWidth, BufferHeight};
-  paintBase(all);
-  for (const DrawOp& op : wanted_.ops) apply(op, all);
+  paintBase(WholeBuffer);
+  for (const DrawOp& op : wanted_.ops) apply(op, WholeBuffer);
   markRows(0, BufferHeight);
 }
 
@@ -156,15 +155,14 @@ void FrameComposer::recomposeWhereDiffering(size_t firstDifference) {
     if (inShown) areas.add(areaOf(shown_.ops[i]));
     if (inWanted) areas.add(areaOf(wanted_.ops[i]));
   }
-  for (const Area& a : areas) {
-    const Rect r{a.x0, a.y0, a.x1, a.y1};
+  for (const PixelRect& r : areas) {
     paintBase(r);
     for (const DrawOp& op : wanted_.ops) apply(op, r);
-    markRows(a.y0, a.y1);
+    markRows(r.y0, r.y1);
   }
 }
 
-void FrameComposer::paintBase(const Rect& r) {
+void FrameComposer::paintBase(const PixelRect& r) {
   const size_t width = static_cast<size_t>(r.x1 - r.x0);
   for (int y = r.y0; y < r.y1; ++y) {
     uint32_t* to = buffer_.data() + static_cast<size_t>(y) * BufferWidth + r.x0;
@@ -178,7 +176,7 @@ void FrameComposer::paintBase(const Rect& r) {
   }
 }
 
-void FrameComposer::apply(const DrawOp& op, const Rect& clip) {
+void FrameComposer::apply(const DrawOp& op, const PixelRect& clip) {
   const int x0 = std::max(op.x, clip.x0);
   const int y0 = std::max(op.y, clip.y0);
   const int x1 = std::min(op.x + op.width, clip.x1);

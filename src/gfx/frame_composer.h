@@ -27,6 +27,11 @@ struct DrawOp {
   bool operator==(const DrawOp&) const = default;
 };
 
+// A rectangle of the buffer, px, half-open: x0 <= x < x1, y0 <= y < y1.
+struct PixelRect {
+  int x0, y0, x1, y1;
+};
+
 // Rows [first, first + count) of the buffer.
 struct RowBand {
   int first = 0;
@@ -74,14 +79,11 @@ class FrameComposer {
     Base base;
     std::vector<DrawOp> ops;
   };
-  struct Rect {
-    int x0, y0, x1, y1;  // px, half-open
-  };
-
   void recomposeAll();
   void recomposeWhereDiffering(size_t firstDifference);
-  void paintBase(const Rect& r);
-  void apply(const DrawOp& op, const Rect& clip);
+  void drawOnTop(size_t firstOp);
+  void paintBase(const PixelRect& r);
+  void apply(const DrawOp& op, const PixelRect& clip);
   void markRows(int first, int end);
   void restart(Base base);
 

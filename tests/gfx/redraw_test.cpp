@@ -134,7 +134,7 @@ class RedrawTest : public ::testing::Test {
   }
 
   void load(int slot, const Picture& p, bool keyed) {
-    const std::string name = "p" + std::to_string(files++) + ".bmp";
+    const std::string name = std::to_string(files++).append(".bmp");
     ASSERT_TRUE(screen.loadImage(slot, folder.writePicture(name, p), keyed, KeyGreen));
     model.load(slot, p, keyed);
   }
