@@ -32,6 +32,9 @@ constexpr uint32_t swapRedBlue(uint32_t colour) {
 class Screen {
  public:
   explicit Screen(platform::Display& display);
+  // The composer reads this screen's own slots.
+  Screen(const Screen&) = delete;
+  Screen& operator=(const Screen&) = delete;
 
   bool createSurface();
   bool releaseSurface();
