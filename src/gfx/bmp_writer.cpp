@@ -1,6 +1,6 @@
 #include "gfx/bmp_writer.h"
 
-#include <cstdio>
+#include "platform/platform.h"
 
 namespace pelundario {
 namespace {
@@ -63,12 +63,7 @@ std::vector<uint8_t> encodeBmp24(const uint32_t* pixels, int width, int height) 
 
 bool writeBmp24(const std::string& path, const uint32_t* pixels, int width, int height) {
   const std::vector<uint8_t> bytes = encodeBmp24(pixels, width, height);
-  if (bytes.empty()) return false;
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  const bool closed = std::fclose(file) == 0;
-  return written && closed;
+  return !bytes.empty() && platform::writeFile(path, bytes.data(), bytes.size());
 }
 
 }  // namespace pelundario

@@ -48,12 +48,18 @@ std::string nativePath(const std::string& gamePath) {
 bool readFile(const std::string& path, std::vector<uint8_t>& out) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
+  // Read in steps of the expected size, so a song kept for the whole run
+  // holds no slack; a file that grows meanwhile still reads whole.
+  struct stat info {};
+  const size_t step = ::fstat(fd, &info) == 0 && info.st_size > 0
+                          ? static_cast<size_t>(info.st_size) + 1
+                          : ReadChunk;
   std::vector<uint8_t> data;
   bool ok = true;
   for (;;) {
     const size_t used = data.size();
-    data.resize(used + ReadChunk);
-    const ssize_t n = ::read(fd, data.data() + used, ReadChunk);
+    data.resize(used + step);
+    const ssize_t n = ::read(fd, data.data() + used, step);
     if (n < 0 && errno == EINTR) {
       data.resize(used);
       continue;
@@ -66,8 +72,26 @@ bool readFile(const std::string& path, std::vector<uint8_t>& out) {
     data.resize(used + static_cast<size_t>(n));
   }
   ::close(fd);
-  if (ok) out = std::move(data);
-  return ok;
+  if (!ok) return false;
+  data.shrink_to_fit();
+  out = std::move(data);
+  return true;
+}
+
+bool writeFile(const std::string& path, const uint8_t* data, size_t size) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  bool ok = true;
+  while (ok && size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) {
+      data += n;
+      size -= static_cast<size_t>(n);
+    }
+  }
+  return ::close(fd) == 0 && ok;
 }
 
 bool FileWriter::replaceFile(const std::string& path, const uint8_t* data, size_t size) {

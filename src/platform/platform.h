@@ -145,6 +145,10 @@ std::string nativePath(const std::string& gamePath);
 // Reads a whole file. False when it cannot be opened or read.
 bool readFile(const std::string& path, std::vector<uint8_t>& out);
 
+// Creates or truncates a file and writes data to it (outputs such as
+// screenshots and recordings; the ranking uses FileWriter). False on failure.
+bool writeFile(const std::string& path, const uint8_t* data, size_t size);
+
 // The steps of an atomic file replacement, as a seam so tests can make any
 // step fail.
 class FileWriter {

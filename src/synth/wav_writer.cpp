@@ -1,6 +1,6 @@
 #include "synth/wav_writer.h"
 
-#include <cstdio>
+#include "platform/platform.h"
 
 namespace pelundario {
 
@@ -55,12 +55,7 @@ std::vector<uint8_t> encodeWav(const int16_t* samples, size_t frames) {
 
 bool writeWav(const std::string& path, const int16_t* samples, size_t frames) {
   const std::vector<uint8_t> bytes = encodeWav(samples, frames);
-  if (bytes.empty()) return false;
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  const bool closed = std::fclose(file) == 0;
-  return written && closed;
+  return !bytes.empty() && platform::writeFile(path, bytes.data(), bytes.size());
 }
 
 }  // namespace pelundario
