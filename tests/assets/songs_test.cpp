@@ -54,8 +54,12 @@ class SongTest : public ::testing::TestWithParam<Song> {
 
 TEST_P(SongTest, IsCrLfTextOpeningWithComments) {
   for (size_t i = 0; i < data_.size(); ++i) {
-    if (data_[i] == '\n') EXPECT_TRUE(i > 0 && data_[i - 1] == '\r') << "bare LF at byte " << i;
-    if (data_[i] == '\r') EXPECT_TRUE(i + 1 < data_.size() && data_[i + 1] == '\n') << i;
+    if (data_[i] == '\n') {
+      EXPECT_TRUE(i > 0 && data_[i - 1] == '\r') << "bare LF at byte " << i;
+    }
+    if (data_[i] == '\r') {
+      EXPECT_TRUE(i + 1 < data_.size() && data_[i + 1] == '\n') << i;
+    }
   }
   EXPECT_LT(channelDesignator(data_[0]), 0) << "the first line should name the piece";
 }
@@ -65,8 +69,9 @@ TEST_P(SongTest, UsesOnlyItsChannels) {
   splitSong(data_.data(), data_.size(),
             [&](int channel, const char*, size_t length) { hasPart[channel] |= length > 0; });
   for (int c : {0, 1, 3}) EXPECT_TRUE(hasPart[c]) << "channel " << c;
-  if (GetParam().game)
+  if (GetParam().game) {
     for (int c : {2, 4, 5, 6, 7}) EXPECT_FALSE(hasPart[c]) << "game song uses channel " << c;
+  }
 
   // Every part fits its program, none spilling into the last entry slot.
   auto engine = std::make_unique<SoundEngine>();
