@@ -75,6 +75,16 @@ TEST_F(FilesTest, ReadsWholeFilesIncludingEmptyAndBinaryOnes) {
   EXPECT_EQ(readText("empty"), "");
 }
 
+TEST_F(FilesTest, WriteCreatesOrTruncatesAndFailsWithoutItsFolder) {
+  const std::string text = "second";
+  writeText("out.bin", "a longer first content");
+  EXPECT_TRUE(writeFile(path("out.bin"), reinterpret_cast<const uint8_t*>(text.data()),
+                        text.size()));
+  EXPECT_EQ(readText("out.bin"), text);
+  EXPECT_FALSE(writeFile(path("no-such-folder/out.bin"),
+                         reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+}
+
 TEST_F(FilesTest, ReadFailureLeavesOutputUntouched) {
   fs::create_directory(path("sub"));
   for (const std::string name : {"missing", "sub"}) {
