@@ -2,29 +2,11 @@
 // allocate nothing. Its own program, because it replaces operator new.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 
 #include "music/sound_engine.h"
-
-namespace {
-std::atomic<long> allocationCount{0};
-}
-
-void* operator new(std::size_t size) {
-  ++allocationCount;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
+#include "support/counting_new.h"
 
 namespace pelundario {
 namespace {
@@ -43,9 +25,10 @@ TEST(Allocation, EffectsAndSongRestartsAllocateNothingOnceWarm) {
     engine->playChannelText(4, "t120@0o6l48v13 i30cgx");
   };
   everything();  // the first start may size the texts
-  allocationCount = 0;
+  if (!test::countingWorks()) GTEST_SKIP() << "a memory checker hides the allocations";
+  test::startCounting();
   for (int round = 0; round < 3; ++round) everything();
-  EXPECT_EQ(allocationCount.load(), 0);
+  EXPECT_EQ(test::stopCounting(), 0);
 }
 
 }  // namespace
