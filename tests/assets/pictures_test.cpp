@@ -27,7 +27,7 @@ Picture load(const std::string& name) {
 }
 
 // Key pixels of the w x h cell at (cx, cy) that cannot be reached from the
-// cell's border through key pixels: specks or holes of key inside a shape.
+// cell's border through key pixels: flecks or holes of key inside a shape.
 int enclosedKeyPixels(const Picture& p, int cx, int cy, int w, int h) {
   std::vector<uint8_t> seen(static_cast<size_t>(w) * h, 0);
   std::vector<std::pair<int, int>> todo;
