@@ -48,6 +48,46 @@ bool parseChannel(const char* text, int& channel) {
   return true;
 }
 
+int parseChannelTextArgs(int argc, char** argv, const char* name, const char* usage,
+                         ChannelTextArgs& args, const OptionParser& more) {
+  char message[80];
+  bool optionsEnded = false;
+  for (int i = 0; i < argc; ++i) {
+    const char* arg = argv[i];
+    if (!optionsEnded && arg[0] == '-' && arg[1] != '\0') {
+      if (std::strcmp(arg, "--") == 0) {
+        optionsEnded = true;
+        continue;
+      }
+      if (std::strcmp(arg, "--help") == 0) {
+        std::fputs(usage, stdout);
+        return 0;
+      }
+      if (std::strcmp(arg, "--channel") == 0) {
+        if (!parseChannel(i + 1 < argc ? argv[i + 1] : nullptr, args.channel)) {
+          return fail("--channel needs a channel number 0..7");
+        }
+        ++i;
+        continue;
+      }
+      const OptionTaken taken = more ? more(argc, argv, i) : OptionTaken::No;
+      if (taken == OptionTaken::Failed) return ExitUsage;
+      if (taken == OptionTaken::Yes) continue;
+      return fail("unknown option (use -- before a text starting with -)", arg);
+    }
+    if (args.text != nullptr) {
+      std::snprintf(message, sizeof message, "%s takes exactly one TEXT", name);
+      return fail(message, arg);
+    }
+    args.text = arg;
+  }
+  if (args.text == nullptr) {
+    std::snprintf(message, sizeof message, "%s needs a TEXT (try %s --help)", name, name);
+    return fail(message);
+  }
+  return -1;
+}
+
 }  // namespace pelundario::mml
 
 int main(int argc, char** argv) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "subcommand.h"
 #include "synth/audio_output.h"
 
 namespace pelundario::mml {
@@ -26,8 +27,6 @@ struct WavOptions {
   const char* output = nullptr;  // -o OUT.wav
   double seconds = DefaultSeconds;
 };
-
-enum class OptionTaken { No, Yes, Failed };
 
 // Takes argv[i] (and its value, advancing i) when it is -o or --seconds;
 // Failed after the one-line error.
