@@ -101,7 +101,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"FramesNotANumber", "5 0 0\n", "--headless --replay in.replay --frames 1e3"},
         BadCase{"OptionWithoutValue", "5 0 0\n", "--headless --replay in.replay --trace"},
         BadCase{"TraceWithoutHeadless", "5 0 0\n", "--replay in.replay --trace t.jsonl"},
-        BadCase{"WindowedMissingReplay", nullptr, "--replay nothing.replay"}),
+        BadCase{"WindowedMissingReplay", nullptr, "--replay nothing.replay"},
+        // About 6.9 hours of sound: more than the 4 GiB of a WAV file.
+        BadCase{"WavOverFourGiB", "1500000 0 0\n", Outputs},
+        BadCase{"WavOverFourGiBByFrames", "5 0 0\n",
+                "--headless --replay in.replay --frames 1500000 --trace t.jsonl --wav s.wav"},
+        BadCase{"WavIntoAMissingFolder", "5 0 0\n",
+                "--headless --replay in.replay --trace t.jsonl --wav no/dir/s.wav"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Command, HelpListsEveryOptionAndVersionPrintsIt) {
