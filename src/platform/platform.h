@@ -105,8 +105,14 @@ enum class Event : uint8_t {
 class EventSource {
  public:
   virtual ~EventSource() = default;
-  virtual Event pollEvent() = 0;                      // never blocks
-  virtual Event waitEvent(uint32_t timeoutMs) = 0;    // blocks at most timeoutMs
+  // Takes the next event already queued; never blocks and never asks the
+  // system for new ones.
+  virtual Event pollEvent() = 0;
+  // Asks the system for what happened since it was last asked (and queues
+  // it for pollEvent). A few system calls: once per frame is plenty.
+  virtual void pumpEvents() {}
+  // Asks the system, then blocks at most timeoutMs until an event arrives.
+  virtual Event waitEvent(uint32_t timeoutMs) = 0;
 };
 
 // ---- Sound ---------------------------------------------------------------

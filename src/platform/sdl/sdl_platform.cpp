@@ -227,9 +227,17 @@ Event SdlPlatform::translate(const SDL_Event& event) {
 
 Event SdlPlatform::pollEvent() {
   if (!videoReady_) return Event::None;
+  // SDL_PollEvent would pump first: a round of reads on the X connection,
+  // most of them finding nothing, for every event taken.
   SDL_Event event;
-  if (SDL_PollEvent(&event) == 0) return Event::None;
+  if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1) {
+    return Event::None;
+  }
   return translate(event);
+}
+
+void SdlPlatform::pumpEvents() {
+  if (videoReady_) SDL_PumpEvents();
 }
 
 Event SdlPlatform::waitEvent(uint32_t timeoutMs) {

@@ -43,6 +43,7 @@ class SdlPlatform final : public Clock,
   // Compares and copies only the band of rows the caller says may differ.
   void presentRows(const uint32_t* pixels, int firstRow, int rowCount) override;
   Event pollEvent() override;
+  void pumpEvents() override;
   // Returns the event it took, to be handled like pollEvent's.
   Event waitEvent(uint32_t timeoutMs) override;
   void show(const char* text) override;
