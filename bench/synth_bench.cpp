@@ -5,8 +5,8 @@
 // the main thread to its first sample being handed to SDL, through the real
 // render thread and SDL sound device. The latency run uses SDL's disk driver
 // (real-time paced, output to /dev/null) unless SDL_AUDIODRIVER names
-// another; SDL's own buffer of CallbackFrames (one block, 34 ms) comes on
-// top, and worst_total_ms adds it.
+// another; SDL's own buffer of CallbackFrames (23 ms) comes on top, and
+// worst_total_ms adds it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -80,7 +80,7 @@ void SdlSoundDevice::fill(uint8_t* stream, int length) {
   int wanted = length / 2;  // samples
   while (wanted > 0) {
     if (offset_ == BlockSamples && wanted >= BlockSamples) {
-      // The usual case: SDL asks for exactly one block, mixed in place.
+      // SDL asks for a whole block or more: mixed in place.
       source_->renderBlock(out);
       out += BlockSamples;
       wanted -= BlockSamples;

@@ -1,9 +1,8 @@
 // The sound device on SDL2: 16-bit stereo 44100 Hz through SDL's audio
-// callback, which renders each block from the source on SDL's audio thread
-// when SDL asks for it. The callback is one block long, so that thread wakes
-// once per block and a block is mixed just before it is handed over. It
-// opens SDL's audio subsystem on its own, so it works with or without a
-// window.
+// callback, which renders the next block from the source on SDL's audio
+// thread the moment the block before it has been handed over, so a block is
+// mixed just before it is needed. It opens SDL's audio subsystem on its own,
+// so it works with or without a window.
 #pragma once
 
 #include <array>
@@ -15,9 +14,11 @@ namespace pelundario::platform {
 
 class SdlSoundDevice final : public SoundDevice {
  public:
-  // Frames per SDL callback: one block (34 ms), SDL's own buffer on top of
-  // the block being mixed.
-  static constexpr int CallbackFrames = BlockFrames;
+  // Frames per SDL callback (23 ms): SDL's own buffer on top of the block
+  // being mixed. Most of SDL's drivers round their buffer up to a power of
+  // two, so a callback of one block (1500) would become 2048 frames of
+  // buffer; 1024 wakes the audio thread 43 times a second.
+  static constexpr int CallbackFrames = 1024;
 
   SdlSoundDevice() = default;
   ~SdlSoundDevice() override;
