@@ -38,7 +38,7 @@ TEST(HeadlessSound, PlannedLengthIsWhatTheRunWrites) {
   for (const uint64_t frames : {1, 2, 3, 4, 92, 93, 94, 200}) {
     Replay replay;
     replay.append(ReplayFrame{0, 0});
-    const std::string wav = dir.file("s" + std::to_string(frames) + ".wav");
+    const std::string wav = dir.file(std::to_string(frames) + ".wav");
     {
       HeadlessRun run(replay);
       std::string error;
