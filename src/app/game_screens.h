@@ -3,6 +3,8 @@
 // one stateStep per frame; the play frame itself belongs to the puzzle.
 #pragma once
 
+#include <string>
+
 #include "app/game_state.h"
 #include "app/song_texts.h"
 #include "game/puzzle.h"
@@ -31,7 +33,8 @@ constexpr int MenuLastRow = 3;      // the ranking screen
 class GameScreens {
  public:
   GameScreens(GameFlow& flow, InputState& input, Screen& screen, SoundRequests& sound,
-              AudioOutput& audio, Puzzle& puzzle, RankingTable& ranking, SongTexts& songs);
+              AudioOutput& audio, Puzzle& puzzle, RankingTable& ranking, SongTexts& songs,
+              std::string dataFolder = {});
 
   // Dispatches one frame to the current state. A state value that names no
   // state does nothing.
@@ -59,6 +62,7 @@ class GameScreens {
   Puzzle& puzzle_;
   RankingTable& ranking_;
   SongTexts& songs_;
+  std::string dataFolder_;  // "": the working folder
   bool loaded_ = false;
 };
 

@@ -10,8 +10,9 @@ game=$1 pictures=$2 close_tool=$3 compare=$4 depth=$5
 . "$(dirname "$0")/e2e_common.sh"
 e2e_begin title xwininfo xprop convert
 
-# Both runs see the same generated pictures and no songs.
-mkdir -p "$tmp/headless" "$tmp/window"
+# Both runs see the same generated pictures and no songs: an empty bgm/
+# makes the working directory the game's data folder.
+mkdir -p "$tmp/headless/bgm" "$tmp/window/bgm"
 "$pictures" "$tmp/headless" || fail "cannot generate the test pictures"
 cp -r "$tmp/headless/img" "$tmp/window/"
 
