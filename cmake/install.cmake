@@ -40,10 +40,10 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME pelundario)
 set(CPACK_PACKAGE_VENDOR "Pelundario")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "falling-pair puzzle game with its own chiptune music")
-set(CPACK_PACKAGE_DESCRIPTION
-  "Pairs of pieces fall into an 8 x 10 field; three equal pieces in a line are eaten and the\n"
-  "pieces above fall and chain. Three modes with a ranking each; music and sound come from\n"
-  "the game's own synthesizer. Includes pelundario-mml, the tool for its songs.")
+set(CPACK_PACKAGE_DESCRIPTION "Pairs of pieces fall into an 8 x 10 field; three equal pieces \
+in a line are eaten, and the pieces above fall and chain. Three modes with a ranking each; the \
+music and sound come from the game's own synthesizer. Includes pelundario-mml, the tool for its \
+songs.")
 set(CPACK_PACKAGE_CONTACT "Pelundario maintainers <maintainers@users.noreply.c-seed-e984029d.example>")
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -73,7 +73,7 @@ compare_window || fail "the window differs from the headless back buffer: $(cat 
 # A second game opens on the same spot and covers the first; once it has
 # gone, the first must paint its uncovered title screen again by itself.
 first_window=$window first_pid=$game_pid
-mkdir -p "$tmp/window2" && cp -r "$tmp/window/img" "$tmp/window2/"
+mkdir -p "$tmp/window2/bgm" && cp -r "$tmp/window/img" "$tmp/window2/"
 (cd "$tmp/window2" && exec "$game") &
 cover_pid=$!
 cover=""
