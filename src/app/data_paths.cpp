@@ -52,8 +52,8 @@ DataPaths findDataPaths(const DataSearch& search,
     std::string shown;
   };
   std::vector<Candidate> candidates;
-  candidates.push_back({DataOrigin::WorkingFolder, "",
-                        search.workingFolder.empty() ? "." : search.workingFolder});
+  candidates.push_back(
+      {DataOrigin::WorkingFolder, "", search.workingFolder.empty() ? "." : search.workingFolder});
   if (!search.executableFolder.empty()) {
     const std::string exe = normalised(search.executableFolder);
     candidates.push_back({DataOrigin::ExecutableFolder, exe, exe});
@@ -123,10 +123,14 @@ std::string dataPathsText(const DataPaths& paths) {
       break;
   }
   return "Files in use:\n"
-         "  data      " + data + "\n"
-         "  ranking   " + orNone(paths.rankingFile, paths.found() ? "no home folder" : "no data") +
+         "  data      " +
+         data +
          "\n"
-         "  settings  " + orNone(paths.settingsFile, "no home folder") + "\n";
+         "  ranking   " +
+         orNone(paths.rankingFile, paths.found() ? "no home folder" : "no data") +
+         "\n"
+         "  settings  " +
+         orNone(paths.settingsFile, "no home folder") + "\n";
 }
 
 std::string dataFile(const std::string& folder, const std::string& gameName) {

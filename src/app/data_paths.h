@@ -29,8 +29,8 @@ struct DataPaths {
   // Empty for the working folder: the files are then opened by the same
   // relative names as always.
   std::string dataFolder;
-  std::string rankingFile;   // empty when no home folder is known for it
-  std::string settingsFile;  // empty when no home folder is known for it
+  std::string rankingFile;            // empty when no home folder is known for it
+  std::string settingsFile;           // empty when no home folder is known for it
   std::vector<std::string> searched;  // each folder looked at, in order, as shown to the user
   bool found() const { return origin != DataOrigin::None; }
 };

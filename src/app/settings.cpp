@@ -28,17 +28,17 @@ constexpr Spec Specs[] = {
     {"fullscreen", Kind::Switch, 0, 0, nullptr, &Settings::fullscreen, Action::Count, "on or off"},
     {"music_volume", Kind::Number, 0, MaxVolume, &Settings::musicVolume, nullptr, Action::Count,
      "0 to 10"},
-    {"effects_volume", Kind::Number, 0, MaxVolume, &Settings::effectsVolume, nullptr,
-     Action::Count, "0 to 10"},
-    {"mute_in_background", Kind::Switch, 0, 0, nullptr, &Settings::muteInBackground,
-     Action::Count, "silent while another window has the focus"},
+    {"effects_volume", Kind::Number, 0, MaxVolume, &Settings::effectsVolume, nullptr, Action::Count,
+     "0 to 10"},
+    {"mute_in_background", Kind::Switch, 0, 0, nullptr, &Settings::muteInBackground, Action::Count,
+     "silent while another window has the focus"},
     {"mute", Kind::Switch, 0, 0, nullptr, &Settings::mute, Action::Count, "on or off"},
     {"key_left", Kind::Keys, 0, 0, nullptr, nullptr, Action::Left, "one or two keys"},
     {"key_right", Kind::Keys, 0, 0, nullptr, nullptr, Action::Right, ""},
     {"key_up", Kind::Keys, 0, 0, nullptr, nullptr, Action::Up, ""},
     {"key_down", Kind::Keys, 0, 0, nullptr, nullptr, Action::Down, "also the soft drop"},
-    {"key_turn_counter_clockwise", Kind::Keys, 0, 0, nullptr, nullptr,
-     Action::TurnCounterClockwise, "also chooses in the menus"},
+    {"key_turn_counter_clockwise", Kind::Keys, 0, 0, nullptr, nullptr, Action::TurnCounterClockwise,
+     "also chooses in the menus"},
     {"key_turn_clockwise", Kind::Keys, 0, 0, nullptr, nullptr, Action::TurnClockwise, ""},
     {"key_pause", Kind::Keys, 0, 0, nullptr, nullptr, Action::Pause, ""},
 };
@@ -233,14 +233,14 @@ SettingsFile SettingsFile::parse(std::string_view text, std::vector<std::string>
     if (applyValue(spec, entry.value, file.settings_)) continue;
     // A bad value brings back the default even after a good line before it.
     resetValue(spec, defaults, file.settings_);
-    pending[lineNumber] = "line " + std::to_string(lineNumber) + ": " + spec.name + " = \"" +
-                          shown(entry.value) + "\" is not " +
-                          (spec.kind == Kind::Number
-                               ? "a whole number from " + std::to_string(spec.low) + " to " +
-                                     std::to_string(spec.high)
-                           : spec.kind == Kind::Switch ? std::string("on or off")
-                                                       : std::string("one or two key names")) +
-                          "; using " + formatValue(spec, defaults);
+    pending[lineNumber] =
+        "line " + std::to_string(lineNumber) + ": " + spec.name + " = \"" + shown(entry.value) +
+        "\" is not " +
+        (spec.kind == Kind::Number ? "a whole number from " + std::to_string(spec.low) + " to " +
+                                         std::to_string(spec.high)
+         : spec.kind == Kind::Switch ? std::string("on or off")
+                                     : std::string("one or two key names")) +
+        "; using " + formatValue(spec, defaults);
     warnedAt[index] = lineNumber;
   }
   for (auto& [line, warning] : pending) warnings.push_back(std::move(warning));

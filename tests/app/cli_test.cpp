@@ -262,9 +262,9 @@ TEST_F(Layout, NoDataAnywhereIsOneLineNamingTheFoldersAndExitOne) {
   EXPECT_EQ(r.exitCode, 1);
   ASSERT_FALSE(r.err.empty());
   EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
-  for (const std::string& folder : {root + "/elsewhere", root + "/prefix/bin",
-                                    root + "/prefix/share/pelundario",
-                                    std::string(PELUNDARIO_INSTALLED_DATA)}) {
+  for (const std::string& folder :
+       {root + "/elsewhere", root + "/prefix/bin", root + "/prefix/share/pelundario",
+        std::string(PELUNDARIO_INSTALLED_DATA)}) {
     EXPECT_NE(r.err.find(folder), std::string::npos) << folder << " in " << r.err;
   }
   EXPECT_EQ(filesIn(root + "/elsewhere"), std::vector<std::string>{"in.replay"});

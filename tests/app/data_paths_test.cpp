@@ -1,13 +1,13 @@
 // Where the data, the ranking and the settings are found, for every place
 // the data may be and every state of the environment, on a machine made of
 // a set of folders that hold img/ and bgm/.
+#include "app/data_paths.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 #include <vector>
-
-#include "app/data_paths.h"
 
 namespace pelundario {
 namespace {
@@ -25,8 +25,8 @@ struct PathCase {
 
 DataSearch machine(std::string exe, std::string xdgData = "", std::string xdgConfig = "",
                    std::string home = "/home/ana") {
-  return {"/home/ana/games", std::move(exe), "/usr/local/share/pelundario", std::move(xdgData),
-          std::move(xdgConfig), std::move(home)};
+  return {"/home/ana/games",  std::move(exe),       "/usr/local/share/pelundario",
+          std::move(xdgData), std::move(xdgConfig), std::move(home)};
 }
 
 const std::vector<std::string> AllFour = {"/home/ana/games", "/usr/bin", "/usr/share/pelundario",
@@ -156,9 +156,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DataSearchMessages, NotFoundIsOneLineNamingEveryFolderAndHelpShowsThePaths) {
-  const DataPaths none = findDataPaths(machine("/usr/bin"), [](const std::string&) {
-    return false;
-  });
+  const DataPaths none =
+      findDataPaths(machine("/usr/bin"), [](const std::string&) { return false; });
   const std::string message = dataNotFoundMessage(none);
   EXPECT_EQ(message.find('\n'), std::string::npos);
   for (const std::string& folder : AllFour) EXPECT_NE(message.find(folder), std::string::npos);

@@ -1,6 +1,8 @@
 // The settings file: what each kind of text gives, what a rewrite keeps, the
 // bounded read of a file on disk and its atomic save into a folder that may
 // not exist yet; and the default keys against the keys the game reads.
+#include "app/settings.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
 #include "input/input_state.h"
 
 namespace pelundario {
@@ -100,10 +101,9 @@ TEST(SettingsRewrite, KeepsCommentsAndUnknownLinesAndRoundTrips) {
   s.fullscreen = true;
   s.keys[int(Action::Pause)] = {key("Escape"), key("P")};
   const std::string rewritten = file.render(s);
-  EXPECT_EQ(rewritten.rfind(
-                "# mine\ncolour = blue   \nmusic_volume = 8 # quiet\n\n[later]\n"
-                "key_pause = Escape, P\n",
-                0),
+  EXPECT_EQ(rewritten.rfind("# mine\ncolour = blue   \nmusic_volume = 8 # quiet\n\n[later]\n"
+                            "key_pause = Escape, P\n",
+                            0),
             0u)
       << rewritten;
   EXPECT_NE(rewritten.find("\nfullscreen = on\n"), std::string::npos) << "missing ones added";
