@@ -17,7 +17,9 @@ foreach(program pelundario pelundario-mml)
     list(APPEND pelundario_programs ${program})
   endif()
 endforeach()
-install(TARGETS ${pelundario_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(pelundario_programs)
+  install(TARGETS ${pelundario_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
 
 # DESTINATION is relative, so a staged or packaged tree matches the
 # compiled-in folder only when it is PELUNDARIO_DATA_DIR's prefix; the game

@@ -130,7 +130,7 @@ std::string dataPathsText(const DataPaths& paths) {
          orNone(paths.rankingFile, paths.found() ? "no home folder" : "no data") +
          "\n"
          "  settings  " +
-         orNone(paths.settingsFile, "no home folder") + "\n";
+         orNone(paths.settingsFile, "not read") + "\n";
 }
 
 std::string dataFile(const std::string& folder, const std::string& gameName) {

@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
     std::printf("pelundario %s\n", PELUNDARIO_VERSION);
     return 0;
   }
-  const DataPaths paths = locateDataPaths();
+  DataPaths paths = locateDataPaths();
+  paths.settingsFile = settingsFileFor(options, paths);
   if (options.help) {
     const std::string text = usageText() + "\n" + dataPathsText(paths);
     std::fputs(text.c_str(), stdout);

@@ -1,7 +1,9 @@
 // The settings file: what each kind of text gives, what a rewrite keeps, the
 // bounded read of a file on disk and its atomic save into a folder that may
 // not exist yet; and the default keys against the keys the game reads.
+#include "app/options.h"
 #include "app/settings.h"
+#include "app/startup.h"
 
 #include <gtest/gtest.h>
 
@@ -192,6 +194,40 @@ TEST(DefaultKeys, AreTheKeysTheGameReads) {
     input.sampleInput(DirectionMode::FourWay);
     EXPECT_EQ(input.directionMask, MaskOf[static_cast<int>(r.action)]) << r.name;
     EXPECT_EQ(input.buttons, ButtonOf[static_cast<int>(r.action)]) << r.name;
+  }
+}
+
+// ---- With the command line --------------------------------------------------
+
+TEST(SettingsAndOptions, TheCommandLineGoesOverTheFileAndPicksWhichFileIsRead) {
+  struct Case {
+    std::vector<std::string> args;
+    int scale;
+    bool fullscreen;
+    const char* settingsFile;
+  };
+  Settings fromFile;
+  fromFile.windowScale = 2;
+  fromFile.fullscreen = true;
+  DataPaths paths;
+  paths.settingsFile = "/home/ana/.config/pelundario/settings.ini";
+  const Case cases[] = {
+      {{}, 2, true, "/home/ana/.config/pelundario/settings.ini"},
+      {{"--scale", "5", "--window"}, 5, false, "/home/ana/.config/pelundario/settings.ini"},
+      {{"--window", "--fullscreen", "--scale", "0"}, 0, true,
+       "/home/ana/.config/pelundario/settings.ini"},
+      {{"--settings", "mine.ini", "--fullscreen", "--window"}, 2, false, "mine.ini"},
+      {{"--headless", "--replay", "r"}, 2, true, ""},
+      {{"--headless", "--replay", "r", "--settings", "mine.ini"}, 2, true, "mine.ini"},
+  };
+  for (const Case& c : cases) {
+    Options options;
+    std::string error;
+    ASSERT_TRUE(parseOptions(c.args, options, error)) << error;
+    const Settings s = settingsWithOptions(fromFile, options);
+    EXPECT_EQ(s.windowScale, c.scale) << c.args.size();
+    EXPECT_EQ(s.fullscreen, c.fullscreen) << c.args.size();
+    EXPECT_EQ(settingsFileFor(options, paths), c.settingsFile) << c.args.size();
   }
 }
 
