@@ -1,9 +1,7 @@
 // The settings file: what each kind of text gives, what a rewrite keeps, the
 // bounded read of a file on disk and its atomic save into a folder that may
 // not exist yet; and the default keys against the keys the game reads.
-#include "app/options.h"
 #include "app/settings.h"
-#include "app/startup.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "app/options.h"
+#include "app/startup.h"
 #include "input/input_state.h"
 
 namespace pelundario {
@@ -214,7 +214,9 @@ TEST(SettingsAndOptions, TheCommandLineGoesOverTheFileAndPicksWhichFileIsRead) {
   const Case cases[] = {
       {{}, 2, true, "/home/ana/.config/pelundario/settings.ini"},
       {{"--scale", "5", "--window"}, 5, false, "/home/ana/.config/pelundario/settings.ini"},
-      {{"--window", "--fullscreen", "--scale", "0"}, 0, true,
+      {{"--window", "--fullscreen", "--scale", "0"},
+       0,
+       true,
        "/home/ana/.config/pelundario/settings.ini"},
       {{"--settings", "mine.ini", "--fullscreen", "--window"}, 2, false, "mine.ini"},
       {{"--headless", "--replay", "r"}, 2, true, ""},
