@@ -122,15 +122,12 @@ std::string dataPathsText(const DataPaths& paths) {
       data = paths.dataFolder;
       break;
   }
-  return "Files in use:\n"
-         "  data      " +
-         data +
-         "\n"
-         "  ranking   " +
-         orNone(paths.rankingFile, paths.found() ? "no home folder" : "no data") +
-         "\n"
-         "  settings  " +
-         orNone(paths.settingsFile, "not read") + "\n";
+  std::string text = "Files in use:\n";
+  text += "  data      " + data + "\n";
+  text += "  ranking   " + orNone(paths.rankingFile, paths.found() ? "no home folder" : "no data") +
+          "\n";
+  text += "  settings  " + orNone(paths.settingsFile, "not read") + "\n";
+  return text;
 }
 
 std::string dataFile(const std::string& folder, const std::string& gameName) {
