@@ -171,6 +171,19 @@ std::string formatValue(const Spec& spec, const Settings& settings) {
   return {};
 }
 
+// What a value of spec must look like, for a warning.
+std::string expected(const Spec& spec) {
+  switch (spec.kind) {
+    case Kind::Number:
+      return "a whole number from " + std::to_string(spec.low) + " to " + std::to_string(spec.high);
+    case Kind::Switch:
+      return "on or off";
+    case Kind::Keys:
+      return "one or two key names";
+  }
+  return {};
+}
+
 // Bytes a terminal would act on are shown as \xNN, so a warning stays one line.
 std::string shown(std::string_view value) {
   static constexpr char Hex[] = "0123456789abcdef";
@@ -233,14 +246,9 @@ SettingsFile SettingsFile::parse(std::string_view text, std::vector<std::string>
     if (applyValue(spec, entry.value, file.settings_)) continue;
     // A bad value brings back the default even after a good line before it.
     resetValue(spec, defaults, file.settings_);
-    pending[lineNumber] =
-        "line " + std::to_string(lineNumber) + ": " + spec.name + " = \"" + shown(entry.value) +
-        "\" is not " +
-        (spec.kind == Kind::Number ? "a whole number from " + std::to_string(spec.low) + " to " +
-                                         std::to_string(spec.high)
-         : spec.kind == Kind::Switch ? std::string("on or off")
-                                     : std::string("one or two key names")) +
-        "; using " + formatValue(spec, defaults);
+    pending[lineNumber] = "line " + std::to_string(lineNumber) + ": " + spec.name + " = \"" +
+                          shown(entry.value) + "\" is not " + expected(spec) + "; using " +
+                          formatValue(spec, defaults);
     warnedAt[index] = lineNumber;
   }
   for (auto& [line, warning] : pending) warnings.push_back(std::move(warning));
