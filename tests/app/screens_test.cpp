@@ -88,7 +88,7 @@ TEST(Screens, RowThreeOpensTheRankingWithoutStartingAGame) {
   GameDir dir;
   GameDriver d;
   d.toTitle();
-  d.game().puzzle().rules().score = 1234;  // GameStart would reset it
+  d.edit([&](MatchVariables& v) { v.score = 1234; });  // GameStart would reset it
   d.flow().selectedMode = 3;
   d.hold(1, 0, ButtonDecide);
   EXPECT_EQ(d.state(), GameState::Ranking);
@@ -96,8 +96,8 @@ TEST(Screens, RowThreeOpensTheRankingWithoutStartingAGame) {
   d.hold(30, 0, ButtonDecide);  // held: no new press
   EXPECT_EQ(d.state(), GameState::Ranking);
   EXPECT_EQ(d.run().platform().presentCount(), presents + 1);
-  EXPECT_EQ(d.game().puzzle().rules().score, 1234);
-  EXPECT_EQ(d.game().puzzle().pair().pairPhase, PairPhase::SpawnWait);
+  EXPECT_EQ(d.game().puzzle().match().vars().score, 1234);
+  EXPECT_EQ(d.game().puzzle().match().vars().pairPhase, PairPhase::SpawnWait);
 }
 
 TEST(Screens, HeldDecideFromTheRankingStartsNothingOnTheTitle) {
@@ -140,13 +140,13 @@ std::vector<std::string> pauseAndResume(int play, int pauseFrames, int after) {
   d.hold(play, MaskLeft, 0);
   d.hold(1, 0, ButtonPause);
   EXPECT_EQ(d.state(), GameState::Paused);
-  const int frameInSecond = d.game().puzzle().rules().frameInSecond;
-  const double fall = d.game().puzzle().pair().fallAccumulator;
+  const int frameInSecond = d.game().puzzle().match().vars().frameInSecond;
+  const double fall = d.game().puzzle().match().vars().fallAccumulator;
   d.hold(pauseFrames, 0, ButtonPause);  // held: does not resume
   d.hold(pauseFrames, 0, 0);
   EXPECT_EQ(d.state(), GameState::Paused);
-  EXPECT_EQ(d.game().puzzle().rules().frameInSecond, frameInSecond);
-  EXPECT_EQ(d.game().puzzle().pair().fallAccumulator, fall);
+  EXPECT_EQ(d.game().puzzle().match().vars().frameInSecond, frameInSecond);
+  EXPECT_EQ(d.game().puzzle().match().vars().fallAccumulator, fall);
   d.hold(1, 0, ButtonPause);
   EXPECT_EQ(d.state(), GameState::Playing);
   std::vector<std::string> trace;
