@@ -1,6 +1,7 @@
-// The game's state variable and its switch. Header-only, so that the puzzle
-// code can end a game (setGameState(Finish)) without depending on the
-// screens that run the states.
+// The game's state variable and its switch, and the mode being played.
+// Header-only and below every library, so that the puzzle can end a game
+// (setGameState(Finish)) and the ranking can name a mode without depending
+// on the screens that run the states.
 #pragma once
 
 #include <cstdint>

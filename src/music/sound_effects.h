@@ -39,7 +39,16 @@ constexpr SoundEffectEntry SoundEffects[] = {
 };
 constexpr int FirstSoundEffect = 1;
 constexpr int LastSoundEffect = 9;
-static_assert(sizeof SoundEffects / sizeof SoundEffects[0] == LastSoundEffect);
+
+// The table is indexed by id - 1, so its rows must stand in id order.
+constexpr bool effectsInIdOrder() {
+  int id = FirstSoundEffect;
+  for (const SoundEffectEntry& entry : SoundEffects) {
+    if (static_cast<int>(entry.effect) != id++) return false;
+  }
+  return id == LastSoundEffect + 1;
+}
+static_assert(effectsInIdOrder());
 
 // The effect numbered id, or nothing for an id outside 1..9.
 constexpr std::optional<SoundEffect> soundEffectOf(int id) {

@@ -131,6 +131,34 @@ TEST(Screens, FirstPlayPictureComesInTheThirdFrameAfterTheChoice) {
   EXPECT_EQ(d.run().platform().presentCount(), afterChoice + 1);
 }
 
+// The start states read no input, so the first play frame compares with the
+// title's last sample, the decide of the choice: what the two start frames
+// held is never seen.
+TEST(Screens, StartStatesSampleNothingSoThePlayFrameComparesWithTheTitle) {
+  struct Case {
+    const char* name;
+    int32_t duringStart, firstPlay;
+    bool paused;
+  };
+  const Case cases[] = {
+      {"DecideHeldOn", 0, ButtonDecide, false},
+      {"PauseOnlyInTheStartFrames", ButtonPause, ButtonDecide, false},
+      {"PauseHeldOnIsANewPress", ButtonPause, ButtonPause, true},
+  };
+  for (const Case& c : cases) {
+    GameDir dir;
+    GameDriver d;
+    d.toTitle();
+    d.hold(1, 0, ButtonDecide);
+    ASSERT_EQ(d.state(), GameState::GameStart) << c.name;
+    d.hold(2, 0, c.duringStart);
+    ASSERT_EQ(d.state(), GameState::Playing) << c.name;
+    d.hold(1, 0, c.firstPlay);
+    EXPECT_EQ(d.game().input().previousButtons, ButtonDecide) << c.name;
+    EXPECT_EQ(d.state(), c.paused ? GameState::Paused : GameState::Playing) << c.name;
+  }
+}
+
 // Runs an Endless game for play frames, pauses for pauseFrames and resumes;
 // returns the trace of the frames after the resume.
 std::vector<std::string> pauseAndResume(int play, int pauseFrames, int after) {
