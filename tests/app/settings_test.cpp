@@ -190,8 +190,8 @@ TEST(DefaultKeys, AreTheKeysTheGameReads) {
     EXPECT_TRUE(actionKeys[0] == key(r.name) || actionKeys[1] == key(r.name)) << r.name;
     FakeKeys device;
     device.held = r.key;
-    InputState input(device);
-    input.sampleInput(DirectionMode::FourWay);
+    InputState input;
+    input.sampleInput(DirectionMode::FourWay, readInputDevice(device));
     EXPECT_EQ(input.directionMask, MaskOf[static_cast<int>(r.action)]) << r.name;
     EXPECT_EQ(input.buttons, ButtonOf[static_cast<int>(r.action)]) << r.name;
   }
