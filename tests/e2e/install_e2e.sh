@@ -39,6 +39,15 @@ for page in man6/pelundario.6 man1/pelundario-mml.1; do
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$prefix/share/man/$page" 2>&1 >/dev/null)
   [ -z "$warnings" ] || fail "$page has roff warnings: $warnings"
 done
+# The texts that name the version name this one.
+version=$("$prefix/bin/pelundario" --version | sed 's/^pelundario //')
+grep -q "<release version=\"$version\"" \
+  "$prefix/share/metainfo/org.pelundario.Pelundario.metainfo.xml" \
+  || fail "the metainfo has no release $version"
+for page in man6/pelundario.6 man1/pelundario-mml.1; do
+  grep -q "^\.TH .* \"Pelundario $version\"" "$prefix/share/man/$page" \
+    || fail "$page is not of version $version"
+done
 for size in 16 22 24 32 48 64 128 256; do
   icon="$prefix/share/icons/hicolor/${size}x${size}/apps/pelundario.png"
   [ "$(identify -format '%w %h' "$icon" 2>/dev/null)" = "$size $size" ] \
