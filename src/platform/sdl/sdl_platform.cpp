@@ -15,7 +15,6 @@ namespace pelundario::platform {
 namespace {
 
 constexpr const char* WindowTitle = "Pelundario";
-constexpr const char* IconPath = "img/icon.bmp";
 constexpr uint32_t IconKey = 0x00FF00;  // pure green, 0x00RRGGBB: transparent
 
 // The SDL keys of each Key. Every key is looked up by its meaning
@@ -98,7 +97,7 @@ SdlPlatform::~SdlPlatform() {
   SDL_Quit();
 }
 
-bool SdlPlatform::createWindow() {
+bool SdlPlatform::createWindow(const std::string& iconFile) {
   if (window_ != nullptr) return true;
   // The game then ends quietly with 0; one line tells a terminal user why.
   if (!videoReady_ || invisibleVideoDriver()) {
@@ -113,7 +112,7 @@ bool SdlPlatform::createWindow() {
     std::fprintf(stderr, "pelundario: cannot open the window: %s\n", SDL_GetError());
     return false;
   }
-  setIconFromFile();
+  setIconFromFile(iconFile);
   presenter_.invalidate();
   displayFd_ = x11ConnectionOf(window_);
   return true;
@@ -126,8 +125,8 @@ void SdlPlatform::destroyWindow() {
   displayFd_ = -1;
 }
 
-void SdlPlatform::setIconFromFile() {
-  SDL_Surface* loaded = SDL_LoadBMP(IconPath);
+void SdlPlatform::setIconFromFile(const std::string& iconFile) {
+  SDL_Surface* loaded = SDL_LoadBMP(iconFile.c_str());
   if (loaded == nullptr) return;
   SDL_Surface* icon = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(loaded);
@@ -267,6 +266,10 @@ Event SdlPlatform::waitEvent(uint32_t timeoutMs) {
   ::poll(&connection, 1, timeout);
   SDL_PumpEvents();
   return pollEvent();
+}
+
+bool showErrorBox(const char* text) {
+  return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, WindowTitle, text, nullptr) == 0;
 }
 
 void SdlPlatform::show(const char* text) {
