@@ -142,8 +142,8 @@ size_t samplesUntilBelowOne(double x) {
 // stepDue is set) or a moving envelope changes phase; returns the frame
 // reached.
 template <Wave W, Envelope E>
-size_t renderRun(VoiceState& state, const VoiceParams& p, int16_t* buffer, size_t f,
-                 size_t frames, bool& stepDue) {
+size_t renderRun(VoiceState& state, const VoiceParams& p, int16_t* buffer, size_t f, size_t frames,
+                 bool& stepDue) {
   // A local copy, so that the fields stay in registers even where the run
   // is not inlined into its caller.
   VoiceState s = state;

@@ -44,8 +44,7 @@ TEST(HeadlessSound, PlannedLengthIsWhatTheRunWrites) {
       std::string error;
       ASSERT_TRUE(run.setOutputs({"", "", wav, "", frames}, error)) << error;
       run.runFrames(frames);
-      EXPECT_EQ(run.game().audio().renderedFrames(), HeadlessRun::soundFramesFor(frames))
-          << frames;
+      EXPECT_EQ(run.game().audio().renderedFrames(), HeadlessRun::soundFramesFor(frames)) << frames;
       ASSERT_TRUE(run.close(error)) << error;
     }
     std::vector<uint8_t> bytes;

@@ -60,8 +60,8 @@ class SdlPlatform final : public Clock,
   bool joystickReady_ = false;
   SDL_Window* window_ = nullptr;
   _SDL_Joystick* joystick_ = nullptr;
-  int displayFd_ = -1;  // the X server connection, -1 on other video drivers
-  int32_t joystickId_ = -1;          // SDL instance id of joystick_
+  int displayFd_ = -1;       // the X server connection, -1 on other video drivers
+  int32_t joystickId_ = -1;  // SDL instance id of joystick_
   FramePresenter presenter_;
 };
 

@@ -46,8 +46,8 @@ class SdlSoundDevice final : public SoundDevice {
   // Used only on SDL's audio thread, or under SDL's device lock.
   BlockSource* source_ = nullptr;
   bool priorityRaised_ = false;
-  Block partial_{};                  // a block SDL takes in pieces
-  int offset_ = BlockFrames * 2;     // samples of partial_ already handed over
+  Block partial_{};               // a block SDL takes in pieces
+  int offset_ = BlockFrames * 2;  // samples of partial_ already handed over
   uint64_t playedFrames_ = 0;
 };
 
