@@ -5,6 +5,16 @@
 
 namespace pelundario {
 
+namespace {
+
+int64_t steadyNowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+}  // namespace
+
 AudioOutput::AudioOutput(SoundEngine& engine, platform::SoundDevice* device)
     : engine_(engine), device_(device), mixer_(engine) {}
 
@@ -19,6 +29,7 @@ void AudioOutput::startAudio() {
 
 bool AudioOutput::openAudioDevice() {
   silentBlockGiven_ = false;
+  lastRequestNs_ = steadyNowNs();
   // Raised first: the device may ask for a block before open returns.
   threadRunning_ = true;
   if (!device_->open(*this)) {
@@ -30,6 +41,7 @@ bool AudioOutput::openAudioDevice() {
 }
 
 void AudioOutput::renderBlock(int16_t* block) {
+  lastRequestNs_ = steadyNowNs();
   if (!silentBlockGiven_) {
     // The device starts with a silent block, as a freshly allocated one
     // would play; the mix follows from the next one.
@@ -92,7 +104,11 @@ void AudioOutput::stopAllChannels() {
 }
 
 bool AudioOutput::isChannelPlaying(int channel) {
-  if (device_ != nullptr && !threadRunning_) return false;
+  if (device_ != nullptr) {
+    if (!threadRunning_) return false;
+    const int64_t quietNs = steadyNowNs() - lastRequestNs_.load();
+    if (quietNs > int64_t{quietMs_} * 1'000'000) return false;
+  }
   std::lock_guard<std::mutex> guard(lock_);
   return engine_.isChannelPlaying(channel);
 }

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -50,13 +51,19 @@ class AudioOutput final : public SoundRequests, private platform::BlockSource {
   void setBlockSink(BlockSink sink);
   // Whether the device is open and its thread takes blocks from the mixer.
   bool renderThreadRunning() const { return threadRunning_.load(); }
+  // A device that has asked for no block this long counts as gone quiet:
+  // its channels cannot advance, so none of them counts as playing (the end
+  // screens wait for one to end) until it asks again.
+  static constexpr uint32_t DefaultQuietMs = 5000;
+  void setQuietTimeout(uint32_t ms) { quietMs_ = ms; }
 
   void playEffect(int id) override;
   void playChannelText(int channel, const char* text) override;
   void playSong(const uint8_t* data, size_t length) override;
   void stopAllChannels() override;
-  // False for every channel while no render thread runs in device mode: the
-  // channels cannot advance then, and the end screens must not wait for ever.
+  // False for every channel while no render thread runs in device mode, or
+  // the device has gone quiet: the channels cannot advance then, and the end
+  // screens must not wait for ever.
   bool isChannelPlaying(int channel) override;
   void freeAllChannelTexts();
   void newAllChannelTexts();
@@ -79,6 +86,9 @@ class AudioOutput final : public SoundRequests, private platform::BlockSource {
   std::atomic<uint64_t> renderedFrames_{0};
   bool deviceOpen_ = false;
   bool silentBlockGiven_ = false;  // render thread only
+  uint32_t quietMs_ = DefaultQuietMs;
+  // steady_clock time of the device's last request for a block (or of open).
+  std::atomic<int64_t> lastRequestNs_{0};
   BlockSink sink_;
   Block lockStepBlock_{};
 };

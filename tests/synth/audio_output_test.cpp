@@ -128,6 +128,21 @@ TEST_F(AudioOutputTest, StopWaitsForTheBlockBeingMixedThenReleasesTheTexts) {
   EXPECT_EQ(device.closes(), 1) << "stopAudio is idempotent";
 }
 
+TEST_F(AudioOutputTest, ADeviceThatStopsAskingLetsEveryChannelCountAsStopped) {
+  AudioOutput out(*engine, &device);
+  out.setQuietTimeout(20);
+  out.startAudio();
+  out.playEffect(EndJingle);
+  ASSERT_TRUE(device.pull(2));
+  EXPECT_TRUE(out.isChannelPlaying(0));
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  EXPECT_EQ(engine->channel(0).playing, 1) << "the channel itself cannot advance";
+  EXPECT_FALSE(anyChannelPlaying(out)) << "so the end screens need not wait for it";
+  ASSERT_TRUE(device.pull(1));
+  EXPECT_TRUE(out.isChannelPlaying(0)) << "a device that asks again plays again";
+  out.stopAudio();
+}
+
 TEST_F(AudioOutputTest, DeviceThatCannotOpenLeavesTheGameSilent) {
   device.openSucceeds = false;
   AudioOutput out(*engine, &device);
