@@ -2,7 +2,10 @@
 // regression replays: NAME.replay (the input) and NAME.expected (the trace
 // line of the last frame). Run it again only when a change of the game is
 // meant to change these games; the replay test then checks the new files.
-// Usage: pelundario_replay_bot OUTPUT-DIR   (working directory: the game's)
+// With --demos it writes the attract mode's demo games instead: one per mode,
+// all with the soft drop, each cut off after a stretch of play that suits a
+// shop window (a timed game plays to its end), as NAME.replay only.
+// Usage: pelundario_replay_bot [--demos] OUTPUT-DIR   (working directory: the game's)
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -22,7 +25,9 @@ struct Placement {
 
 class Bot {
  public:
-  Bot(HeadlessRun& run, bool softDrop) : run_(run), softDrop_(softDrop) {}
+  // centre: the column preferred among equal placements.
+  Bot(HeadlessRun& run, bool softDrop, int centre = 3)
+      : run_(run), softDrop_(softDrop), centre_(centre) {}
 
   // One frame of play input; every press is followed by a frame of release.
   ReplayFrame nextInput() {
@@ -106,7 +111,7 @@ class Bot {
         if (placed[0][1] < 2 || placed[1][1] < 2) continue;  // would reach the spawn rows
         const int lines = linesThrough(placed[0][0], placed[0][1], pair.pivotKind, placed) +
                           linesThrough(placed[1][0], placed[1][1], pair.satelliteKind, placed);
-        const int value = lines * 100 - top * 10 - std::abs(column - 3);
+        const int value = lines * 100 - top * 10 - std::abs(column - centre_);
         if (value > bestValue) {
           bestValue = value;
           best = {column, rotation};
@@ -118,6 +123,7 @@ class Bot {
 
   HeadlessRun& run_;
   bool softDrop_;
+  int centre_;
   bool planned_ = false;
   bool released_ = true;
   int steps_ = 0;
@@ -128,15 +134,65 @@ struct GamePlan {
   const char* name;
   int row;  // title menu row
   bool softDrop;
-};
-
-constexpr GamePlan Plans[] = {
-    {"endless", 0, true},
-    {"two_minutes", 1, false},
-    {"score_attack", 2, true},
+  int frameLimit;  // frames in all; a demo ends there, a regression game never does
+  int centre = 3;  // the bot's favourite column
 };
 
 constexpr int FrameLimit = 60 * 60 * 30;  // frames
+
+constexpr GamePlan Plans[] = {
+    {"endless", 0, true, FrameLimit},
+    {"two_minutes", 1, false, FrameLimit},
+    {"score_attack", 2, true, FrameLimit},
+};
+
+constexpr int DemoFrames = 100 * 60;  // frames: long enough for a few chains
+constexpr GamePlan DemoPlans[] = {
+    {"endless", 0, true, DemoFrames},
+    {"two_minutes", 1, true, FrameLimit},
+    // The same deal as the endless demo (both are a first game), played
+    // towards the other side so that the two do not look alike.
+    {"score_attack", 2, true, DemoFrames, 5},
+};
+
+// A demo: the title, the choice and the game up to its limit, or its end
+// screen for a few seconds; the attract mode leaves it there.
+bool playDemo(const GamePlan& plan, const std::string& outDir) {
+  std::remove("ranking.dat");
+  HeadlessRun run{Replay{}};
+  Replay recorded;
+  Bot bot(run, plan.softDrop, plan.centre);
+  auto step = [&](ReplayFrame f) {
+    recorded.append(f);
+    run.runFrame(f);
+  };
+  auto state = [&] { return run.game().flow().gameState; };
+  for (int i = 0; i < 10; ++i) step({});
+  for (int i = 0; i < plan.row; ++i) {
+    step({MaskDown, 0});
+    step({});
+  }
+  step({0, ButtonDecide});
+  while (state() != GameState::GameOver && state() != GameState::Finish &&
+         run.framesRun() < static_cast<uint64_t>(plan.frameLimit)) {
+    step(state() == GameState::Playing ? bot.nextInput() : ReplayFrame{});
+  }
+  const bool ended = state() == GameState::GameOver || state() == GameState::Finish;
+  if (ended) {
+    for (int i = 0; i < 4 * 60; ++i) step({});
+  }
+  const MatchVariables& v = run.game().puzzle().match().vars();
+  std::ofstream(outDir + "/" + plan.name + ".replay")
+      << "# " << plan.name << " demo: played by the replay bot, " << v.score << " points in "
+      << run.framesRun() << " frames" << (ended ? ", to the end of the game" : "") << "\n"
+      << recorded.serialize();
+  std::printf("%s demo: %llu frames, score %d%s\n", plan.name,
+              static_cast<unsigned long long>(run.framesRun()), v.score, ended ? ", ended" : "");
+  std::string ignored;
+  run.close(ignored);
+  std::remove("ranking.dat");
+  return true;
+}
 
 bool play(const GamePlan& plan, const std::string& outDir) {
   // Every game starts from the default ranking, as the replay test does.
@@ -188,9 +244,16 @@ bool play(const GamePlan& plan, const std::string& outDir) {
 }  // namespace pelundario
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s OUTPUT-DIR\n", argv[0]);
+  const bool demos = argc == 3 && std::string(argv[1]) == "--demos";
+  if (argc != 2 && !demos) {
+    std::fprintf(stderr, "usage: %s [--demos] OUTPUT-DIR\n", argv[0]);
     return 2;
+  }
+  if (demos) {
+    for (const pelundario::GamePlan& plan : pelundario::DemoPlans) {
+      pelundario::playDemo(plan, argv[2]);
+    }
+    return 0;
   }
   for (const pelundario::GamePlan& plan : pelundario::Plans) pelundario::play(plan, argv[1]);
   return 0;
