@@ -101,14 +101,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"FramesNotANumber", "5 0 0\n", "--headless --replay in.replay --frames 1e3"},
         BadCase{"OptionWithoutValue", "5 0 0\n", "--headless --replay in.replay --trace"},
         BadCase{"TraceWithoutHeadless", "5 0 0\n", "--replay in.replay --trace t.jsonl"},
-        BadCase{"WindowedMissingReplay", nullptr, "--replay nothing.replay"}),
+        BadCase{"WindowedMissingReplay", nullptr, "--replay nothing.replay"},
+        BadCase{"DemoHeadless", "5 0 0\n", "--headless --replay in.replay --demo"},
+        BadCase{"DemoWithAReplay", "5 0 0\n", "--demo --replay in.replay"},
+        BadCase{"DemoWhileRecording", nullptr, "--demo --record out.replay"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Command, HelpListsEveryOptionAndVersionPrintsIt) {
   const Result help = runGame("--help");
   EXPECT_EQ(help.exitCode, 0);
   for (const char* option : {"--headless", "--replay", "--frames", "--trace", "--screenshot",
-                             "--wav", "--record", "--help", "--version"}) {
+                             "--wav", "--record", "--demo", "--help", "--version"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
   const Result version = runGame("--version");
