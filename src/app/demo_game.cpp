@@ -24,8 +24,8 @@ void DemoGame::step() {
   // The same sampling as the player's frames, from the recording.
   FrameInput input = input_.frame();
   if (screens_.samplesInput()) {
-    input = input_.sampleInput(DirectionMode::FourWay,
-                               replayedSample(recording_.frame(nextFrame_)));
+    input =
+        input_.sampleInput(DirectionMode::FourWay, replayedSample(recording_.frame(nextFrame_)));
   }
   ++nextFrame_;
   screens_.stateStep(input);
