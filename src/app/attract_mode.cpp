@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/platform.h"
+#include "app/data_paths.h"
 
 namespace pelundario {
 
@@ -17,8 +17,13 @@ bool IdleRule::countFrame(GameState stateRun, const FrameInput& input) {
   return true;
 }
 
-AttractMode::AttractMode(GameFlow& flow, Screen& screen, AudioOutput& audio, SongTexts& songs)
-    : flow_(flow), screen_(screen), audio_(audio), songs_(songs) {}
+AttractMode::AttractMode(GameFlow& flow, Screen& screen, AudioOutput& audio, SongTexts& songs,
+                         std::string dataFolder)
+    : flow_(flow),
+      screen_(screen),
+      audio_(audio),
+      songs_(songs),
+      dataFolder_(std::move(dataFolder)) {}
 
 void AttractMode::useRecordings(std::array<Replay, DemoFiles.size()> recordings) {
   recordings_ = std::move(recordings);
@@ -44,7 +49,7 @@ bool AttractMode::startDemo() {
     std::string error;
     // A missing or unreadable demo is left out of the turns.
     for (size_t i = 0; i < DemoFiles.size(); ++i) {
-      if (!Replay::load(platform::nativePath(DemoFiles[i]), recordings_[i], error)) {
+      if (!Replay::load(dataFile(dataFolder_, DemoFiles[i]), recordings_[i], error)) {
         recordings_[i] = Replay{};
       }
     }

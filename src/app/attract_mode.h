@@ -8,6 +8,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 
 #include "app/demo_game.h"
 #include "app/replay.h"
@@ -44,7 +45,9 @@ class IdleRule {
 
 class AttractMode {
  public:
-  AttractMode(GameFlow& flow, Screen& screen, AudioOutput& audio, SongTexts& songs);
+  // dataFolder: where demo/ is, beside img/ and bgm/ ("": the working folder).
+  AttractMode(GameFlow& flow, Screen& screen, AudioOutput& audio, SongTexts& songs,
+              std::string dataFolder = {});
   AttractMode(const AttractMode&) = delete;
   AttractMode& operator=(const AttractMode&) = delete;
 
@@ -75,6 +78,7 @@ class AttractMode {
   Screen& screen_;
   AudioOutput& audio_;
   SongTexts& songs_;
+  std::string dataFolder_;
   IdleRule idle_;
   std::array<Replay, DemoFiles.size()> recordings_{};
   bool recordingsLoaded_ = false;  // read once, when the first demo is due
