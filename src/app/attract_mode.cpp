@@ -32,7 +32,12 @@ void AttractMode::useRecordings(std::array<Replay, DemoFiles.size()> recordings)
 
 void AttractMode::afterFrame(GameState stateRun, const FrameInput& input) {
   if (!enabled_) return;
-  const bool due = idle_.countFrame(stateRun, input);
+  bool due = idle_.countFrame(stateRun, input);
+  if (pressed_) {
+    pressed_ = false;
+    idle_.restart();
+    due = false;
+  }
   // Only from a title that stays the title: a choice made this frame wins.
   if (stateRun != GameState::Title || flow_.gameState != GameState::Title) return;
   if (startAtOnce_ && !input.holdsAnything()) {
@@ -67,7 +72,9 @@ bool AttractMode::startDemo() {
 
 void AttractMode::demoFrame(const FrameInput& input) {
   if (!demo_) return;
-  if (input.holdsAnything() || !demo_->frame()) {
+  const bool pressed = pressed_;
+  pressed_ = false;
+  if (pressed || input.holdsAnything() || !demo_->frame()) {
     endDemo();
     return;
   }

@@ -59,6 +59,10 @@ class AttractMode {
   // Replaces the demo files with these recordings (tests, other data).
   void useRecordings(std::array<Replay, DemoFiles.size()> recordings);
 
+  // A key or button went down, even one that the game does not read: it
+  // ends a demo and restarts the idle count at the next frame.
+  void notePress() { pressed_ = true; }
+
   bool playing() const { return demo_.has_value(); }
   // After every ordinary frame: counts it and starts a demo when one is due.
   void afterFrame(GameState stateRun, const FrameInput& input);
@@ -86,6 +90,7 @@ class AttractMode {
   size_t nextDemo_ = 0;
   bool enabled_ = false;
   bool startAtOnce_ = false;
+  bool pressed_ = false;
 };
 
 }  // namespace pelundario

@@ -231,6 +231,23 @@ TEST_F(Attract, ADemoLeavesTheRankingTheModeAndTheDealAsTheyWere) {
   EXPECT_EQ(withDemoGame, withoutDemoGame);
 }
 
+TEST_F(Attract, APressOfAKeyTheGameDoesNotReadCountsAsInput) {
+  GameDriver d;
+  enableAttract(d, EndlessTopOut, EndlessTopOut, EndlessTopOut);
+  d.toTitle();
+  d.hold(1000, 0, 0);
+  // The frame after the press counts as one with a key held.
+  d.game().attract().notePress();
+  d.hold(1 + AttractIdleFrames - 1, 0, 0);
+  EXPECT_FALSE(d.game().attract().playing()) << "the press started the half minute again";
+  d.hold(1, 0, 0);
+  ASSERT_TRUE(d.game().attract().playing());
+  d.hold(50, 0, 0);
+  d.game().attract().notePress();
+  d.hold(1, 0, 0);
+  EXPECT_FALSE(d.game().attract().playing());
+}
+
 TEST_F(Attract, AtOnceStartsOnTheFirstTitleFrame) {
   GameDriver d;
   enableAttract(d, EndlessTopOut, EndlessTopOut, EndlessTopOut);

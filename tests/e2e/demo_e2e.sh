@@ -36,10 +36,13 @@ cat >"$tmp/headless/game.txt" <<'REPLAY'
 1 0 4
 200 0 0
 REPLAY
+printf '20 0 0\n' >"$tmp/headless/title0.txt"
 (cd "$tmp/headless" && "$game" --headless --replay title.txt --screenshot title.bmp &&
+  "$game" --headless --replay title0.txt --screenshot title0.bmp &&
   rm -f ranking.dat && "$game" --headless --replay game.txt --screenshot game.bmp &&
   "$label_tool" label.bmp) || fail "the headless runs failed"
-convert "$tmp/headless/title.bmp" -depth 8 "ppm:$tmp/title.ppm" || fail "no title picture"
+convert "$tmp/headless/title.bmp" -depth 8 "ppm:$tmp/title.ppm" &&
+  convert "$tmp/headless/title0.bmp" -depth 8 "ppm:$tmp/title0.ppm" || fail "no title picture"
 
 start_xvfb 24
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
@@ -75,14 +78,18 @@ done
 idled_ms=$((($(date +%s%N) - idle_from) / 1000000))
 [ "$idled_ms" -ge 29000 ] || fail "the demo started after only $idled_ms ms"
 
+# Whether the window shows picture $1 within three seconds.
+shows() {
+  for _ in $(seq 30); do
+    "$compare" "$1" "$window" 2>"$tmp/compare.log" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # The key that ends the demo moves nothing: the title is on the second row.
 tap Down
-back=""
-for _ in $(seq 30); do
-  "$compare" "$tmp/title.ppm" "$window" 2>"$tmp/compare.log" && back=yes && break
-  sleep 0.1
-done
-[ -n "$back" ] || fail "a key did not bring back the same title: $(cat "$tmp/compare.log")"
+shows "$tmp/title.ppm" || fail "a key did not bring back the same title: $(cat "$tmp/compare.log")"
 
 # The game chosen now deals as in a run that never showed a demo.
 tap z
@@ -102,6 +109,10 @@ for _ in $(seq 20); do
   demo_shown && shown=yes && break
 done
 [ -n "$shown" ] || fail "--demo shows no demo within 5 s"
+# Any key ends it, even one the game does not read.
+xdotool windowfocus --sync "$window" || fail "cannot focus the window"
+tap a
+shows "$tmp/title0.ppm" || fail "the A key did not end the demo: $(cat "$tmp/compare.log")"
 "$close_tool" "$window" || fail "cannot ask the window to close"
 expect_exit_zero "the demo's window was closed" 40
 
