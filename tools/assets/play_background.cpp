@@ -17,6 +17,7 @@ constexpr int GaugeX = 576, GaugeY = 264;
 constexpr int BarLeft = 611, BarRight = 629, BarBottom = 322, BarMax = 53;
 constexpr int StomachX = 0, StomachY = 294;
 constexpr int StripX = 80, StripY = 338, StripHeight = 16;
+constexpr int BannerTop = 128, BannerHeight = 16;  // "* GAME  OVER *" and "* FINISH! *" at x 192
 
 constexpr uint32_t PanelFill = 0x251D4C;
 constexpr uint32_t PanelLight = 0x6C5FC0;
@@ -93,11 +94,10 @@ void drawStomachPanel(Canvas& bg) {
 }
 
 void drawScoreStrip(Canvas& bg) {
-  // The same two colours as the font cells, so drawn text and the bare strip meet cleanly.
+  // The colour of the font cells, so drawn text and the bare strip meet cleanly.
   bg.fillRect(StripX - 8, StripY - 1, ScreenWidth - StripX + 8, StripHeight + 2, PanelDark);
   bg.fillRect(StripX - 7, StripY, 7, StripHeight, PanelLight);
   bg.fillRect(StripX, StripY, ScreenWidth - StripX, StripHeight, FontPanel);
-  bg.fillRect(StripX, StripY, ScreenWidth - StripX, 1, FontTrim);
 }
 
 void drawLogo(Canvas& bg) {
@@ -114,13 +114,15 @@ void drawLogo(Canvas& bg) {
 
 void drawHelpPanel(Canvas& bg) {
   constexpr int X = 340, Y = 66, W = 230, H = 150;
-  // The end-of-game banners are drawn across y 128..143: that band holds only a divider.
   constexpr int RowY[] = {91, 108, 147, 164};
-  constexpr int BannerTop = 128, BannerHeight = 16;
   bg.bevelPanel(X, Y, W, H, PanelFill, PanelLight, PanelDark);
   drawTextCentred(bg, X + W / 2, Y + 5, "HOW TO PLAY", labelStyle(2));
-  for (int x = X + 8; x < X + W - 8; x += 4)
-    bg.fillRect(x, BannerTop + BannerHeight / 2 - 1, 2, 2, PanelLight);
+  // The end-of-game banners run from the well into this panel across y 128..143:
+  // a slot in the colour of the font cells takes the part beyond the well's wall.
+  const int slotLeft = WellLeft + WellColumns * TileSize + 6, slotWidth = X + W - slotLeft;
+  bg.fillRect(slotLeft, BannerTop - 1, slotWidth, 1, PanelLight);
+  bg.fillRect(slotLeft, BannerTop, slotWidth, BannerHeight, FontPanel);
+  bg.fillRect(slotLeft, BannerTop + BannerHeight, slotWidth, 1, PanelLight);
   const std::string rows[][2] = {
       {std::string{ArrowLeft, ' ', ArrowRight}, "MOVE"},
       {std::string{ArrowDown}, "DROP"},
