@@ -21,7 +21,9 @@ second before it (one window per 100 samples). The table shows per effect
 the number of sounds, the median rise, the rise that nine sounds in ten
 reach at least (p10) and the share of sounds that rise by 3 dB or more; the
 "music alone" line is the same measure on the music without the effects at
-the same moments, the figure a sound must beat to be heard as one.
+the same moments, the figure a sound must beat to be heard as one. The
+last two columns take only the sounds with no other effect in the second
+before them, so the music alone sets their baseline.
 Events within a second of the song's start are skipped. "peak" is the
 highest absolute sample of the whole rendered game, song and effects.
 Needs Python 3 and nothing else.
@@ -124,11 +126,17 @@ def rise(prefix, onset_bin):
 
 def summary(rises):
     if not rises:
-        return "      -"
+        return f"{0:5d} {'-':>7} {'-':>7} {'-':>6}"
     ordered = sorted(rises)
     p10 = ordered[len(ordered) // 10]
     share = sum(r >= 3.0 for r in rises) / len(rises)
     return f"{len(rises):5d} {statistics.median(rises):+7.1f} {p10:+7.1f} {100 * share:5.0f}%"
+
+
+def summary_alone(rises):
+    if not rises:
+        return f"{0:5d} {'-':>7}"
+    return f"{len(rises):5d} {statistics.median(rises):+7.1f}"
 
 
 def measure(game_dir, replay, song, source_bgm, work):
@@ -158,18 +166,22 @@ def measure(game_dir, replay, song, source_bgm, work):
                     events[label].append(onset_frame(frame))
     mix_energy, music_energy = bin_energy(mix), bin_energy(music)
     last_bin = len(mix_energy) - 1 - WINDOW
-    rows, alone = {}, []
+    every_onset = sorted(o for onsets in events.values() for o in onsets)
+    rows, lone, music_only = {}, {}, []
     for label, onsets in events.items():
-        rows[label] = []
+        rows[label], lone[label] = [], []
         for onset in onsets:
             if song_start is None or onset - song_start < SAMPLE_RATE:
                 continue
             onset_bin = onset // UNIT
             if onset_bin - SECOND < 0 or onset_bin > last_bin:
                 continue
-            rows[label].append(rise(mix_energy, onset_bin))
-            alone.append(rise(music_energy, onset_bin))
-    return rows, alone, peak
+            r = rise(mix_energy, onset_bin)
+            rows[label].append(r)
+            if not any(onset - SAMPLE_RATE <= o < onset for o in every_onset):
+                lone[label].append(r)
+            music_only.append(rise(music_energy, onset_bin))
+    return rows, lone, music_only, peak
 
 
 def main(argv):
@@ -197,12 +209,13 @@ def main(argv):
         os.mkdir(os.path.join(work, "bgm"))
         print(f"replay {os.path.basename(replay)}; rise in dB of the 150 ms after a sound "
               "over the median of the second before")
-        print(f"{'song':9} {'effect':12} {'count':>5} {'median':>7} {'p10':>7} {'>=3dB':>6}")
+        print(f"{'song':9} {'effect':12} {'count':>5} {'median':>7} {'p10':>7} {'>=3dB':>6}"
+              f" {'alone':>5} {'median':>7}")
         for song in songs:
-            rows, alone, peak = measure(game_dir, replay, song, source_bgm, work)
+            rows, lone, music_only, peak = measure(game_dir, replay, song, source_bgm, work)
             for label, rises in rows.items():
-                print(f"{song:9} {label:12} {summary(rises)}")
-            print(f"{song:9} {'music alone':12} {summary(alone)}")
+                print(f"{song:9} {label:12} {summary(rises)} {summary_alone(lone[label])}")
+            print(f"{song:9} {'music alone':12} {summary(music_only)}")
             verdict = "ok" if peak < PEAK_LIMIT else f"OVER {PEAK_LIMIT}"
             print(f"{song:9} {'peak':12} {peak:5d} ({verdict})")
 
