@@ -1,5 +1,6 @@
 #include "app/song_texts.h"
 
+#include "app/data_paths.h"
 #include "platform/platform.h"
 
 namespace pelundario {
@@ -15,11 +16,11 @@ constexpr const char* SongFiles[SongCount] = {
 
 }  // namespace
 
-void SongTexts::loadSongs() {
+void SongTexts::loadSongs(const std::string& dataFolder) {
   for (int i = 0; i < SongCount; ++i) {
     std::vector<uint8_t> bytes;
     texts_[i].clear();
-    if (platform::readFile(platform::nativePath(SongFiles[i]), bytes)) texts_[i] = std::move(bytes);
+    if (platform::readFile(dataFile(dataFolder, SongFiles[i]), bytes)) texts_[i] = std::move(bytes);
   }
 }
 
@@ -39,9 +40,15 @@ size_t SongTexts::length(int index) const {
   return present(index) ? texts_[index].size() : 0;
 }
 
-int SongTexts::songForMode(int32_t selectedMode) {
-  if (selectedMode == 1) return TwoMinutesSong;
-  if (selectedMode == 2) return ScoreAttackSong;
+int SongTexts::songForMode(GameMode mode) {
+  switch (mode) {
+    case GameMode::TwoMinutes:
+      return TwoMinutesSong;
+    case GameMode::ScoreAttack:
+      return ScoreAttackSong;
+    case GameMode::Endless:
+      return MainSong;
+  }
   return MainSong;
 }
 
