@@ -17,6 +17,7 @@
 
 #include "bmp_file.h"
 #include "music/song_splitter.h"
+#include "music/sound_effects.h"
 #include "music/sound_engine.h"
 #include "platform/platform.h"
 #include "synth/mixer.h"
@@ -278,27 +279,20 @@ int peakOf(const std::vector<int16_t>& samples) {
 }
 
 // The loudest sample each effect channel can add: every built-in effect and
-// the sideways-move sound (the game's text for it), rendered alone.
+// the sideways-move sound, rendered alone.
 std::array<int, ChannelCount> effectPeaks() {
   constexpr int Blocks = 2 * SampleRate / platform::BlockFrames;  // longer than any effect
-  constexpr int MoveChannel = 4;
-  constexpr const char* MoveText = "t120@0o6l48v13 i30cgx";
+  std::vector<ChannelSound> sounds{MoveSound};
+  for (const SoundEffectEntry& e : SoundEffects) sounds.push_back({e.channel, e.text});
   std::array<int, ChannelCount> peaks{};
-  for (int id = 0; id <= 9; ++id) {
+  for (const ChannelSound& sound : sounds) {
     auto engine = std::make_unique<SoundEngine>();
-    if (id == 0)
-      engine->playChannelText(MoveChannel, MoveText);
-    else
-      engine->playEffect(id);
-    int channel = -1;
-    for (int c = 0; c < ChannelCount; ++c)
-      if (engine->channel(c).playing != 0) channel = c;
-    if (channel < 0) continue;
+    engine->playChannelText(sound.channel, sound.text);
     Mixer mixer(*engine);
     std::vector<int16_t> block(platform::BlockFrames * 2);
     for (int b = 0; b < Blocks; ++b) {
       mixer.mixBlock(block.data(), platform::BlockBytes);
-      peaks[channel] = std::max(peaks[channel], peakOf(block));
+      peaks[sound.channel] = std::max(peaks[sound.channel], peakOf(block));
     }
   }
   return peaks;
