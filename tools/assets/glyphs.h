@@ -1,5 +1,5 @@
-// The game's own 5 x 7 letter forms (lower case with descenders below): printable ASCII, drawn for this game,
-// plus four arrows (codes 1 to 4) that only the pictures use.
+// The game's own 5 x 7 letter forms (lower case with descenders below): printable ASCII, drawn for
+// this game, plus four arrows (codes 1 to 4) that only the pictures use.
 #pragma once
 
 #include <array>

@@ -92,7 +92,7 @@ void drawHint(Canvas& c) {
 // outlined as the pieces are: it is kind 6's colour, lit from the upper left.
 void drawCreature(Canvas& c) {
   constexpr double Cx = 512, Cy = 236, R = 66;
-  constexpr double Squash = 1.08;  // a little wider than tall
+  constexpr double Squash = 1.08;      // a little wider than tall
   constexpr int Outline = 2, Rim = 2;  // pixels: the pieces' 1 at their size, scaled
   const uint32_t base = pieceColour(6), line = outlineColour(base);
   const Mask body = shapeMask(ScreenWidth, ScreenHeight, [](double x, double y) {
