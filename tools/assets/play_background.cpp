@@ -17,7 +17,8 @@ constexpr int GaugeX = 576, GaugeY = 264;
 constexpr int BarLeft = 611, BarRight = 629, BarBottom = 322, BarMax = 53;
 constexpr int StomachX = 0, StomachY = 294;
 constexpr int StripX = 80, StripY = 338, StripHeight = 16;
-constexpr int BannerTop = 128, BannerHeight = 16;  // "* GAME  OVER *" and "* FINISH! *" at x 192
+// "* GAME  OVER *" and "* FINISH! *" at (192, 128); BannerEnd is where the longer one ends.
+constexpr int BannerTop = 128, BannerHeight = 16, BannerEnd = 192 + 14 * 16;
 
 constexpr uint32_t PanelFill = 0x251D4C;
 constexpr uint32_t PanelLight = 0x6C5FC0;
@@ -118,11 +119,18 @@ void drawHelpPanel(Canvas& bg) {
   bg.bevelPanel(X, Y, W, H, PanelFill, PanelLight, PanelDark);
   drawTextCentred(bg, X + W / 2, Y + 5, "HOW TO PLAY", labelStyle(2));
   // The end-of-game banners run from the well into this panel across y 128..143:
-  // a slot in the colour of the font cells takes the part beyond the well's wall.
-  const int slotLeft = WellLeft + WellColumns * TileSize + 6, slotWidth = X + W - slotLeft;
-  bg.fillRect(slotLeft, BannerTop - 1, slotWidth, 1, PanelLight);
-  bg.fillRect(slotLeft, BannerTop, slotWidth, BannerHeight, FontPanel);
-  bg.fillRect(slotLeft, BannerTop + BannerHeight, slotWidth, 1, PanelLight);
+  // a tab in the colour of the font cells takes the part beyond the well's wall,
+  // with a slanted end just past the longer banner, and a divider goes on from it.
+  const int slotLeft = WellLeft + WellColumns * TileSize + 6, slotRight = BannerEnd + 4;
+  for (int y = 0; y < BannerHeight; ++y) {
+    const int right = slotRight + (BannerHeight - 1 - y) / 2;  // the end leans right
+    bg.fillRect(slotLeft, BannerTop + y, right - slotLeft, 1, FontPanel);
+    bg.set(right, BannerTop + y, PanelLight);
+  }
+  bg.fillRect(slotLeft, BannerTop - 1, slotRight + BannerHeight / 2 - slotLeft, 1, PanelLight);
+  bg.fillRect(slotLeft, BannerTop + BannerHeight, slotRight - slotLeft + 1, 1, PanelLight);
+  for (int x = slotRight + BannerHeight / 2 + 6; x < X + W - 8; x += 4)
+    bg.fillRect(x, BannerTop + BannerHeight / 2 - 1, 2, 2, PanelLight);
   const std::string rows[][2] = {
       {std::string{ArrowLeft, ' ', ArrowRight}, "MOVE"},
       {std::string{ArrowDown}, "DROP"},
