@@ -13,7 +13,8 @@ class Application {
  public:
   // replay: played back instead of the keyboard when not empty.
   Application(const Options& options, const Replay& replay);
-  // Exit code: 0 after a normal close, and when the window cannot be made.
+  // Exit code: 0 after a normal close, and when the window cannot be made;
+  // 2 (after one line on stderr) in a build without SDL.
   int run();
 
  private:

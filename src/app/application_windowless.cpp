@@ -1,0 +1,19 @@
+// The shell of a build without SDL (PELUNDARIO_SDL=OFF): there is no window
+// to open, so a windowed run says so and ends as a bad command line would;
+// --headless runs never get here.
+#include <cstdio>
+
+#include "app/application.h"
+
+namespace pelundario {
+
+Application::Application(const Options& options, const Replay& replay)
+    : options_(options), replay_(replay) {}
+
+int Application::run() {
+  std::fputs("pelundario: this build has no window (built without SDL); use --headless\n",
+             stderr);
+  return 2;
+}
+
+}  // namespace pelundario
