@@ -65,47 +65,13 @@ bool loopedPartTakesTime(const Channel& c) {
 
 void SoundEngine::resetEnvelope(int channel) {
   if (channel < 0 || channel >= ChannelCount) return;
-  Channel& c = channels_[channel];
-  c.attackRate = 1.0;
-  c.decayRate = 0;
-  c.sustainLevel = 0;
-  c.envelopeRestart = 1;
-  c.envelopeLevel = 0;
-  c.envelopePhase = Attack;
+  static_cast<ChannelEnvelope&>(channels_[channel]) = ChannelEnvelope{};
 }
 
 void SoundEngine::resetChannel(int channel) {
   if (channel < 0 || channel >= ChannelCount) return;
-  Channel& c = channels_[channel];
-  const Channel fresh{};
-  c.tone = fresh.tone;
-  c.transpose = fresh.transpose;
-  c.tempo = fresh.tempo;
-  resetEnvelope(channel);
-  c.playing = 1;
-  c.noteCount = fresh.noteCount;
-  c.timeLeft = fresh.timeLeft;
-  c.tie = fresh.tie;
-  c.gateLeft = fresh.gateLeft;
-  c.gate = fresh.gate;
-  c.detune = fresh.detune;
-  c.volume = fresh.volume;
-  c.pc = 0;
-  c.loopPoint = 0;
-  c.loopStart.fill(0);
-  c.loopPass.fill(0);
-  c.loopDepth = fresh.loopDepth;
-  c.vibratoDelayLeft = fresh.vibratoDelayLeft;
-  c.vibratoDelay = fresh.vibratoDelay;
-  c.noiseLfsr = fresh.noiseLfsr;
-  c.noiseMode = fresh.noiseMode;
-  c.sweepRate = fresh.sweepRate;
-  c.vibratoDepth = fresh.vibratoDepth;
-  c.vibratoStep = fresh.vibratoStep;
-  c.vibratoOffset = fresh.vibratoOffset;
-  c.vibratoCountdown = fresh.vibratoCountdown;
-  c.pan = fresh.pan;
-  c.filterCoefficient = fresh.filterCoefficient;
+  static_cast<ChannelStart&>(channels_[channel]) = ChannelStart{};
+  channels_[channel].playing = 1;
   stepChannel(channel);
 }
 
