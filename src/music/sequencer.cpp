@@ -41,6 +41,13 @@ constexpr double SustainUnit = 0.00040812162024283236;  // (p x 0.5)^2 x this = 
 constexpr double AttackUnit = 1.0306101521283646e-8;    // p^3 x this = (p / 99)^3 / 100
 constexpr double DecayUnit = 0.00001;                   // per sample
 constexpr int LastLoopLevel = LoopLevels - 1;           // reaching it ends the channel
+// A tied note's gate outlasts the note by this much. While the tie holds
+// the key the gate cannot release it anyway, so the margin only shows when
+// a rest follows the tied note: the gate still runs for these samples into
+// the rest, and a stepped triangle (tone 56) stays silent until it ends
+// instead of holding its level after the rest's first sample. Kept, because
+// it is audible.
+constexpr double TiedGateMargin = 3;  // samples
 
 // Time-free entries one step may run before the channel is given up; a sane
 // program needs a few dozen, a hostile nest of loops could need 99^4.
@@ -131,7 +138,7 @@ void SoundEngine::stepChannel(int channel) {
         c.vibratoDelayLeft = static_cast<uint32_t>(c.vibratoDelay);
       }
       c.timeLeft += noteDuration(channel, p);
-      c.gateLeft = c.tie == 1 ? c.timeLeft + 3 : c.gate * c.timeLeft * 0.125;
+      c.gateLeft = c.tie == 1 ? c.timeLeft + TiedGateMargin : c.gate * c.timeLeft * 0.125;
       ++c.noteCount;
       return;
     }
