@@ -11,8 +11,7 @@ Application::Application(const Options& options, const Replay& replay)
     : options_(options), replay_(replay) {}
 
 int Application::run() {
-  std::fputs("pelundario: this build has no window (built without SDL); use --headless\n",
-             stderr);
+  std::fputs("pelundario: this build has no window (built without SDL); use --headless\n", stderr);
   return 2;
 }
 

@@ -10,8 +10,8 @@
 namespace pelundario {
 
 constexpr int ChannelCount = 8;
-constexpr int ProgramSize = 2048;      // bytes per ChannelProgram
-constexpr int LoopLevels = 6;          // slot 0 is "no loop"; 1..4 usable
+constexpr int ProgramSize = 2048;  // bytes per ChannelProgram
+constexpr int LoopLevels = 6;      // slot 0 is "no loop"; 1..4 usable
 
 // First bytes of the two-byte program entries.
 enum ProgramOp : uint8_t {
@@ -51,8 +51,8 @@ enum EnvelopePhase : int8_t { Attack = 0, Decay = 1, Sustain = 2 };
 
 // The envelope, as resetEnvelope gives it back.
 struct ChannelEnvelope {
-  double attackRate = 1.0;     // per sample
-  double decayRate = 0;        // per sample
+  double attackRate = 1.0;  // per sample
+  double decayRate = 0;     // per sample
   double sustainLevel = 0;
   uint8_t envelopeRestart = 1;
   double envelopeLevel = 0;
@@ -69,14 +69,14 @@ struct ChannelStart : ChannelEnvelope {
   int32_t tempo = 16500;  // beats per minute x 100 plus hundredths
   uint8_t playing = 0;
   int32_t noteCount = 0;
-  double timeLeft = 0;         // samples
+  double timeLeft = 0;  // samples
   uint8_t tie = 0;
-  double gateLeft = 0;         // samples
-  int8_t gate = 8;             // eighths
-  int8_t detune = 0;           // hundredths of a semitone
-  int8_t volume = 13;          // 0..15
-  int32_t pc = 0;              // byte offset into program
-  int32_t loopPoint = 0;       // byte offset
+  double gateLeft = 0;                          // samples
+  int8_t gate = 8;                              // eighths
+  int8_t detune = 0;                            // hundredths of a semitone
+  int8_t volume = 13;                           // 0..15
+  int32_t pc = 0;                               // byte offset into program
+  int32_t loopPoint = 0;                        // byte offset
   std::array<int32_t, LoopLevels> loopStart{};  // byte offsets
   std::array<int32_t, LoopLevels> loopPass{};
   int32_t loopDepth = 0;
@@ -84,12 +84,12 @@ struct ChannelStart : ChannelEnvelope {
   int32_t vibratoDelay = 0;       // samples
   uint16_t noiseLfsr = 0x4000;
   uint8_t noiseMode = 0;
-  double sweepRate = 0;           // Hz per sample
-  double vibratoDepth = 0;        // Hz per sample
-  double vibratoStep = 0;         // Hz per sample
-  double vibratoOffset = 0;       // Hz
-  int32_t vibratoCountdown = 0;   // samples
-  uint8_t pan = 8;                // 1 left .. 15 right
+  double sweepRate = 0;          // Hz per sample
+  double vibratoDepth = 0;       // Hz per sample
+  double vibratoStep = 0;        // Hz per sample
+  double vibratoOffset = 0;      // Hz
+  int32_t vibratoCountdown = 0;  // samples
+  uint8_t pan = 8;               // 1 left .. 15 right
   double filterCoefficient = 0.85;
 
   bool operator==(const ChannelStart&) const = default;
@@ -100,14 +100,14 @@ struct ChannelStart : ChannelEnvelope {
 // carries on into the next note (the filter and phase have no clicks).
 struct ChannelKept {
   uint8_t keyOn = 0;
-  uint8_t* program = nullptr;  // ProgramSize bytes, owned by the engine
-  std::array<int32_t, LoopLevels> loopEnd{};    // byte offsets
+  uint8_t* program = nullptr;                 // ProgramSize bytes, owned by the engine
+  std::array<int32_t, LoopLevels> loopEnd{};  // byte offsets
   std::array<uint8_t, LoopLevels> loopCount{};
   uint8_t textOwned = 0;
-  double phase = 0;               // 0 <= phase < 44100
-  double baseFrequency = 0;       // Hz
-  double frequency = 0;           // Hz
-  double sweepOffset = 0;         // Hz
+  double phase = 0;          // 0 <= phase < 44100
+  double baseFrequency = 0;  // Hz
+  double frequency = 0;      // Hz
+  double sweepOffset = 0;    // Hz
   double noisePhase = 0;
   int16_t noiseLevel = 0;
   double filterLeft = 0;

@@ -145,8 +145,8 @@ bool decodePixels(const std::vector<uint8_t>& data, const BmpLayout& l, Image& i
         case 4:
         case 8: {
           const int bit = x * static_cast<int>(l.bitsPerPixel);
-          const uint32_t index = (row[bit / 8] >> (8 - l.bitsPerPixel - bit % 8)) &
-                                 ((1u << l.bitsPerPixel) - 1);
+          const uint32_t index =
+              (row[bit / 8] >> (8 - l.bitsPerPixel - bit % 8)) & ((1u << l.bitsPerPixel) - 1);
           if (index >= palette.size()) return false;
           out[x] = palette[index];
           break;

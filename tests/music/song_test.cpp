@@ -108,7 +108,8 @@ TEST(Songs, StagedSongChangesNothingUntilItStarts) {
   std::vector<std::vector<uint8_t>> programsBefore;
   for (int i = 0; i < ChannelCount; ++i) {
     before.push_back(staged->channel(i));
-    programsBefore.emplace_back(staged->channel(i).program, staged->channel(i).program + ProgramSize);
+    programsBefore.emplace_back(staged->channel(i).program,
+                                staged->channel(i).program + ProgramSize);
   }
   staged->stageSong(reinterpret_cast<const uint8_t*>(second.data()), second.size());
   for (int i = 0; i < ChannelCount; ++i) {

@@ -66,8 +66,8 @@ inline std::vector<BmpSample> bmpSamples() {
     BmpSample s{"AlphaDroppedNotBlended", bmpHeader(2, 1, 32, 108, 0, 8, 3), 2, 1, {}};
     put32(s.bytes, 0x00FF0000), put32(s.bytes, 0x0000FF00), put32(s.bytes, 0x000000FF);
     put32(s.bytes, 0xFF000000);
-    put32(s.bytes, 0x73524742);      // colour space "sRGB"
-    s.bytes.resize(14 + 108, 0);     // end points and gamma
+    put32(s.bytes, 0x73524742);   // colour space "sRGB"
+    s.bytes.resize(14 + 108, 0);  // end points and gamma
     s.bytes.insert(s.bytes.end(), {0x32, 0x64, 0xC8, 0x80, 0x0A, 0x14, 0x1E, 0x00});
     s.pixels = {0xC86432, 0x1E140A};
     samples.push_back(s);

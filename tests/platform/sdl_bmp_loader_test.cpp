@@ -47,8 +47,8 @@ void expectSameAsSdl(const std::string& path) {
   for (size_t i = 0; i < ours.pixels.size(); ++i) {
     if (ours.pixels[i] != sdl.pixels[i] && differing++ == 0) first = i;
   }
-  EXPECT_EQ(differing, 0u) << "pixels differ from SDL's, the first at " << first << ": "
-                           << std::hex << ours.pixels[first] << " for SDL's " << sdl.pixels[first];
+  EXPECT_EQ(differing, 0u) << "pixels differ from SDL's, the first at " << first << ": " << std::hex
+                           << ours.pixels[first] << " for SDL's " << sdl.pixels[first];
 }
 
 TEST(SdlBmpLoader, EveryGamePictureDecodesAsSdlLoadsIt) {

@@ -306,11 +306,10 @@ TEST_F(VoiceRender, BlockSizeDoesNotChangeTheSound) {
     EXPECT_EQ(a.noiseLfsr, b.noiseLfsr) << text;
     EXPECT_EQ(a.vibratoCountdown, b.vibratoCountdown) << text;
     // The fields live in the record's parts; the array makes them all Channel's.
-    double Channel::* const fields[] = {
-        &Channel::phase,     &Channel::frequency,     &Channel::filterLeft,
-        &Channel::filterRight, &Channel::envelopeLevel, &Channel::timeLeft,
-        &Channel::gateLeft,  &Channel::sweepOffset,   &Channel::vibratoOffset,
-        &Channel::noisePhase};
+    double Channel::*const fields[] = {
+        &Channel::phase,         &Channel::frequency, &Channel::filterLeft, &Channel::filterRight,
+        &Channel::envelopeLevel, &Channel::timeLeft,  &Channel::gateLeft,   &Channel::sweepOffset,
+        &Channel::vibratoOffset, &Channel::noisePhase};
     for (double Channel::*field : fields) EXPECT_EQ(a.*field, b.*field) << text;
   }
 }
