@@ -7,8 +7,8 @@
 
 namespace pelundario {
 
-Application::Application(const Options& options, const Replay& replay)
-    : options_(options), replay_(replay) {}
+// No window, so no message box: the caller has printed the error already.
+void showStartupError(const std::string&) {}
 
 int Application::run() {
   std::fputs("pelundario: this build has no window (built without SDL); use --headless\n", stderr);
