@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 #include "synth/oscillator.h"
+#include "synth/repeated_add.h"
 #include "synth/voice_state.h"
 
 namespace pelundario {
@@ -218,6 +220,55 @@ size_t renderRun(VoiceState& state, const VoiceParams& p, int16_t* buffer, size_
   return f;
 }
 
+// A key that stays up while nothing glides: every sample is 0, the sweep
+// and the vibrato add zeros, so the frequency holds from the run's second
+// sample on. The whole run is then worked out at once, to the same bits as
+// sample by sample: the phase, the note counters and the vibrato's clock.
+bool isQuietRun(const VoiceState& s, const VoiceParams& p, Wave wave, Envelope e) {
+  return wave == Wave::KeyUp && e == Envelope::Held && p.sweepRate == 0 && s.vibratoStep == 0 &&
+         (p.playing == 0 || s.timeLeft >= 1);
+}
+
+// The vibrato over `samples` samples whose step is a zero: only its delay,
+// its countdown and the step's sign move (and a -0 offset may turn +0).
+void passVibratoOfZero(VoiceState& s, uint64_t samples) {
+  const uint32_t delay = s.vibratoDelayLeft;
+  uint64_t moving = samples;  // samples that find the delay run out
+  if (delay > 0) moving = delay <= samples ? samples - delay + 1 : 0;
+  s.vibratoDelayLeft = delay > samples ? delay - static_cast<uint32_t>(samples) : 0;
+  if (moving == 0) return;
+  const uint64_t toFirstTurn = s.vibratoCountdown >= 1 ? s.vibratoCountdown : 1;
+  const bool addsPlusZero = !std::signbit(s.vibratoStep) || moving > toFirstTurn;
+  if (addsPlusZero) s.vibratoOffset += 0.0;
+  if (moving < toFirstTurn) {
+    s.vibratoCountdown -= static_cast<int32_t>(moving);
+    return;
+  }
+  const uint64_t after = moving - toFirstTurn;
+  const uint64_t turns = 1 + after / VibratoHalfPeriod;
+  s.vibratoCountdown = static_cast<int32_t>(VibratoHalfPeriod - after % VibratoHalfPeriod);
+  if (turns % 2 == 1) s.vibratoStep = -s.vibratoStep;
+}
+
+size_t renderQuietRun(VoiceState& s, const VoiceParams& p, int16_t* buffer, size_t f, size_t frames,
+                      bool& stepDue) {
+  size_t samples = frames - f;
+  if (p.playing != 0) samples = std::min(samples, samplesUntilBelowOne(s.timeLeft));
+  std::fill(buffer + 2 * f, buffer + 2 * (f + samples), int16_t{0});
+  s.phase = advancePhase(s.phase, s.frequency, 1);
+  s.sweepOffset += p.sweepRate;
+  passVibratoOfZero(s, samples);
+  s.frequency =
+      std::clamp((s.sweepOffset + p.baseFrequency) + s.vibratoOffset, 0.0, Voice::FrequencyCeiling);
+  s.phase = advancePhase(s.phase, s.frequency, samples - 1);
+  if (p.playing != 0) {
+    s.timeLeft = repeatAdd(s.timeLeft, -1, samples);
+    s.gateLeft = repeatAdd(s.gateLeft, -1, samples);
+    stepDue = s.timeLeft < 1;
+  }
+  return f + samples;
+}
+
 template <Envelope E>
 size_t renderRunWith(Wave wave, VoiceState& s, const VoiceParams& p, int16_t* buffer, size_t f,
                      size_t frames, bool& stepDue) {
@@ -246,7 +297,9 @@ size_t renderRunOf(VoiceState& s, const VoiceParams& p, int16_t* buffer, size_t 
   // their time like this, between notes or stopped.
   const bool keyStaysUp = s.keyOn == 0 && p.tone != HoldingTone;
   const Wave wave = keyStaysUp ? Wave::KeyUp : oscillatorFor(p.tone).wave;
-  if (envelopeOf(s, p) == Envelope::Held) {
+  const Envelope shape = envelopeOf(s, p);
+  if (isQuietRun(s, p, wave, shape)) return renderQuietRun(s, p, buffer, f, frames, stepDue);
+  if (shape == Envelope::Held) {
     return renderRunWith<Envelope::Held>(wave, s, p, buffer, f, frames, stepDue);
   }
   return renderRunWith<Envelope::Moving>(wave, s, p, buffer, f, frames, stepDue);

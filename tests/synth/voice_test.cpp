@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -356,6 +357,115 @@ TEST_F(VoiceRender, MatchesTheVoiceWrittenOutSampleBySample) {
       voice.renderChannel(ch, real.data(), real.size() * 2);
       referenceVoice.renderChannel(ch, expected.data(), 1500);
       ASSERT_EQ(real, expected) << "channel " << ch << ", block " << block;
+    }
+  }
+}
+
+TEST_F(VoiceRender, SilentStretchesLeaveTheRecordAsSampleBySample) {
+  // A key that is up with nothing gliding is worked out a run at a time; the
+  // record must end bit for bit as the plain voice leaves it, zeros' signs
+  // included, and the note must end on the same sample.
+  struct Case {
+    const char* what;
+    void (*set)(Channel&);
+  } const cases[] = {
+      {"stopped, never started", [](Channel&) {}},
+      {"stopped after a note at 440 Hz",
+       [](Channel& c) {
+         c.frequency = c.baseFrequency = 440;
+         c.phase = 1234.5;
+       }},
+      {"a rest of a playing channel, gate long released",
+       [](Channel& c) {
+         c.playing = 1;
+         c.frequency = c.baseFrequency = 97.998859;
+         c.timeLeft = 5000.25;
+         c.gateLeft = -3000.75;
+       }},
+      {"a rest ending on the block's last sample",
+       [](Channel& c) {
+         c.playing = 1;
+         c.frequency = c.baseFrequency = 3520;
+         c.timeLeft = 1500;
+         c.gateLeft = 0.5;
+       }},
+      {"a rest whose gate is still running",
+       [](Channel& c) {
+         c.playing = 1;
+         c.frequency = c.baseFrequency = 1046.502261;
+         c.timeLeft = 900.5;
+         c.gateLeft = 600.125;
+       }},
+      {"a zero vibrato whose delay runs out and whose step turns",
+       [](Channel& c) {
+         c.frequency = c.baseFrequency = 659.255114;
+         c.vibratoDelayLeft = 700;
+         c.vibratoCountdown = 300;
+         c.vibratoStep = -0.0;
+         c.vibratoOffset = -0.0;
+       }},
+      {"a minus-zero vibrato that turns on the block's last sample",
+       [](Channel& c) {
+         c.frequency = c.baseFrequency = 587.329536;
+         c.vibratoCountdown = 1500;
+         c.vibratoStep = -0.0;
+         c.vibratoOffset = -0.0;
+       }},
+      {"a zero vibrato past its delay, countdown already spent",
+       [](Channel& c) {
+         c.frequency = c.baseFrequency = 123.470825;
+         c.vibratoCountdown = -5;
+         c.vibratoStep = 0.0;
+         c.vibratoOffset = -0.0;
+         c.sweepOffset = -0.0;
+         c.sweepRate = -0.0;
+       }},
+      {"a frequency that changes on the first sample",
+       [](Channel& c) {
+         c.frequency = 20000;
+         c.baseFrequency = 27.5;
+         c.sweepOffset = 12.25;
+       }},
+      {"a sweep left at a clamped frequency",
+       [](Channel& c) {
+         c.baseFrequency = 440;
+         c.sweepOffset = -900;
+       }},
+  };
+  for (const Case& c : cases) {
+    auto fast = std::make_unique<SoundEngine>();
+    auto plain = std::make_unique<SoundEngine>();
+    Voice fastVoice(*fast);
+    test::ReferenceVoice referenceVoice(*plain);
+    for (SoundEngine* e : {fast.get(), plain.get()}) {
+      Channel& ch = e->channel(4);
+      ch.keyOn = 0;
+      ch.tone = 2;
+      ch.envelopePhase = Sustain;
+      ch.envelopeLevel = 0.5;
+      ch.envelopeRestart = 0;
+      c.set(ch);
+    }
+    std::vector<int16_t> real(1500 * 2, 1), expected(1500 * 2, 1);
+    for (int block = 0; block < 40; ++block) {
+      fastVoice.renderChannel(4, real.data(), real.size() * 2);
+      referenceVoice.renderChannel(4, expected.data(), 1500);
+      ASSERT_EQ(real, expected) << c.what << ", block " << block;
+      const Channel& a = fast->channel(4);
+      const Channel& b = plain->channel(4);
+      double Channel::*const doubles[] = {
+          &Channel::phase,       &Channel::frequency,     &Channel::sweepOffset,
+          &Channel::vibratoStep, &Channel::vibratoOffset, &Channel::timeLeft,
+          &Channel::gateLeft,    &Channel::noisePhase,    &Channel::envelopeLevel};
+      for (double Channel::*field : doubles) {
+        ASSERT_EQ(std::bit_cast<uint64_t>(a.*field), std::bit_cast<uint64_t>(b.*field))
+            << c.what << ", block " << block << ": " << a.*field << " against " << b.*field;
+      }
+      ASSERT_EQ(a.vibratoDelayLeft, b.vibratoDelayLeft) << c.what;
+      ASSERT_EQ(a.vibratoCountdown, b.vibratoCountdown) << c.what;
+      ASSERT_EQ(a.keyOn, b.keyOn) << c.what;
+      ASSERT_EQ(a.playing, b.playing) << c.what;
+      ASSERT_EQ(a.pc, b.pc) << c.what;
     }
   }
 }
