@@ -88,7 +88,8 @@ double repeatAdd(double x, double d, uint64_t times) {
 }
 
 double advancePhase(double phase, double frequency, uint64_t times) {
-  if (times == 0) return phase;
+  // Below this the phase's binades hold fewer than about eight samples.
+  const double shortRuns = 16 * frequency;
   while (times > 0) {
     double next = phase + frequency;
     --times;
@@ -97,6 +98,10 @@ double advancePhase(double phase, double frequency, uint64_t times) {
       continue;
     }
     if (frequency == 0) return next;  // it stands still; one addition settled a zero's sign
+    if (next < shortRuns) {  // a binade of a few samples: adding is cheaper than a run
+      phase = next;
+      continue;
+    }
     double far = next;
     const uint64_t runs = times > 0 ? linearRun(phase, next, frequency, times, true, far) : 0;
     times -= runs;
