@@ -5,6 +5,7 @@
 // loader gave them when the game used it: a channel of n bits is widened to 8
 // as value x 255 / (2^n - 1) rounded down (5-bit 31 is 255, 16 is 131), alpha
 // is dropped, never blended.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -104,9 +105,13 @@ struct ChannelMask {
   }
 };
 
-// Decodes the pixels of a file whose bytes are all in data. False for a
-// palette index past the palette, or headers that point past the data.
-bool decodePixels(const std::vector<uint8_t>& data, const BmpLayout& l, Image& image) {
+// The file's bytes up to the end of its pixels (dataEnd): the part before the
+// pixels in `head` (with palette or masks, even where they reach into the
+// pixels), the rows read one at a time, so that a picture never sits in
+// memory twice. False for a palette index past the palette, or headers that
+// point past the data.
+bool decodePixels(const std::vector<uint8_t>& head, uint64_t dataEnd, std::FILE* file,
+                  const BmpLayout& l, Image& image) {
   const uint64_t infoEnd = FileHeaderBytes + l.infoSize;
   std::vector<uint32_t> palette;
   uint32_t masks[3] = {0x00FF0000, 0x0000FF00, 0x000000FF};  // 32-bit default
@@ -115,9 +120,9 @@ bool decodePixels(const std::vector<uint8_t>& data, const BmpLayout& l, Image& i
     const uint32_t count = l.coloursUsed == 0 ? most : l.coloursUsed;
     if (count > most) return false;
     const uint32_t entryBytes = l.infoSize == CoreHeaderBytes ? 3 : 4;  // blue, green, red
-    if (infoEnd + uint64_t{count} * entryBytes > data.size()) return false;
+    if (infoEnd + uint64_t{count} * entryBytes > dataEnd) return false;
     for (uint32_t i = 0; i < count; ++i) {
-      const uint8_t* e = data.data() + infoEnd + i * entryBytes;
+      const uint8_t* e = head.data() + infoEnd + i * entryBytes;
       palette.push_back(static_cast<uint32_t>(e[2]) << 16 | e[1] << 8 | e[0]);
     }
   } else if (l.bitsPerPixel == 16) {
@@ -127,17 +132,20 @@ bool decodePixels(const std::vector<uint8_t>& data, const BmpLayout& l, Image& i
   // hold them; only 16- and 32-bit pictures use them.
   if (l.compression == BitFields && (l.bitsPerPixel == 16 || l.bitsPerPixel == 32)) {
     constexpr uint64_t MasksAt = FileHeaderBytes + 40;
-    if (MasksAt + 12 > data.size()) return false;
-    for (int i = 0; i < 3; ++i) masks[i] = read32(data.data() + MasksAt + 4 * i);
+    if (MasksAt + 12 > dataEnd) return false;
+    for (int i = 0; i < 3; ++i) masks[i] = read32(head.data() + MasksAt + 4 * i);
   }
   const ChannelMask red(masks[0]), green(masks[1]), blue(masks[2]);
 
   image.width = l.width;
   image.height = l.height;
   image.pixels.resize(static_cast<size_t>(l.width) * static_cast<size_t>(l.height));
-  for (int y = 0; y < l.height; ++y) {
-    const int storedRow = l.topDown ? y : l.height - 1 - y;
-    const uint8_t* row = data.data() + l.pixelOffset + l.rowBytes * storedRow;
+  std::vector<uint8_t> stored(l.rowBytes);
+  if (std::fseek(file, static_cast<long>(l.pixelOffset), SEEK_SET) != 0) return false;
+  for (int storedRow = 0; storedRow < l.height; ++storedRow) {
+    if (std::fread(stored.data(), 1, stored.size(), file) != stored.size()) return false;
+    const uint8_t* row = stored.data();
+    const int y = l.topDown ? storedRow : l.height - 1 - storedRow;
     uint32_t* out = image.pixels.data() + static_cast<size_t>(y) * l.width;
     for (int x = 0; x < l.width; ++x) {
       switch (l.bitsPerPixel) {
@@ -178,17 +186,21 @@ bool decodeBmp(const std::string& path, Image& out) {
   if (std::fseek(file, 0, SEEK_END) == 0) fileSize = std::ftell(file);
   BmpLayout layout;
   // The pixels end the part of the file that is read; palette and masks
-  // come before them in any file a program writes.
-  std::vector<uint8_t> data;
+  // come before them in any file a program writes, but may reach into them.
+  std::vector<uint8_t> head;
+  uint64_t dataEnd = 0;
   bool ok = headerIsSane(header, got, fileSize, layout);
   if (ok) {
-    data.resize(layout.pixelOffset + layout.rowBytes * static_cast<uint64_t>(layout.height));
+    dataEnd = layout.pixelOffset + layout.rowBytes * static_cast<uint64_t>(layout.height);
+    constexpr uint64_t LargestPrefix = FileHeaderBytes + 124 + 256 * 4;  // V5 header, 256 colours
+    head.resize(std::min(dataEnd, std::max<uint64_t>(layout.pixelOffset, LargestPrefix)));
     ok = std::fseek(file, 0, SEEK_SET) == 0 &&
-         std::fread(data.data(), 1, data.size(), file) == data.size();
+         std::fread(head.data(), 1, head.size(), file) == head.size();
   }
-  std::fclose(file);
   Image image;
-  if (!ok || !decodePixels(data, layout, image)) return false;
+  ok = ok && decodePixels(head, dataEnd, file, layout, image);
+  std::fclose(file);
+  if (!ok) return false;
   out = std::move(image);
   return true;
 }
