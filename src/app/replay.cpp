@@ -103,8 +103,11 @@ bool Replay::parse(std::string_view text, Replay& out, std::string& error) {
 
 bool Replay::load(const std::string& path, Replay& out, std::string& error) {
   std::vector<uint8_t> bytes;
-  if (!platform::readFile(path, bytes)) {
-    error = "cannot read replay file " + path;
+  const platform::ReadResult read = platform::readFile(path, bytes, MaxFileBytes);
+  if (read != platform::ReadResult::Ok) {
+    error = read == platform::ReadResult::CannotOpen
+                ? "cannot read replay file " + path
+                : "replay " + platform::describeRead(read, path, MaxFileBytes);
     return false;
   }
   const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());

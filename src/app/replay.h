@@ -23,6 +23,9 @@ class Replay {
  public:
   // The longest replay accepted: about 19 days of frames at 60 per second.
   static constexpr uint64_t MaxFrames = 100'000'000;  // frames
+  // The largest replay file read; a recording of MaxFrames frames in which
+  // the input changes every few frames still fits.
+  static constexpr size_t MaxFileBytes = 256 * 1024 * 1024;  // bytes
 
   // Parses replay text. False with a one-line message naming the line for
   // anything that is not a comment, an empty line or three fitting numbers;

@@ -1,5 +1,8 @@
 #include "app/song_texts.h"
 
+#include <cstdio>
+
+#include "music/song_splitter.h"
 #include "platform/platform.h"
 
 namespace pelundario {
@@ -19,7 +22,15 @@ void SongTexts::loadSongs() {
   for (int i = 0; i < SongCount; ++i) {
     std::vector<uint8_t> bytes;
     texts_[i].clear();
-    if (platform::readFile(platform::nativePath(SongFiles[i]), bytes)) texts_[i] = std::move(bytes);
+    const std::string path = platform::nativePath(SongFiles[i]);
+    const platform::ReadResult read = platform::readFile(path, bytes, MaxSongFileBytes);
+    if (read == platform::ReadResult::Ok) {
+      texts_[i] = std::move(bytes);
+    } else if (read != platform::ReadResult::CannotOpen) {
+      // A missing song is silent by design; one the game refused is worth a word.
+      std::fprintf(stderr, "pelundario: %s\n",
+                   platform::describeRead(read, path, MaxSongFileBytes).c_str());
+    }
   }
 }
 

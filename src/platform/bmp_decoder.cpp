@@ -1,19 +1,25 @@
-// Decodes BMP files with SDL's loader. The header is checked here first, so
-// that a file claiming a picture far larger than itself is refused before SDL
-// allocates anything for it.
+// Decodes BMP files with SDL's loader. The file is read with a bound, and the
+// header is checked here first, so that a file claiming a picture far larger
+// than itself is refused before SDL allocates anything for it.
 #include <SDL.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 #include "platform/platform.h"
 
 namespace pelundario::platform {
 namespace {
 
-constexpr long FileHeaderBytes = 14;
+constexpr size_t FileHeaderBytes = 14;
+constexpr size_t LargestInfoHeader = 124;  // BITMAPV5HEADER
 constexpr int MaxSide = 8192;  // px, far beyond any picture of the game
+// The largest file worth reading: a MaxSide x MaxSide picture of 32-bit
+// pixels behind the largest headers and a full 256-colour palette.
+constexpr size_t MaxBmpBytes = FileHeaderBytes + LargestInfoHeader + 256 * 4 +
+                               size_t{MaxSide} * MaxSide * 4;  // bytes
 
 uint32_t read16(const uint8_t* at) {
   return at[0] | (at[1] << 8);
@@ -27,35 +33,29 @@ bool isInfoHeaderSize(uint32_t size) {
   return size == 40 || size == 52 || size == 56 || size == 108 || size == 124;
 }
 
-// True when the file is a plain BMP whose stored pixels fit inside it. Only
-// uncompressed and bit-field pictures pass: a run-length picture can claim
-// any size from a few bytes, so its size says nothing about the file.
-bool headerIsSane(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return false;
-  uint8_t header[FileHeaderBytes + 40] = {};
-  long fileSize = -1;
-  size_t got = std::fread(header, 1, sizeof header, file);
-  if (std::fseek(file, 0, SEEK_END) == 0) fileSize = std::ftell(file);
-  std::fclose(file);
-  if (fileSize < 0 || got < FileHeaderBytes + 12) return false;
-  if (header[0] != 'B' || header[1] != 'M') return false;
+// True when the bytes are a plain BMP whose stored pixels fit inside them.
+// Only uncompressed and bit-field pictures pass: a run-length picture can
+// claim any size from a few bytes, so its size says nothing about the file.
+bool headerIsSane(const uint8_t* data, size_t size) {
+  if (size < FileHeaderBytes + 12) return false;
+  if (data[0] != 'B' || data[1] != 'M') return false;
+  const uint8_t* info = data + FileHeaderBytes;
 
-  const uint64_t pixelOffset = read32(header + 10);
-  const uint32_t infoSize = read32(header + 14);
+  const uint64_t pixelOffset = read32(data + 10);
+  const uint32_t infoSize = read32(info);
   int64_t width = 0;
   int64_t height = 0;
   uint32_t bitsPerPixel = 0;
   uint32_t compression = 0;
   if (infoSize == 12) {  // the old core header: 16-bit sizes
-    width = read16(header + 18);
-    height = read16(header + 20);
-    bitsPerPixel = read16(header + 24);
-  } else if (isInfoHeaderSize(infoSize) && got >= sizeof header) {
-    width = static_cast<int32_t>(read32(header + 18));
-    height = std::llabs(static_cast<int32_t>(read32(header + 22)));  // negative: top-down
-    bitsPerPixel = read16(header + 28);
-    compression = read32(header + 30);
+    width = read16(info + 4);
+    height = read16(info + 6);
+    bitsPerPixel = read16(info + 10);
+  } else if (isInfoHeaderSize(infoSize) && size >= FileHeaderBytes + 40) {
+    width = static_cast<int32_t>(read32(info + 4));
+    height = std::llabs(static_cast<int32_t>(read32(info + 8)));  // negative: top-down
+    bitsPerPixel = read16(info + 14);
+    compression = read32(info + 16);
   } else {
     return false;
   }
@@ -68,14 +68,26 @@ bool headerIsSane(const std::string& path) {
   }
   if (pixelOffset < static_cast<uint64_t>(FileHeaderBytes + infoSize)) return false;
   const uint64_t rowBytes = (static_cast<uint64_t>(width) * bitsPerPixel + 31) / 32 * 4;
-  return pixelOffset + rowBytes * static_cast<uint64_t>(height) <= static_cast<uint64_t>(fileSize);
+  return pixelOffset + rowBytes * static_cast<uint64_t>(height) <= size;
 }
 
 }  // namespace
 
 bool decodeBmp(const std::string& path, Image& out) {
-  if (!headerIsSane(path)) return false;
-  SDL_RWops* stream = SDL_RWFromFile(path.c_str(), "rb");
+  std::vector<uint8_t> bytes;
+  const ReadResult read = readFile(path, bytes, MaxBmpBytes);
+  if (read != ReadResult::Ok) {
+    // A missing picture is simply not drawn; a refused one gets a word.
+    if (read != ReadResult::CannotOpen)
+      std::fprintf(stderr, "pelundario: %s\n", describeRead(read, path, MaxBmpBytes).c_str());
+    return false;
+  }
+  return decodeBmp(bytes.data(), bytes.size(), out);
+}
+
+bool decodeBmp(const uint8_t* data, size_t size, Image& out) {
+  if (data == nullptr || size > MaxBmpBytes || !headerIsSane(data, size)) return false;
+  SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
   if (stream == nullptr) return false;
   SDL_Surface* loaded = SDL_LoadBMP_RW(stream, 1);  // closes the stream
   if (loaded == nullptr) return false;

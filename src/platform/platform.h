@@ -87,6 +87,8 @@ class Display {
 // Decodes a BMP file into 32-bit pixels. False for anything that is not a
 // readable BMP of sane size; out is then left untouched.
 bool decodeBmp(const std::string& path, Image& out);
+// The same for a BMP file already in memory.
+bool decodeBmp(const uint8_t* data, size_t size, Image& out);
 
 // The plain system-font text output: draws text (the game's Shift-JIS
 // bytes) into a ScreenWidth x ScreenHeight pixel buffer at (x, y), black on
@@ -142,26 +144,76 @@ bool raiseThreadPriority();
 // The game names its files as "img\parts.bmp"; this gives the local form.
 std::string nativePath(const std::string& gamePath);
 
-// Reads a whole file. False when it cannot be opened or read.
-bool readFile(const std::string& path, std::vector<uint8_t>& out);
+// What a bounded read found.
+enum class ReadResult : uint8_t {
+  Ok,
+  CannotOpen,      // missing, or no permission
+  NotRegularFile,  // a directory, FIFO, device or socket: never read
+  TooLarge,        // more than the caller's bound
+  ReadError
+};
+
+// Whether a file longer than the bound is refused or read as its first bytes.
+enum class Overlong : uint8_t { Refuse, KeepPrefix };
+
+// Reads a regular file of at most maxBytes bytes whole. Anything else is
+// refused without waiting on it (a FIFO or device never blocks the caller);
+// a longer file is TooLarge, or with KeepPrefix its first maxBytes bytes.
+// out is changed only on Ok.
+ReadResult readFile(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes,
+                    Overlong overlong = Overlong::Refuse);
+
+// One line for a failed read, naming the file ("img/title.bmp is not a
+// regular file"), without a trailing newline.
+std::string describeRead(ReadResult result, const std::string& path, size_t maxBytes);
 
 // Creates or truncates a file and writes data to it (outputs such as
-// screenshots and recordings; the ranking uses FileWriter). False on failure.
+// screenshots and sound files; the ranking uses FileWriter). False on failure.
 bool writeFile(const std::string& path, const uint8_t* data, size_t size);
+
+// True when a file could be written at path now: an existing file that can
+// be opened for writing, or a missing one in a folder that takes new files.
+// Leaves nothing behind and changes no existing file.
+bool canCreateFile(const std::string& path);
 
 // The steps of an atomic file replacement, as a seam so tests can make any
 // step fail.
 class FileWriter {
  public:
   virtual ~FileWriter() = default;
-  // Writes data under a temporary name beside path, flushes it to disk and
-  // renames it over path. False when any step fails; path is then unchanged.
+  // Writes data under a fresh temporary name beside path, flushes it to disk
+  // and renames it over path. False when any step fails; path is then
+  // unchanged.
   virtual bool replaceFile(const std::string& path, const uint8_t* data, size_t size);
 
  protected:
-  virtual bool writeTemporary(const std::string& tempPath, const uint8_t* data, size_t size);
+  // Creates a new file with an unpredictable name beside path (never through
+  // a link planted there), names it in tempPath and writes data to it.
+  virtual bool writeTemporary(const std::string& path, const uint8_t* data, size_t size,
+                              std::string& tempPath);
   virtual bool renameOver(const std::string& tempPath, const std::string& path);
   virtual void removeTemporary(const std::string& tempPath);
+};
+
+// Removes the temporaries that replaceFile left beside path when the process
+// was killed during a write. Only for callers that hold path's FileLock, so
+// no live writer loses its file.
+void removeStaleTemporaries(const std::string& path);
+
+// An exclusive advisory lock on "<path>.lock", held from construction to
+// destruction, that serialises read-merge-write cycles of several processes.
+// Waits for another holder. locked() is false when the lock file cannot be
+// opened (a read-only folder, a link in its place): callers go on unlocked.
+class FileLock {
+ public:
+  explicit FileLock(const std::string& path);
+  ~FileLock();
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+  bool locked() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
 };
 
 // A modal message with one OK button (stderr when there is no window).
