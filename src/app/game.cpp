@@ -13,7 +13,7 @@ Game::Game(const PlatformServices& services)
       ranking_(screen_, services.fileWriter, services.messageBox),
       screens_(flow_, input_, screen_, effects_, audio_, puzzle_, ranking_, songs_) {
   // Without a device the game runs silent; nothing more to do about it here.
-  audio_.startAudio();
+  audio_.startAudio(AudioStart::InBackground);
 }
 
 Game::~Game() {
@@ -29,8 +29,10 @@ void Game::closeWindow() {
   if (!windowOpen_) return;
   windowOpen_ = false;
   // Before the loading frame the table holds no results of its own; saving
-  // it then would overwrite the file's results with zeros.
-  if (screens_.loaded()) ranking_.saveRanking();
+  // it then would overwrite the file's results with zeros. A modal box here
+  // would keep a logout's SIGTERM waiting for a click, so a failure is told
+  // on stderr.
+  if (screens_.loaded()) ranking_.saveRanking(SaveFailureNotice::Stderr);
   screen_.releaseSurface();
   audio_.freeAllChannelTexts();
   songs_.freeSongs();
