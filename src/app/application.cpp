@@ -29,7 +29,9 @@ int Application::run() {
 
   EventLoop loop(sdl, game);
   loop.setBeforeFrame([&](uint64_t frame) { replayInput.setFrame(frame); });
-  loop.setAfterFrame([&](uint64_t) { recorder.recordFrame(game.input()); });
+  // Without --record nothing is kept: a long session must not grow.
+  if (!options_.record.empty())
+    loop.setAfterFrame([&](uint64_t) { recorder.recordFrame(game.input()); });
   loop.run();
 
   game.closeWindow();

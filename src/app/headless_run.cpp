@@ -34,6 +34,22 @@ HeadlessRun::~HeadlessRun() {
 }
 
 bool HeadlessRun::setOutputs(const HeadlessOutputs& outputs, std::string& error) {
+  // Every output is checked before the first frame, so a mistyped folder
+  // costs no run, and nothing (ranking.dat included) is written.
+  const struct {
+    const std::string& path;
+    const char* what;
+  } laterOutputs[] = {
+      {outputs.screenshot, "screenshot"},
+      {outputs.wav, "sound file"},
+      {outputs.record, "replay"},
+  };
+  for (const auto& output : laterOutputs) {
+    if (!output.path.empty() && !platform::canCreateFile(output.path)) {
+      error = std::string("cannot create ") + output.what + " " + output.path;
+      return false;
+    }
+  }
   if (!outputs.trace.empty()) {
     trace_ = std::fopen(outputs.trace.c_str(), "wb");
     if (trace_ == nullptr) {
@@ -68,7 +84,7 @@ bool HeadlessRun::runFrame(ReplayFrame input) {
     elapsedMs_ += wait;
   }
   game_->audio().renderUntil(samplesDueAt(elapsedMs_));
-  recorder_.recordFrame(game_->input());
+  if (!outputs_.record.empty()) recorder_.recordFrame(game_->input());
   if (trace_ != nullptr) {
     char line[TraceLineCapacity];
     const size_t length = formatTraceLine(*game_, game_->framesRun(), line);

@@ -33,8 +33,9 @@ class HeadlessRun {
   HeadlessRun(const HeadlessRun&) = delete;
   HeadlessRun& operator=(const HeadlessRun&) = delete;
 
-  // Opens the trace file and starts collecting sound for the WAV file.
-  // False with a one-line message when the trace file cannot be created.
+  // Checks that every output file can be created, opens the trace file and
+  // starts collecting sound for the WAV file. False with a one-line message
+  // when one of them cannot be created; nothing has been written then.
   bool setOutputs(const HeadlessOutputs& outputs, std::string& error);
 
   // Runs the next frame of the schedule with its replayed input, renders
@@ -53,6 +54,8 @@ class HeadlessRun {
   Game& game() { return *game_; }
   platform::HeadlessPlatform& platform() { return platform_; }
   uint64_t framesRun() const { return game_->framesRun(); }
+  // What has been recorded: nothing unless a recording was asked for.
+  const Replay& recorded() const { return recorder_.replay(); }
 
  private:
   void renderSoundUntilNow();

@@ -11,21 +11,30 @@ AudioOutput::~AudioOutput() {
   stopAudio();
 }
 
-void AudioOutput::startAudio() {
-  if (device_ == nullptr || deviceOpen_) return;
-  openAudioDevice();
-}
-
-bool AudioOutput::openAudioDevice() {
-  if (!device_->open()) return false;
-  deviceOpen_ = true;
+void AudioOutput::startAudio(AudioStart start) {
+  if (device_ == nullptr || renderThread_.joinable()) return;
   stopRequested_ = false;
-  threadRunning_ = true;
+  {
+    std::lock_guard<std::mutex> guard(openLock_);
+    opening_ = true;
+  }
   renderThread_ = std::thread(&AudioOutput::renderLoop, this);
-  return true;
+  if (start == AudioStart::InBackground) return;
+  std::unique_lock<std::mutex> wait(openLock_);
+  openDone_.wait(wait, [this] { return !opening_; });
 }
 
 void AudioOutput::renderLoop() {
+  // Opening may block (a busy or remote sound server); only this thread waits.
+  const bool opened = device_->open();
+  {
+    std::lock_guard<std::mutex> guard(openLock_);
+    deviceOpen_ = opened;
+    threadRunning_ = opened;
+    opening_ = false;
+  }
+  openDone_.notify_all();
+  if (!opened) return;
   platform::raiseThreadPriority();
   int i = 0;
   while (!stopRequested_) {
@@ -49,7 +58,14 @@ void AudioOutput::renderLoop() {
 void AudioOutput::stopAudio() {
   if (renderThread_.joinable()) {
     stopRequested_ = true;
-    device_->signal();
+    // A thread still opening sees the request once the open returns; the
+    // device may not be touched from here until then.
+    bool opening = false;
+    {
+      std::lock_guard<std::mutex> guard(openLock_);
+      opening = opening_;
+    }
+    if (!opening) device_->signal();
     renderThread_.join();
   }
   closeAudioDevice();

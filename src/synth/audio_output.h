@@ -7,6 +7,7 @@
 
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -19,6 +20,11 @@
 #include "synth/mixer.h"
 
 namespace pelundario {
+
+// Whether startAudio waits for the device to open (tools, which need sound
+// or nothing) or returns at once (the game: a device whose open blocks must
+// not keep the window away; play is silent until it is ready).
+enum class AudioStart : uint8_t { WaitForDevice, InBackground };
 
 class AudioOutput final : public SoundRequests {
  public:
@@ -33,10 +39,10 @@ class AudioOutput final : public SoundRequests {
   AudioOutput(const AudioOutput&) = delete;
   AudioOutput& operator=(const AudioOutput&) = delete;
 
-  // Opens the device and starts the render thread, which first queues a
-  // silent block. Does nothing in lock-step mode, when already started, or
-  // when the device cannot be opened (the game then runs silent).
-  void startAudio();
+  // Starts the render thread, which opens the device and first queues a
+  // silent block. Does nothing in lock-step mode or when already started;
+  // when the device cannot be opened the game runs silent.
+  void startAudio(AudioStart start = AudioStart::WaitForDevice);
   // Ends the render thread, then closes the device. Idempotent.
   void stopAudio();
 
@@ -52,6 +58,7 @@ class AudioOutput final : public SoundRequests {
   // How long the render thread waits for the device before giving it up;
   // set it before startAudio.
   void setWaitTimeout(uint32_t ms) { waitMs_ = ms; }
+  // True while the render thread streams to an open device.
   bool renderThreadRunning() const { return threadRunning_.load(); }
 
   void playEffect(int id) override;
@@ -67,7 +74,6 @@ class AudioOutput final : public SoundRequests {
  private:
   using Block = std::array<int16_t, platform::BlockFrames * 2>;
 
-  bool openAudioDevice();
   void closeAudioDevice();
   void renderLoop();
   // Mixes one block and hands it to the sink; the caller holds lock_.
@@ -81,7 +87,11 @@ class AudioOutput final : public SoundRequests {
   std::atomic<bool> stopRequested_{false};
   std::atomic<bool> threadRunning_{false};
   std::atomic<uint64_t> renderedFrames_{0};
-  bool deviceOpen_ = false;
+  std::atomic<bool> deviceOpen_{false};
+  // The open's outcome, for a startAudio that waits for it.
+  std::mutex openLock_;
+  std::condition_variable openDone_;
+  bool opening_ = false;  // guarded by openLock_
   uint32_t waitMs_ = DefaultWaitMs;
   BlockSink sink_;
   std::array<Block, 2> blocks_{};

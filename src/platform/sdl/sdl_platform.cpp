@@ -6,8 +6,16 @@
 #include <malloc.h>
 #endif
 
+#include <signal.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <thread>
 
 namespace pelundario::platform {
 
@@ -70,6 +78,23 @@ bool invisibleVideoDriver() {
   return asked == nullptr || SDL_strstr(asked, driver) == nullptr;
 }
 
+// A signal handler can reach nothing but a static; set while the message
+// box is up and a quit signal came.
+std::atomic<bool> quitSignalled{false};
+
+extern "C" void onQuitSignal(int) {
+  quitSignalled.store(true);
+}
+
+constexpr int QuitPollMs = 50;  // ms between the watcher's looks
+
+// Ends the processes that a thread started (SDL's message box child).
+void killChildrenOf(pid_t thread) {
+  std::ifstream children("/proc/self/task/" + std::to_string(thread) + "/children");
+  pid_t child = 0;
+  while (children >> child) ::kill(child, SIGKILL);
+}
+
 }  // namespace
 
 SdlPlatform::SdlPlatform() {
@@ -119,20 +144,20 @@ void SdlPlatform::destroyWindow() {
 }
 
 void SdlPlatform::setIconFromFile() {
-  SDL_Surface* loaded = SDL_LoadBMP(IconPath);
-  if (loaded == nullptr) return;
-  SDL_Surface* icon = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(loaded);
-  if (icon == nullptr) return;
+  // Through the game's own decoder, so a hostile icon file is read with the
+  // same bounds as every picture.
+  Image picture;
+  if (!decodeBmp(IconPath, picture)) return;
   // The key colour becomes alpha here rather than trusting every window
   // system's handling of a colour-keyed icon.
-  for (int y = 0; y < icon->h; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(icon->pixels) + y * icon->pitch);
-    for (int x = 0; x < icon->w; ++x) {
-      const uint32_t rgb = row[x] & 0x00FFFFFF;
-      row[x] = rgb == IconKey ? 0 : rgb | 0xFF000000u;
-    }
+  for (uint32_t& pixel : picture.pixels) {
+    const uint32_t rgb = pixel & 0x00FFFFFF;
+    pixel = rgb == IconKey ? 0 : rgb | 0xFF000000u;
   }
+  SDL_Surface* icon =
+      SDL_CreateRGBSurfaceWithFormatFrom(picture.pixels.data(), picture.width, picture.height, 32,
+                                         picture.width * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (icon == nullptr) return;
   SDL_SetWindowIcon(window_, icon);
   SDL_FreeSurface(icon);
 }
@@ -226,6 +251,7 @@ Event SdlPlatform::translate(const SDL_Event& event) {
 }
 
 Event SdlPlatform::pollEvent() {
+  if (quitPending_) return Event::Quit;
   if (!videoReady_) return Event::None;
   SDL_Event event;
   if (SDL_PollEvent(&event) == 0) return Event::None;
@@ -233,6 +259,7 @@ Event SdlPlatform::pollEvent() {
 }
 
 Event SdlPlatform::waitEvent(uint32_t timeoutMs) {
+  if (quitPending_) return Event::Quit;
   if (!videoReady_) return Event::None;
   SDL_Event event;
   const int timeout = static_cast<int>(std::min<uint32_t>(timeoutMs, INT32_MAX));
@@ -241,7 +268,39 @@ Event SdlPlatform::waitEvent(uint32_t timeoutMs) {
 }
 
 void SdlPlatform::show(const char* text) {
-  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", text, nullptr) != 0) {
+  // The box is modal and SDL's own SIGINT / SIGTERM handling only queues an
+  // event that nobody reads while it is up, so a logout would wait for a
+  // click. While it shows, a signal is caught here instead, and a watcher
+  // takes the box down (SDL shows it from a child process) so that the game
+  // can end.
+  quitSignalled.store(false);
+  struct sigaction catchQuit = {};
+  catchQuit.sa_handler = onQuitSignal;
+  sigemptyset(&catchQuit.sa_mask);
+  struct sigaction previousInt = {}, previousTerm = {};
+  sigaction(SIGINT, &catchQuit, &previousInt);
+  sigaction(SIGTERM, &catchQuit, &previousTerm);
+
+  const pid_t showingThread = static_cast<pid_t>(::syscall(SYS_gettid));
+  std::atomic<bool> boxClosed{false};
+  std::thread watcher([&] {
+    while (!boxClosed.load()) {
+      if (quitSignalled.load()) {
+        killChildrenOf(showingThread);
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(QuitPollMs));
+    }
+  });
+  const bool shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", text, nullptr) == 0;
+  boxClosed.store(true);
+  watcher.join();
+  sigaction(SIGINT, &previousInt, nullptr);
+  sigaction(SIGTERM, &previousTerm, nullptr);
+  if (quitSignalled.load()) {
+    quitPending_ = true;
+    std::fprintf(stderr, "%s\n", text);
+  } else if (!shown) {
     std::fprintf(stderr, "%s\n", text);
   }
 }

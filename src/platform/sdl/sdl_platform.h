@@ -45,6 +45,8 @@ class SdlPlatform final : public Clock,
   Event pollEvent() override;
   // Returns the event it took, to be handled like pollEvent's.
   Event waitEvent(uint32_t timeoutMs) override;
+  // The modal box; a SIGINT or SIGTERM while it is up closes it, and the
+  // next event is then Quit.
   void show(const char* text) override;
 
  private:
@@ -59,6 +61,7 @@ class SdlPlatform final : public Clock,
   _SDL_Joystick* joystick_ = nullptr;
   int32_t joystickId_ = -1;          // SDL instance id of joystick_
   FramePresenter presenter_;
+  bool quitPending_ = false;  // a quit signal took the message box down
 };
 
 }  // namespace pelundario::platform
