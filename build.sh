@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Pelundario's one entry point: installs what is missing, builds, and then
-# plays the game (./build.sh play) or runs the whole test suite
-# (./build.sh test). Works as root, or through sudo otherwise.
+# plays the game (./build.sh play), runs the whole test suite
+# (./build.sh test) or fuzzes every parser for SECONDS each
+# (./build.sh fuzz SECONDS, see scripts/fuzz.sh). Works as root, or through
+# sudo otherwise.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -10,6 +12,7 @@ shift || true
 
 runtime_packages=(cmake ninja-build g++ pkg-config libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev)
 test_packages=(xvfb xdotool x11-utils imagemagick xfonts-base procps)
+fuzz_packages=(clang libclang-rt-14-dev)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -49,8 +52,15 @@ case "$mode" in
     TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
       ctest --test-dir build-tsan --output-on-failure -L tsan
     ;;
+  fuzz-tools)
+    install_missing "${runtime_packages[@]}" "${fuzz_packages[@]}"
+    ;;
+  fuzz)
+    install_missing "${runtime_packages[@]}" "${fuzz_packages[@]}"
+    exec scripts/fuzz.sh "$@"
+    ;;
   *)
-    echo "usage: ./build.sh play [game options] | ./build.sh test" >&2
+    echo "usage: ./build.sh play [game options] | ./build.sh test | ./build.sh fuzz [SECONDS]" >&2
     exit 2
     ;;
 esac
