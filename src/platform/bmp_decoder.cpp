@@ -15,11 +15,11 @@ namespace {
 
 constexpr size_t FileHeaderBytes = 14;
 constexpr size_t LargestInfoHeader = 124;  // BITMAPV5HEADER
-constexpr int MaxSide = 8192;  // px, far beyond any picture of the game
+constexpr int MaxSide = 8192;              // px, far beyond any picture of the game
 // The largest file worth reading: a MaxSide x MaxSide picture of 32-bit
 // pixels behind the largest headers and a full 256-colour palette.
-constexpr size_t MaxBmpBytes = FileHeaderBytes + LargestInfoHeader + 256 * 4 +
-                               size_t{MaxSide} * MaxSide * 4;  // bytes
+constexpr size_t MaxBmpBytes =
+    FileHeaderBytes + LargestInfoHeader + 256 * 4 + size_t{MaxSide} * MaxSide * 4;  // bytes
 
 uint32_t read16(const uint8_t* at) {
   return at[0] | (at[1] << 8);

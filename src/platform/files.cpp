@@ -20,7 +20,7 @@ namespace pelundario::platform {
 
 namespace {
 
-constexpr size_t ReadChunk = 64 * 1024;  // bytes
+constexpr size_t ReadChunk = 64 * 1024;          // bytes
 constexpr const char* TemporaryInfix = ".tmp-";  // "ranking.dat.tmp-Ab12Cd"
 
 // The directory that holds path, for syncing the rename into it.
@@ -205,8 +205,8 @@ void removeStaleTemporaries(const std::string& path) {
 }
 
 FileLock::FileLock(const std::string& path) {
-  fd_ = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
-               0644);
+  fd_ =
+      ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0644);
   if (fd_ < 0) return;
   while (::flock(fd_, LOCK_EX) != 0) {
     if (errno == EINTR) continue;

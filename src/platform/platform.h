@@ -53,8 +53,8 @@ struct JoystickSample {
 class InputDevice {
  public:
   virtual ~InputDevice() = default;
-  virtual bool keyHeld(Key key) = 0;             // held at this moment
-  virtual JoystickSample readJoystick() = 0;     // the first joystick now
+  virtual bool keyHeld(Key key) = 0;          // held at this moment
+  virtual JoystickSample readJoystick() = 0;  // the first joystick now
 };
 
 // ---- Picture -------------------------------------------------------------
@@ -107,14 +107,14 @@ enum class Event : uint8_t {
 class EventSource {
  public:
   virtual ~EventSource() = default;
-  virtual Event pollEvent() = 0;                      // never blocks
-  virtual Event waitEvent(uint32_t timeoutMs) = 0;    // blocks at most timeoutMs
+  virtual Event pollEvent() = 0;                    // never blocks
+  virtual Event waitEvent(uint32_t timeoutMs) = 0;  // blocks at most timeoutMs
 };
 
 // ---- Sound ---------------------------------------------------------------
 
-constexpr int SampleRate = 44100;         // frames per second
-constexpr int BlockFrames = 1500;         // stereo frames per block
+constexpr int SampleRate = 44100;            // frames per second
+constexpr int BlockFrames = 1500;            // stereo frames per block
 constexpr int BlockBytes = BlockFrames * 4;  // 16-bit stereo
 
 // A sound device that plays 16-bit stereo 44100 Hz blocks back to back in

@@ -143,7 +143,8 @@ void RankingTable::saveRanking(SaveFailureNotice notice) {
       for (int i = 0; i < ListSize; ++i) merged[m].entries[i] = onDisk[m * ListSize + i];
       merged[m].spare = lists_[m].spare;
     }
-    for (const Result& result : unsaved_) sortIn(merged[indexOf(result.mode)], result.mode, result.value);
+    for (const Result& result : unsaved_)
+      sortIn(merged[indexOf(result.mode)], result.mode, result.value);
     lists_ = merged;
   }
 

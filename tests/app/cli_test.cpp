@@ -113,7 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "--headless --replay in.replay --screenshot s.bmp --record no/r.replay"},
         BadCase{"TraceIntoAMissingFolder", "5 0 0\n",
                 "--headless --replay in.replay --trace no/t.jsonl"},
-        BadCase{"ScreenshotOntoAFolder", "5 0 0\n", "--headless --replay in.replay --screenshot img"},
+        BadCase{"ScreenshotOntoAFolder", "5 0 0\n",
+                "--headless --replay in.replay --screenshot img"},
         BadCase{"WindowedRecordingIntoAMissingFolder", nullptr, "--record no/r.replay"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -183,8 +183,8 @@ class SlowToOpenDevice final : public platform::SoundDevice {
   bool open() override {
     std::unique_lock<std::mutex> lock(mutex_);
     // Bounded, so that a game that waits for the open cannot hang the test.
-    openedBeforeRelease_ = !released_.wait_for(lock, std::chrono::seconds(10),
-                                               [&] { return release_; });
+    openedBeforeRelease_ =
+        !released_.wait_for(lock, std::chrono::seconds(10), [&] { return release_; });
     opened_ = true;
     done_.notify_all();
     return true;

@@ -10,9 +10,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <future>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -84,8 +84,8 @@ TEST_F(FilesTest, ReadsWholeFilesIncludingEmptyAndBinaryOnes) {
 TEST_F(FilesTest, WriteCreatesOrTruncatesAndFailsWithoutItsFolder) {
   const std::string text = "second";
   writeText("out.bin", "a longer first content");
-  EXPECT_TRUE(writeFile(path("out.bin"), reinterpret_cast<const uint8_t*>(text.data()),
-                        text.size()));
+  EXPECT_TRUE(
+      writeFile(path("out.bin"), reinterpret_cast<const uint8_t*>(text.data()), text.size()));
   EXPECT_EQ(readText("out.bin"), text);
   EXPECT_FALSE(writeFile(path("no-such-folder/out.bin"),
                          reinterpret_cast<const uint8_t*>(text.data()), text.size()));
@@ -284,8 +284,7 @@ TEST_F(FilesTest, AFifoIsRefusedWithoutWaitingForAWriter) {
   const int writer = ::open(path("fifo").c_str(), O_RDWR | O_NONBLOCK);
   ASSERT_GE(writer, 0);
   std::vector<uint8_t> out;
-  auto read = std::async(std::launch::async,
-                         [&] { return readFile(path("fifo"), out, 1 << 20); });
+  auto read = std::async(std::launch::async, [&] { return readFile(path("fifo"), out, 1 << 20); });
   const bool finished = read.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
   ::close(writer);
   EXPECT_TRUE(finished) << "the read waited on the FIFO";

@@ -63,8 +63,8 @@ constexpr List Times = {61, 62, 63, 64, 65};
 const LoadCase LoadCases[] = {
     {"Valid", validFile(Stored), Verdict::Accepted},
     {"LongerIgnoresTail", withTail(), Verdict::Accepted},
-    {"EqualNeighboursAndTheEdgesOfADay", signedFile({5, 5, 0, 0, 0}, Zeros, {0, 0, 86400, 86400, 86400}),
-     Verdict::Accepted},
+    {"EqualNeighboursAndTheEdgesOfADay",
+     signedFile({5, 5, 0, 0, 0}, Zeros, {0, 0, 86400, 86400, 86400}), Verdict::Accepted},
     {"FirstValueUpByOne", changedWord(0, 1), Verdict::Defaults},
     {"MiddleValueDownByOne", changedWord(7, -1), Verdict::Defaults},
     {"LastValueUpByOne", changedWord(14, 1), Verdict::Defaults},
@@ -74,7 +74,8 @@ const LoadCase LoadCases[] = {
     // Zero values sum to a zero check word, so these must fail on length.
     {"Empty", {}, Verdict::Defaults},
     {"ShortZeros", std::vector<uint8_t>(20, 0), Verdict::Defaults},
-    {"NegativeEndlessScore", signedFile({900, 800, 700, 600, -1}, Scores, Times), Verdict::KeptAsBad},
+    {"NegativeEndlessScore", signedFile({900, 800, 700, 600, -1}, Scores, Times),
+     Verdict::KeptAsBad},
     {"NegativeTwoMinutesScore", signedFile(Scores, {-2147483647 - 1, -1, -2, -3, -4}, Times),
      Verdict::KeptAsBad},
     {"NegativeTime", signedFile(Scores, Scores, {-1, 62, 63, 64, 65}), Verdict::KeptAsBad},

@@ -59,7 +59,7 @@ class SdlPlatform final : public Clock,
   bool joystickReady_ = false;
   SDL_Window* window_ = nullptr;
   _SDL_Joystick* joystick_ = nullptr;
-  int32_t joystickId_ = -1;          // SDL instance id of joystick_
+  int32_t joystickId_ = -1;  // SDL instance id of joystick_
   FramePresenter presenter_;
   bool quitPending_ = false;  // a quit signal took the message box down
 };
