@@ -11,7 +11,7 @@ mode=${1:-play}
 shift || true
 
 runtime_packages=(cmake ninja-build g++ pkg-config libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev)
-test_packages=(xvfb xdotool x11-utils imagemagick xfonts-base procps)
+test_packages=(xvfb xdotool x11-utils imagemagick appstream desktop-file-utils man-db dpkg-dev xfonts-base procps)
 fuzz_packages=(clang libclang-rt-14-dev)
 
 as_root() {

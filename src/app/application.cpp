@@ -2,33 +2,45 @@
 
 #include <cstdio>
 
+#include "app/data_paths.h"
 #include "app/event_loop.h"
 #include "app/game.h"
 #include "app/input_recorder.h"
-#include "app/replay_input.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/sdl_sound_device.h"
 
 namespace pelundario {
 
-Application::Application(const Options& options, const Replay& replay)
-    : options_(options), replay_(replay) {}
+Application::Application(const Options& options, const Replay& replay, const RunFiles& files)
+    : options_(options),
+      replay_(replay),
+      files_(files),
+      settings_(settingsWithOptions(files.settings.settings(), options)) {}
+
+bool Application::saveSettings(const Settings& settings) {
+  settings_ = settings;
+  if (files_.settingsFile.empty()) return false;
+  platform::FileWriter writer;
+  return saveSettingsFile(files_.settingsFile, files_.settings, settings, writer);
+}
+
+void showStartupError(const std::string& text) {
+  platform::showErrorBox(text.c_str());
+}
 
 int Application::run() {
   platform::SdlPlatform sdl;
   platform::SdlSoundDevice soundDevice;
   platform::FileWriter fileWriter;
-  ReplayInput replayInput(replay_, sdl);
-  const bool replaying = !options_.replay.empty();
-  platform::InputDevice& input = replaying ? static_cast<platform::InputDevice&>(replayInput) : sdl;
   InputRecorder recorder;
 
-  Game game(PlatformServices{sdl, input, sdl, sdl, fileWriter, &soundDevice});
-  if (!sdl.createWindow()) return 0;
+  Game game(PlatformServices{sdl, sdl, sdl, sdl, fileWriter, &soundDevice}, files_.game);
+  // A replay plays its frames; then the keyboard and joystick take over.
+  if (!options_.replay.empty()) game.feedReplay(&replay_);
+  if (!sdl.createWindow(dataFile(files_.game.dataFolder, "img\\icon.bmp"))) return 0;
   game.openWindow();
 
   EventLoop loop(sdl, game);
-  loop.setBeforeFrame([&](uint64_t frame) { replayInput.setFrame(frame); });
   // Without --record nothing is kept: a long session must not grow.
   if (!options_.record.empty())
     loop.setAfterFrame([&](uint64_t) { recorder.recordFrame(game.input()); });

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "app/options.h"
+#include "app/replay_input.h"
+#include "app/startup.h"
 #include "app/trace.h"
 #include "gfx/bmp_writer.h"
 #include "synth/wav_writer.h"
@@ -21,10 +23,12 @@ uint64_t samplesDueAt(uint64_t elapsedMs) {
 
 }  // namespace
 
-HeadlessRun::HeadlessRun(const Replay& replay, platform::FileWriter* writer) : replay_(replay) {
+HeadlessRun::HeadlessRun(const Replay& replay, platform::FileWriter* writer,
+                         const GameFiles& files)
+    : replay_(replay) {
   platform::FileWriter& fileWriter = writer != nullptr ? *writer : defaultWriter_;
   game_ = std::make_unique<Game>(
-      PlatformServices{platform_, platform_, platform_, platform_, fileWriter, nullptr});
+      PlatformServices{platform_, platform_, platform_, platform_, fileWriter, nullptr}, files);
   game_->openWindow();
 }
 
@@ -74,11 +78,11 @@ bool HeadlessRun::runFrame() {
 
 bool HeadlessRun::runFrame(ReplayFrame input) {
   if (closed_ || platform_.pollEvent() == platform::Event::Quit) return false;
-  platform_.setInput(input.directionMask, static_cast<uint32_t>(input.buttons));
+  const RawInput sample = replayedSample(input);
   game_->effects().clear();
   // The first call only starts the clock; after that each wait reaches the
   // next due time exactly.
-  while (!game_->frameTick()) {
+  while (!game_->frameTick(sample)) {
     const uint32_t wait = std::max<uint32_t>(1, game_->msUntilNextFrame());
     platform_.advanceMs(wait);
     elapsedMs_ += wait;
@@ -127,14 +131,14 @@ bool HeadlessRun::close(std::string& error) {
   return ok;
 }
 
-int runHeadless(const Options& options) {
+int runHeadless(const Options& options, const RunFiles& files) {
   Replay replay;
   std::string error;
   if (!Replay::load(options.replay, replay, error)) {
     std::fprintf(stderr, "pelundario: %s\n", error.c_str());
     return 2;
   }
-  HeadlessRun run(replay);
+  HeadlessRun run(replay, nullptr, files.game);
   if (!run.setOutputs({options.trace, options.screenshot, options.wav, options.record}, error)) {
     std::fprintf(stderr, "pelundario: %s\n", error.c_str());
     return 2;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/data_paths.h"
 #include "music/song_splitter.h"
 #include "platform/platform.h"
 
@@ -18,11 +19,11 @@ constexpr const char* SongFiles[SongCount] = {
 
 }  // namespace
 
-void SongTexts::loadSongs() {
+void SongTexts::loadSongs(const std::string& dataFolder) {
   for (int i = 0; i < SongCount; ++i) {
     std::vector<uint8_t> bytes;
     texts_[i].clear();
-    const std::string path = platform::nativePath(SongFiles[i]);
+    const std::string path = dataFile(dataFolder, SongFiles[i]);
     const platform::ReadResult read = platform::readFile(path, bytes, MaxSongFileBytes);
     if (read == platform::ReadResult::Ok) {
       texts_[i] = std::move(bytes);
@@ -50,9 +51,15 @@ size_t SongTexts::length(int index) const {
   return present(index) ? texts_[index].size() : 0;
 }
 
-int SongTexts::songForMode(int32_t selectedMode) {
-  if (selectedMode == 1) return TwoMinutesSong;
-  if (selectedMode == 2) return ScoreAttackSong;
+int SongTexts::songForMode(GameMode mode) {
+  switch (mode) {
+    case GameMode::TwoMinutes:
+      return TwoMinutesSong;
+    case GameMode::ScoreAttack:
+      return ScoreAttackSong;
+    case GameMode::Endless:
+      return MainSong;
+  }
   return MainSong;
 }
 

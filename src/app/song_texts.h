@@ -5,7 +5,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
+
+#include "core/game_state.h"
 
 namespace pelundario {
 
@@ -14,9 +17,10 @@ constexpr int SongCount = 4;
 
 class SongTexts {
  public:
-  // Reads each file whole; a file that cannot be read or is empty leaves its
-  // song absent, so that its screen is silent.
-  void loadSongs();
+  // Reads each file whole from bgm/ in dataFolder ("": the working folder);
+  // a file that cannot be read or is empty leaves its song absent, so that
+  // its screen is silent.
+  void loadSongs(const std::string& dataFolder = {});
   void freeSongs();
 
   bool present(int index) const;
@@ -24,9 +28,9 @@ class SongTexts {
   const uint8_t* data(int index) const;
   size_t length(int index) const;
 
-  // The song of a game in selectedMode: 1 and 2 have their own, any other
-  // value plays the main song.
-  static int songForMode(int32_t selectedMode);
+  // The song of a game: the two timed modes have their own, the endless
+  // game plays the main song.
+  static int songForMode(GameMode mode);
 
  private:
   std::array<std::vector<uint8_t>, SongCount> texts_{};

@@ -22,7 +22,6 @@ namespace pelundario::platform {
 namespace {
 
 constexpr const char* WindowTitle = "Pelundario";
-constexpr const char* IconPath = "img/icon.bmp";
 constexpr uint32_t IconKey = 0x00FF00;  // pure green, 0x00RRGGBB: transparent
 
 // The SDL keys of each Key. Every key is looked up by its meaning
@@ -117,7 +116,7 @@ SdlPlatform::~SdlPlatform() {
   SDL_Quit();
 }
 
-bool SdlPlatform::createWindow() {
+bool SdlPlatform::createWindow(const std::string& iconFile) {
   if (window_ != nullptr) return true;
   // The game then ends quietly with 0; one line tells a terminal user why.
   if (!videoReady_ || invisibleVideoDriver()) {
@@ -132,7 +131,7 @@ bool SdlPlatform::createWindow() {
     std::fprintf(stderr, "pelundario: cannot open the window: %s\n", SDL_GetError());
     return false;
   }
-  setIconFromFile();
+  setIconFromFile(iconFile);
   presenter_.invalidate();
   return true;
 }
@@ -143,11 +142,11 @@ void SdlPlatform::destroyWindow() {
   window_ = nullptr;
 }
 
-void SdlPlatform::setIconFromFile() {
+void SdlPlatform::setIconFromFile(const std::string& iconFile) {
   // Through the game's own decoder, so a hostile icon file is read with the
   // same bounds as every picture.
   Image picture;
-  if (!decodeBmp(IconPath, picture)) return;
+  if (!decodeBmp(iconFile, picture)) return;
   // The key colour becomes alpha here rather than trusting every window
   // system's handling of a colour-keyed icon.
   for (uint32_t& pixel : picture.pixels) {
@@ -267,6 +266,10 @@ Event SdlPlatform::waitEvent(uint32_t timeoutMs) {
   return translate(event);
 }
 
+bool showErrorBox(const char* text) {
+  return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, WindowTitle, text, nullptr) == 0;
+}
+
 void SdlPlatform::show(const char* text) {
   // The box is modal and SDL's own SIGINT / SIGTERM handling only queues an
   // event that nobody reads while it is up, so a logout would wait for a
@@ -292,7 +295,7 @@ void SdlPlatform::show(const char* text) {
       std::this_thread::sleep_for(std::chrono::milliseconds(QuitPollMs));
     }
   });
-  const bool shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", text, nullptr) == 0;
+  const bool shown = showErrorBox(text);
   boxClosed.store(true);
   watcher.join();
   sigaction(SIGINT, &previousInt, nullptr);
