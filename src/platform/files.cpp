@@ -220,4 +220,9 @@ FileLock::~FileLock() {
   if (fd_ >= 0) ::close(fd_);  // releases the lock
 }
 
+DirectoryMade FileWriter::createDirectory(const std::string& path) {
+  if (::mkdir(path.c_str(), 0777) == 0) return DirectoryMade::Created;  // less the umask
+  return errno == EEXIST ? DirectoryMade::AlreadyThere : DirectoryMade::Failed;
+}
+
 }  // namespace pelundario::platform
