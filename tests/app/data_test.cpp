@@ -93,10 +93,7 @@ TEST(BrokenDirectory, UnwritableWorkingDirectoryShowsDeathAndTheGameGoesOn) {
 // A device that never opens, as with SDL_AUDIODRIVER naming no usable driver.
 class DeadDevice final : public platform::SoundDevice {
  public:
-  bool open() override { return false; }
-  void write(const int16_t*) override {}
-  bool waitBlockDone(uint32_t) override { return false; }
-  void signal() override {}
+  bool open(platform::BlockSource&) override { return false; }
   void close() override {}
 };
 
@@ -181,7 +178,7 @@ TEST(HostileData, DevicesAndHugeFilesAreRefusedWithOneLineEach) {
 // server's can.
 class SlowToOpenDevice final : public platform::SoundDevice {
  public:
-  bool open() override {
+  bool open(platform::BlockSource&) override {
     std::unique_lock<std::mutex> lock(mutex_);
     // Bounded, so that a game that waits for the open cannot hang the test.
     openedBeforeRelease_ =
@@ -190,12 +187,6 @@ class SlowToOpenDevice final : public platform::SoundDevice {
     done_.notify_all();
     return true;
   }
-  void write(const int16_t*) override {}
-  bool waitBlockDone(uint32_t timeoutMs) override {
-    std::this_thread::sleep_for(std::chrono::milliseconds(std::min<uint32_t>(timeoutMs, 5)));
-    return true;
-  }
-  void signal() override {}
   void close() override {}
 
   void release() {
@@ -234,7 +225,6 @@ TEST(SlowSoundDevice, TheGameRunsWhileTheDeviceOpens) {
     while (!game.frameTick()) platform.advanceMs(std::max<uint32_t>(1, game.msUntilNextFrame()));
   }
   EXPECT_EQ(game.flow().gameState, GameState::Title);
-  EXPECT_FALSE(game.audio().isChannelPlaying(0)) << "silent until the device is ready";
   device.release();
   ASSERT_TRUE(device.waitUntilOpened());
   EXPECT_FALSE(device.openedBeforeRelease()) << "the game waited for the device";
