@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/lock_step.h"
 #include "app/options.h"
 #include "app/trace.h"
 #include "gfx/bmp_writer.h"
@@ -13,18 +14,15 @@ namespace {
 
 constexpr size_t TraceBufferSize = 1 << 20;  // bytes
 
-// The sample a lock-step render must reach after a frame at elapsedMs:
-// at least elapsedMs x 44.1 samples, rounded up to a whole sample.
-uint64_t samplesDueAt(uint64_t elapsedMs) {
-  return (elapsedMs * platform::SampleRate + 999) / 1000;
-}
-
 }  // namespace
 
-HeadlessRun::HeadlessRun(const Replay& replay, platform::FileWriter* writer) : replay_(replay) {
+HeadlessRun::HeadlessRun(const Replay& replay, platform::FileWriter* writer,
+                         platform::Display* display)
+    : replay_(replay) {
   platform::FileWriter& fileWriter = writer != nullptr ? *writer : defaultWriter_;
+  platform::Display& shown = display != nullptr ? *display : platform_;
   game_ = std::make_unique<Game>(
-      PlatformServices{platform_, platform_, platform_, platform_, fileWriter, nullptr});
+      PlatformServices{platform_, platform_, shown, platform_, fileWriter, nullptr});
   game_->openWindow();
 }
 

@@ -28,7 +28,10 @@ struct HeadlessOutputs {
 class HeadlessRun {
  public:
   // writer: nullptr for the real file layer; tests pass one that fails.
-  explicit HeadlessRun(const Replay& replay, platform::FileWriter* writer = nullptr);
+  // display: nullptr to keep the frames in memory only; the browser shows
+  // them on its canvas as they run.
+  explicit HeadlessRun(const Replay& replay, platform::FileWriter* writer = nullptr,
+                       platform::Display* display = nullptr);
   ~HeadlessRun();
   HeadlessRun(const HeadlessRun&) = delete;
   HeadlessRun& operator=(const HeadlessRun&) = delete;
