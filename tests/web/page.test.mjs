@@ -1,0 +1,254 @@
+// The page as a player meets it in headless Chromium: it loads cleanly and
+// shows the title, the first key only starts the page, Z then starts
+// Endless, leaving the page pauses a game, results are kept across a reload
+// and a damaged stored table starts fresh, gamepads map as on the desktop,
+// and the canvas scales in whole steps.
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import path from "node:path";
+import {after, before, describe, it} from "node:test";
+
+import * as web from "./support.mjs";
+
+const Title = 1, GameStart = 2, Playing = 4, GameOver = 5, Paused = 10;
+const StoredTable = "pelundario:file:ranking.dat";
+const FreshTable = [[0, 0, 0, 0, 0], [0, 0, 0, 0, 0], [86400, 86400, 86400, 86400, 86400]];
+
+let server, browser;
+before(async () => {
+  server = await web.serve();
+  browser = await web.launch();
+});
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+async function openGame(viewport) {
+  const page = await web.open(browser, server.base + "index.html", viewport);
+  await page.evaluate(() => window.pelundario.started);
+  await web.waitForState(page, (s) => s.state === Title);
+  return page;
+}
+
+// From the title with the overlay still up: a key starts the page, Z Endless.
+async function startEndless(page) {
+  await web.tap(page, "Space");
+  await web.tap(page, "z");
+  return web.waitForState(page, (s) => s.state === Playing);
+}
+
+describe("the page", () => {
+  it("loads without errors, shows the title, and Z starts Endless", async () => {
+    const page = await openGame();
+    // Nothing moves on the title without input: any frame of it is the picture.
+    const native = web.runNative("30 0 0\n", ["screenshot"]);
+    assert.equal(web.firstPixelDifference(await web.canvasPixels(page),
+                                          web.bmpPixels(native.screenshot)), "");
+    const firstFrameMs = await page.evaluate(() => window.pelundario.page.firstFrameMs);
+    assert.ok(firstFrameMs !== null, "no picture reached the canvas");
+
+    // The key that takes the overlay away is not the game's: still the title.
+    assert.equal(await page.$eval("#overlay", (o) => o.classList.contains("gone")), false);
+    await web.tap(page, "z");
+    assert.equal(await page.$eval("#overlay", (o) => o.classList.contains("gone")), true);
+    await web.sleep(200);
+    assert.equal((await page.evaluate(() => window.pelundario.state())).state, Title);
+
+    await web.tap(page, "z");
+    const state = await web.waitForState(page, (s) => s.state === Playing);
+    assert.equal(state.mode, 0);  // Endless
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  const ways = [
+    {
+      how: "the window loses the focus",
+      leave: () => window.dispatchEvent(new Event("blur")),
+      back: () => window.dispatchEvent(new Event("focus")),
+    },
+    {
+      how: "the tab is hidden",
+      leave: () => {
+        Object.defineProperty(document, "hidden", {configurable: true, get: () => true});
+        document.dispatchEvent(new Event("visibilitychange"));
+      },
+      back: () => {
+        Object.defineProperty(document, "hidden", {configurable: true, get: () => false});
+        document.dispatchEvent(new Event("visibilitychange"));
+      },
+      clockStops: true,
+    },
+  ];
+  for (const way of ways) {
+    it(`pauses a game in play when ${way.how}`, async () => {
+      const page = await openGame();
+      await startEndless(page);
+      await page.evaluate(way.leave);
+      await web.waitForState(page, (s) => s.state === Paused, 1000);
+      if (way.clockStops) {
+        // Once a frame that fell due before has run, none runs while hidden,
+        // and none is made up for afterwards.
+        await web.sleep(100);
+        const hidden = await page.evaluate(() => window.pelundario.state());
+        await web.sleep(400);
+        assert.equal((await page.evaluate(() => window.pelundario.state())).frame, hidden.frame);
+        await page.evaluate(way.back);
+        await web.sleep(400);
+        const ran = (await page.evaluate(() => window.pelundario.state())).frame - hidden.frame;
+        assert.ok(ran > 5 && ran < 40, `${ran} frames in 400 ms after coming back`);
+      } else {
+        await page.evaluate(way.back);
+      }
+      // Still paused until Escape, as after a pause by Escape.
+      await web.sleep(200);
+      assert.equal((await page.evaluate(() => window.pelundario.state())).state, Paused);
+      await web.tap(page, "Escape");
+      await web.waitForState(page, (s) => s.state === Playing, 1000);
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    });
+  }
+
+  it("keeps a game's result across a reload", async () => {
+    const page = await openGame();
+    await page.evaluate(() => localStorage.clear());
+    await page.reload();
+    await page.evaluate(() => window.pelundario.started);
+    await web.waitForState(page, (s) => s.state === Title);
+    await startEndless(page);
+    // Dropping every pair in the middle column tops out within seconds.
+    await page.keyboard.down("ArrowDown");
+    const over = await web.waitForState(page, (s) => s.state === GameOver, 30000);
+    await page.keyboard.up("ArrowDown");
+    assert.ok(over.score > 0, "the game scored nothing, so no result entered");
+    // The end screen enters the result on its first frame.
+    await web.waitForState(page, (s) => s.rank[0][0] === over.score, 1000);
+
+    const stored = Buffer.from(await page.evaluate((key) => localStorage.getItem(key),
+                                                   StoredTable), "base64");
+    assert.equal(stored.length, 64);
+    assert.equal(stored.readInt32LE(0), over.score);
+
+    await page.reload();
+    await page.evaluate(() => window.pelundario.started);
+    const after = await web.waitForState(page, (s) => s.state === Title);
+    assert.deepEqual(after.rank, over.rank);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  it("starts fresh from a damaged stored table, and keeps a sound one", async () => {
+    // A real table, saved by the native game after one Endless result.
+    const native = web.runNative("10 0 0\n1 0 4\n600 8 0\n", []);
+    const table = fs.readFileSync(path.join(native.dir, "ranking.dat"));
+    const kept = [[table.readInt32LE(0), 0, 0, 0, 0], FreshTable[1], FreshTable[2]];
+    assert.ok(kept[0][0] > 0);
+    const raised = Buffer.from(table);
+    raised.writeInt32LE(table.readInt32LE(0) + 1, 0);
+    const cases = [
+      {what: "a sound table", stored: table.toString("base64"), rank: kept},
+      {what: "one result raised by one", stored: raised.toString("base64"), rank: FreshTable},
+      {what: "a table cut short", stored: table.subarray(0, 63).toString("base64"), rank: FreshTable},
+      {what: "text that is not base64", stored: "%%% not a table %%%", rank: FreshTable},
+      {what: "an empty entry", stored: "", rank: FreshTable},
+    ];
+    const page = await openGame();
+    for (const c of cases) {
+      // Stored as the next page starts: the page before saves its own table
+      // as it goes, as a window saves it when it closes.
+      const script = await page.evaluateOnNewDocument(
+          (key, value) => localStorage.setItem(key, value), StoredTable, c.stored);
+      await page.reload();
+      await page.removeScriptToEvaluateOnNewDocument(script.identifier);
+      await page.evaluate(() => window.pelundario.started);
+      const state = await web.waitForState(page, (s) => s.state === Title);
+      assert.deepEqual(state.rank, c.rank, c.what);
+    }
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  it("scales the canvas in whole steps of device pixels, also in fullscreen", async () => {
+    const sizes = [
+      {width: 700, height: 500, deviceScaleFactor: 1},
+      {width: 1920, height: 1080, deviceScaleFactor: 1},
+      {width: 1440, height: 900, deviceScaleFactor: 1.5},
+      {width: 3840, height: 2160, deviceScaleFactor: 1},
+    ];
+    const steps = [];
+    for (const viewport of sizes) {
+      const page = await openGame(viewport);
+      const fit = await page.evaluate(() => {
+        const box = document.getElementById("screen").getBoundingClientRect();
+        return {w: box.width * devicePixelRatio, h: box.height * devicePixelRatio,
+                right: box.right, bottom: document.getElementById("bar").getBoundingClientRect().bottom};
+      });
+      const step = fit.w / 640;
+      assert.ok(Number.isInteger(Math.round(step * 1000) / 1000) && step >= 1, `${fit.w} px wide`);
+      assert.equal(fit.h, 360 * step);
+      assert.ok(fit.right <= viewport.width && fit.bottom <= viewport.height,
+                `the picture leaves the ${viewport.width} x ${viewport.height} window`);
+      steps.push(step);
+      await page.close();
+    }
+    assert.deepEqual(steps, [1, 2, 3, 5]);
+
+    const page = await openGame({width: 1280, height: 720, deviceScaleFactor: 1});
+    await web.tap(page, "F11");
+    await page.waitForFunction(() => document.fullscreenElement?.id === "stage");
+    const wide = await page.$eval("#screen", (c) => c.getBoundingClientRect().width);
+    assert.equal(wide, 640 * Math.floor(Math.min(1280 / 640, 720 / 360)));
+    await web.tap(page, "F11");
+    await page.waitForFunction(() => document.fullscreenElement === null);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+});
+
+describe("gamepads", () => {
+  // A stand-in for the Gamepad API: the test sets the one pad's state.
+  const fakePad = () => {
+    window.testPad = null;
+    navigator.getGamepads = () => [window.testPad];
+  };
+  const pad = (mapping, pressed = [], axes = [0, 0]) => ({
+    id: "test pad", index: 0, connected: true, mapping, timestamp: performance.now(), axes,
+    buttons: Array.from({length: 17}, (_, i) => ({pressed: pressed.includes(i),
+                                                 value: pressed.includes(i) ? 1 : 0})),
+  });
+  const cases = [
+    {what: "standard A chooses", steps: [pad("standard", [0])], mode: 0},
+    {what: "standard D-pad down, then A", steps: [pad("standard", [13]), pad("standard", [0])], mode: 1},
+    {what: "standard stick down, then A",
+     steps: [pad("standard", [], [0, 0.9]), pad("standard", [0])], mode: 1},
+    {what: "a raw pad's third button chooses", steps: [pad("", [2])], mode: 0},
+    {what: "a raw pad's first button does not", steps: [pad("", [0])], mode: null},
+    {what: "standard B does not", steps: [pad("standard", [1])], mode: null},
+  ];
+  for (const c of cases) {
+    it(c.what, async () => {
+      const page = await browser.newPage();
+      await page.evaluateOnNewDocument(fakePad);
+      await page.goto(server.base + "index.html");
+      await page.evaluate(() => window.pelundario.started);
+      await web.waitForState(page, (s) => s.state === Title);
+      await page.mouse.click(200, 200);
+      for (const step of c.steps) {
+        await page.evaluate((p) => (window.testPad = p), step);
+        await web.sleep(120);
+        await page.evaluate(() => (window.testPad = null));
+        await web.sleep(120);
+      }
+      if (c.mode === null) {
+        await web.sleep(300);
+        assert.equal((await page.evaluate(() => window.pelundario.state())).state, Title);
+      } else {
+        const state = await web.waitForState(page, (s) => s.state >= GameStart, 2000);
+        assert.equal(state.mode, c.mode);
+      }
+      await page.close();
+    });
+  }
+});
