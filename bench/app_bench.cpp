@@ -50,7 +50,7 @@ void BM_HeadlessReplay(benchmark::State& state) {
     HeadlessRun run(replay);
     run.runFrames(replay.length());
     frames += run.framesRun();
-    benchmark::DoNotOptimize(run.game().puzzle().rules().score);
+    benchmark::DoNotOptimize(run.game().puzzle().match().vars().score);
   }
   // Items per second are counted against CPU time: frames per CPU second.
   state.SetItemsProcessed(static_cast<int64_t>(frames));

@@ -2,7 +2,7 @@
 // (drawing skipped, no pictures loaded) and its two heaviest field passes.
 #include <benchmark/benchmark.h>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "game/puzzle.h"
 #include "gfx/screen.h"
 #include "input/input_state.h"
@@ -38,8 +38,12 @@ struct Rig {
   NoDisplay display;
   Screen screen{display};
   DownHeld device;
-  InputState input{device};
-  Puzzle puzzle{flow, input, screen, sound};
+  InputState input;
+  Puzzle puzzle{flow, screen, sound};
+  // A frame as the shell runs it: one sample, then the play frame.
+  void playFrame() {
+    puzzle.playFrame(input.sampleInput(DirectionMode::FourWay, readInputDevice(device)));
+  }
 };
 
 // Kinds 1..6 so that no three equal cells line up.
@@ -55,7 +59,7 @@ void BM_PlayFrame(benchmark::State& state) {
   Rig rig;
   rig.puzzle.resetGame();
   for (auto _ : state) {
-    rig.puzzle.playFrame();
+    rig.playFrame();
     if (rig.flow.gameState != GameState::Playing) {
       rig.flow.setGameState(GameState::Playing);
       rig.puzzle.resetGame();

@@ -5,7 +5,6 @@
 #include "app/event_loop.h"
 #include "app/game.h"
 #include "app/input_recorder.h"
-#include "app/replay_input.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/sdl_sound_device.h"
 
@@ -18,17 +17,15 @@ int Application::run() {
   platform::SdlPlatform sdl;
   platform::SdlSoundDevice soundDevice;
   platform::FileWriter fileWriter;
-  ReplayInput replayInput(replay_, sdl);
-  const bool replaying = !options_.replay.empty();
-  platform::InputDevice& input = replaying ? static_cast<platform::InputDevice&>(replayInput) : sdl;
   InputRecorder recorder;
 
-  Game game(PlatformServices{sdl, input, sdl, sdl, fileWriter, &soundDevice});
+  Game game(PlatformServices{sdl, sdl, sdl, sdl, fileWriter, &soundDevice});
+  // A replay plays its frames; then the keyboard and joystick take over.
+  if (!options_.replay.empty()) game.feedReplay(&replay_);
   if (!sdl.createWindow()) return 0;
   game.openWindow();
 
   EventLoop loop(sdl, game);
-  loop.setBeforeFrame([&](uint64_t frame) { replayInput.setFrame(frame); });
   loop.setAfterFrame([&](uint64_t) { recorder.recordFrame(game.input()); });
   loop.run();
 

@@ -2,13 +2,6 @@
 
 namespace pelundario {
 
-namespace {
-
-constexpr int FirstEffect = 1;
-constexpr int LastEffect = 9;
-
-}  // namespace
-
 void EffectLog::note(int id) {
   if (count_ < Capacity) entries_[count_++] = static_cast<int8_t>(id);
 }
@@ -16,12 +9,12 @@ void EffectLog::note(int id) {
 void EffectLog::playEffect(int id) {
   target_.playEffect(id);
   // Ids outside the built-in set start nothing, so they are not logged.
-  if (id >= FirstEffect && id <= LastEffect) note(id);
+  if (soundEffectOf(id)) note(id);
 }
 
 void EffectLog::playChannelText(int channel, const char* text) {
   target_.playChannelText(channel, text);
-  note(MoveSound);
+  note(MoveSoundLogId);
 }
 
 void EffectLog::playSong(const uint8_t* data, size_t length) {

@@ -12,9 +12,6 @@ namespace pelundario {
 
 class EffectLog final : public SoundRequests {
  public:
-  // The sideways-move sound is a channel text, not a numbered effect; the
-  // log writes it as 0.
-  static constexpr int MoveSound = 0;
   static constexpr int Capacity = 64;  // entries per frame; more are dropped
 
   explicit EffectLog(SoundRequests& target) : target_(target) {}

@@ -1,17 +1,19 @@
 #include "app/game.h"
 
+#include "app/replay_input.h"
+
 namespace pelundario {
 
 Game::Game(const PlatformServices& services)
-    : input_(services.input),
+    : device_(services.input),
       engine_(),
       audio_(engine_, services.soundDevice),
       effects_(audio_),
       screen_(services.display),
       frameClock_(services.clock),
-      puzzle_(flow_, input_, screen_, effects_),
+      puzzle_(flow_, screen_, effects_),
       ranking_(screen_, services.fileWriter, services.messageBox),
-      screens_(flow_, input_, screen_, effects_, audio_, puzzle_, ranking_, songs_) {
+      screens_(flow_, screen_, effects_, audio_, puzzle_, ranking_, songs_) {
   // Without a device the game runs silent; nothing more to do about it here.
   audio_.startAudio();
 }
@@ -37,11 +39,31 @@ void Game::closeWindow() {
 }
 
 bool Game::frameTick() {
+  return runFrame(nullptr);
+}
+
+bool Game::frameTick(const RawInput& sample) {
+  return runFrame(&sample);
+}
+
+bool Game::runFrame(const RawInput* sample) {
   if (!frameClock_.advance()) return false;
   ++framesRun_;
-  screens_.stateStep();
+  FrameInput input = input_.frame();
+  if (screens_.samplesInput()) {
+    const RawInput raw = sample != nullptr ? *sample : sampleNow();
+    input = input_.sampleInput(DirectionMode::FourWay, raw);
+  }
+  screens_.stateStep(input);
   presentStep();
   return true;
+}
+
+RawInput Game::sampleNow() {
+  if (replay_ != nullptr && framesRun_ <= replay_->length()) {
+    return replayedSample(replay_->frame(framesRun_));
+  }
+  return readInputDevice(device_);
 }
 
 void Game::presentStep() {

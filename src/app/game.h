@@ -9,8 +9,9 @@
 #include "app/effect_log.h"
 #include "app/frame_clock.h"
 #include "app/game_screens.h"
-#include "app/game_state.h"
+#include "app/replay.h"
 #include "app/song_texts.h"
+#include "core/game_state.h"
 #include "game/puzzle.h"
 #include "gfx/screen.h"
 #include "input/input_state.h"
@@ -48,9 +49,15 @@ class Game {
   // free the channel texts and the song texts. Runs once.
   void closeWindow();
 
-  // Runs one frame when one is due: the state step, then the present step.
-  // True when a frame ran.
+  // Runs one frame when one is due: this frame's input sample (from the
+  // replay while one is fed, else from the device), the state step, then the
+  // present step. True when a frame ran.
   bool frameTick();
+  // The same with this frame's sample given, as a replay gives it.
+  bool frameTick(const RawInput& sample);
+  // Frames take their samples from the replay while it lasts; after its last
+  // frame the device takes over. nullptr: the device only.
+  void feedReplay(const Replay* replay) { replay_ = replay; }
   void presentStep();
 
   uint64_t framesRun() const { return framesRun_; }
@@ -71,6 +78,11 @@ class Game {
   const RankingTable& ranking() const { return ranking_; }
 
  private:
+  bool runFrame(const RawInput* sample);
+  RawInput sampleNow();
+
+  platform::InputDevice& device_;
+  const Replay* replay_ = nullptr;
   InputState input_;
   SoundEngine engine_;
   AudioOutput audio_;

@@ -18,16 +18,13 @@ constexpr ImageFile ImageFiles[] = {
     {ColourSlot, "img\\color.bmp", true},   {TitleSlot, "img\\title.bmp", false},
 };
 
-constexpr int JingleChannel = 0;  // effect 7 plays here
-constexpr int EndingJingle = 7;
+constexpr int JingleChannel = soundEffectEntry(SoundEffect::EndJingle).channel;
 
 }  // namespace
 
-GameScreens::GameScreens(GameFlow& flow, InputState& input, Screen& screen, SoundRequests& sound,
-                         AudioOutput& audio, Puzzle& puzzle, RankingTable& ranking,
-                         SongTexts& songs)
+GameScreens::GameScreens(GameFlow& flow, Screen& screen, SoundRequests& sound, AudioOutput& audio,
+                         Puzzle& puzzle, RankingTable& ranking, SongTexts& songs)
     : flow_(flow),
-      input_(input),
       screen_(screen),
       sound_(sound),
       audio_(audio),
@@ -41,13 +38,30 @@ bool GameScreens::entering() {
   return true;
 }
 
-void GameScreens::stateStep() {
+bool GameScreens::samplesInput() const {
+  switch (flow_.gameState) {
+    case GameState::Title:
+    case GameState::Playing:
+    case GameState::GameOver:
+    case GameState::Finish:
+    case GameState::Ranking:
+    case GameState::Paused:
+      return true;
+    case GameState::Loading:
+    case GameState::GameStart:
+    case GameState::BoardReset:
+      return false;
+  }
+  return false;
+}
+
+void GameScreens::stateStep(const FrameInput& input) {
   switch (flow_.gameState) {
     case GameState::Loading:
       loading();
       break;
     case GameState::Title:
-      title();
+      title(input);
       break;
     case GameState::GameStart:
       gameStart();
@@ -56,19 +70,19 @@ void GameScreens::stateStep() {
       boardReset();
       break;
     case GameState::Playing:
-      playing();
+      playing(input);
       break;
     case GameState::GameOver:
-      endScreen("* GAME  OVER *");
+      endScreen("* GAME  OVER *", input);
       break;
     case GameState::Finish:
-      endScreen("* FINISH! *");
+      endScreen("* FINISH! *", input);
       break;
     case GameState::Ranking:
-      ranking();
+      ranking(input);
       break;
     case GameState::Paused:
-      paused();
+      paused(input);
       break;
   }
 }
@@ -86,7 +100,7 @@ void GameScreens::loading() {
   flow_.setGameState(GameState::Title);
 }
 
-void GameScreens::title() {
+void GameScreens::title(const FrameInput& input) {
   if (entering()) {
     sound_.stopAllChannels();
     sound_.playSong(songs_.data(TitleSong), songs_.length(TitleSong));
@@ -96,15 +110,14 @@ void GameScreens::title() {
   // The cursor shows the row before this frame's input.
   screen_.drawTile(PieceSlot, MenuCursorX, MenuCursorTop + MenuRowHeight * flow_.selectedMode,
                    MenuCursorSize, MenuCursorSize, MenuCursorTile);
-  input_.sampleInput(DirectionMode::FourWay);
-  if (input_.previousDirection == DirectionCode::None) {
-    if (input_.direction == DirectionCode::Down && flow_.selectedMode < MenuLastRow) {
+  if (input.previousDirection == DirectionCode::None) {
+    if (input.direction == DirectionCode::Down && flow_.selectedMode < MenuLastRow) {
       ++flow_.selectedMode;
-    } else if (input_.direction == DirectionCode::Up && flow_.selectedMode > 0) {
+    } else if (input.direction == DirectionCode::Up && flow_.selectedMode > 0) {
       --flow_.selectedMode;
     }
   }
-  if (input_.decidePressed()) {
+  if (input.decidePressed()) {
     flow_.setGameState(GameState::GameStart);
     if (flow_.selectedMode == MenuLastRow) flow_.setGameState(GameState::Ranking);
   }
@@ -114,7 +127,7 @@ void GameScreens::gameStart() {
   if (!entering()) return;
   puzzle_.resetScore();
   sound_.stopAllChannels();
-  const int song = SongTexts::songForMode(flow_.selectedMode);
+  const int song = SongTexts::songForMode(flow_.mode());
   sound_.playSong(songs_.data(song), songs_.length(song));
   flow_.setGameState(GameState::BoardReset);
 }
@@ -125,54 +138,50 @@ void GameScreens::boardReset() {
   flow_.setGameState(GameState::Playing);
 }
 
-void GameScreens::playing() {
+void GameScreens::playing(const FrameInput& input) {
   // Nothing happens on entry, so a game resumed from the pause carries on unchanged.
   entering();
-  puzzle_.playFrame();
+  puzzle_.playFrame(input);
 }
 
-void GameScreens::paused() {
+void GameScreens::paused(const FrameInput& input) {
   if (entering()) {
     screen_.drawText(FontSlot, PauseTextPosition.x, PauseTextPosition.y, "PAUSE");
     flow_.redrawPending = true;
   }
-  input_.sampleInput(DirectionMode::FourWay);
-  if (input_.pausePressed()) flow_.setGameState(GameState::Playing);
+  if (input.pausePressed()) flow_.setGameState(GameState::Playing);
 }
 
-void GameScreens::endScreen(const char* text) {
+void GameScreens::endScreen(const char* text, const FrameInput& input) {
   if (entering()) {
     sound_.stopAllChannels();
-    sound_.playEffect(EndingJingle);
+    sound_.playEffect(SoundEffect::EndJingle);
     screen_.drawText(FontSlot, EndTextPosition.x, EndTextPosition.y, text);
-    const int32_t mode = flow_.selectedMode;
+    const GameMode mode = flow_.mode();
+    const MatchVariables& match = puzzle_.match().vars();
     if (flow_.gameState == GameState::GameOver) {
       // An overflowed timed game enters nothing.
-      if (mode == static_cast<int32_t>(GameMode::Endless)) {
-        ranking_.insertResult(GameMode::Endless, puzzle_.rules().score);
-      }
-    } else if (mode == static_cast<int32_t>(GameMode::TwoMinutes)) {
-      ranking_.insertResult(GameMode::TwoMinutes, puzzle_.rules().score);
-    } else if (mode == static_cast<int32_t>(GameMode::ScoreAttack)) {
-      ranking_.insertResult(GameMode::ScoreAttack, puzzle_.rules().clockSeconds);
+      if (mode == GameMode::Endless) ranking_.insertResult(GameMode::Endless, match.score);
+    } else if (mode == GameMode::TwoMinutes) {
+      ranking_.insertResult(GameMode::TwoMinutes, match.score);
+    } else if (mode == GameMode::ScoreAttack) {
+      ranking_.insertResult(GameMode::ScoreAttack, match.clockSeconds);
     }
     flow_.redrawPending = true;
   }
-  input_.sampleInput(DirectionMode::FourWay);
   // A press while the jingle sounds is used up without effect.
-  if (input_.decidePressed() && !sound_.isChannelPlaying(JingleChannel)) {
+  if (input.decidePressed() && !sound_.isChannelPlaying(JingleChannel)) {
     flow_.setGameState(GameState::Title);
   }
 }
 
-void GameScreens::ranking() {
+void GameScreens::ranking(const FrameInput& input) {
   if (entering()) {
     screen_.clearBackBuffer();
     ranking_.drawRankingTable();
     flow_.redrawPending = true;
   }
-  input_.sampleInput(DirectionMode::FourWay);
-  if (input_.decidePressed()) flow_.setGameState(GameState::Title);
+  if (input.decidePressed()) flow_.setGameState(GameState::Title);
 }
 
 }  // namespace pelundario

@@ -3,11 +3,11 @@
 // one stateStep per frame; the play frame itself belongs to the puzzle.
 #pragma once
 
-#include "app/game_state.h"
 #include "app/song_texts.h"
+#include "core/frame_input.h"
+#include "core/game_state.h"
 #include "game/puzzle.h"
 #include "gfx/screen.h"
-#include "input/input_state.h"
 #include "music/sound_requests.h"
 #include "ranking/ranking_table.h"
 #include "synth/audio_output.h"
@@ -30,12 +30,16 @@ constexpr int MenuLastRow = 3;      // the ranking screen
 
 class GameScreens {
  public:
-  GameScreens(GameFlow& flow, InputState& input, Screen& screen, SoundRequests& sound,
-              AudioOutput& audio, Puzzle& puzzle, RankingTable& ranking, SongTexts& songs);
+  GameScreens(GameFlow& flow, Screen& screen, SoundRequests& sound, AudioOutput& audio,
+              Puzzle& puzzle, RankingTable& ranking, SongTexts& songs);
 
-  // Dispatches one frame to the current state. A state value that names no
-  // state does nothing.
-  void stateStep();
+  // True when the current state reads input this frame: the shell then
+  // samples once before the step. Loading and the two start states do not,
+  // so a button held through them is no new press in the first play frame.
+  bool samplesInput() const;
+  // Dispatches one frame to the current state with this frame's input. A
+  // state value that names no state does nothing.
+  void stateStep(const FrameInput& input);
   // True once the loading frame has read the data files and the ranking.
   bool loaded() const { return loaded_; }
 
@@ -43,16 +47,15 @@ class GameScreens {
   // True once per state: lowers stateEntered on the state's first frame.
   bool entering();
   void loading();
-  void title();
+  void title(const FrameInput& input);
   void gameStart();
   void boardReset();
-  void playing();
-  void paused();
-  void endScreen(const char* text);
-  void ranking();
+  void playing(const FrameInput& input);
+  void paused(const FrameInput& input);
+  void endScreen(const char* text, const FrameInput& input);
+  void ranking(const FrameInput& input);
 
   GameFlow& flow_;
-  InputState& input_;
   Screen& screen_;
   SoundRequests& sound_;
   AudioOutput& audio_;

@@ -4,6 +4,7 @@
 
 #include "app/lock_step.h"
 #include "app/options.h"
+#include "app/replay_input.h"
 #include "app/trace.h"
 #include "gfx/bmp_writer.h"
 #include "synth/wav_writer.h"
@@ -56,11 +57,11 @@ bool HeadlessRun::runFrame() {
 
 bool HeadlessRun::runFrame(ReplayFrame input) {
   if (closed_ || platform_.pollEvent() == platform::Event::Quit) return false;
-  platform_.setInput(input.directionMask, static_cast<uint32_t>(input.buttons));
+  const RawInput sample = replayedSample(input);
   game_->effects().clear();
   // The first call only starts the clock; after that each wait reaches the
   // next due time exactly.
-  while (!game_->frameTick()) {
+  while (!game_->frameTick(sample)) {
     const uint32_t wait = std::max<uint32_t>(1, game_->msUntilNextFrame());
     platform_.advanceMs(wait);
     elapsedMs_ += wait;

@@ -1,31 +1,18 @@
-// An input device that plays a replay: frame k's recorded direction mask as
-// held arrow keys and its buttons as the joystick's button mask, exactly
-// what the headless run feeds the game. Once the replay is over, the live
-// device (keyboard and joystick) takes over, so the player can go on.
+// A recorded frame as the sample the game reads: the direction mask as held
+// direction keys and the whole button value, with no joystick, so a replay
+// feeds each frame's input straight into the step without a device.
 #pragma once
 
-#include <cstdint>
-
 #include "app/replay.h"
-#include "platform/platform.h"
+#include "input/input_state.h"
 
 namespace pelundario {
 
-class ReplayInput final : public platform::InputDevice {
- public:
-  ReplayInput(const Replay& replay, platform::InputDevice& live) : replay_(replay), live_(live) {}
-
-  // The frame that runs next; 1 is the loading frame.
-  void setFrame(uint64_t frame) { frame_ = frame; }
-  bool finished() const { return frame_ > replay_.length(); }
-
-  bool keyHeld(platform::Key key) override;
-  platform::JoystickSample readJoystick() override;
-
- private:
-  const Replay& replay_;
-  platform::InputDevice& live_;
-  uint64_t frame_ = 1;
-};
+constexpr RawInput replayedSample(ReplayFrame frame) {
+  RawInput raw;
+  raw.keyboardMask = frame.directionMask;
+  raw.keyButtons = frame.buttons;
+  return raw;
+}
 
 }  // namespace pelundario

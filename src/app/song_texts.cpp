@@ -39,9 +39,15 @@ size_t SongTexts::length(int index) const {
   return present(index) ? texts_[index].size() : 0;
 }
 
-int SongTexts::songForMode(int32_t selectedMode) {
-  if (selectedMode == 1) return TwoMinutesSong;
-  if (selectedMode == 2) return ScoreAttackSong;
+int SongTexts::songForMode(GameMode mode) {
+  switch (mode) {
+    case GameMode::TwoMinutes:
+      return TwoMinutesSong;
+    case GameMode::ScoreAttack:
+      return ScoreAttackSong;
+    case GameMode::Endless:
+      return MainSong;
+  }
   return MainSong;
 }
 

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/game_state.h"
+
 namespace pelundario {
 
 enum SongIndex : int { MainSong = 0, TwoMinutesSong = 1, ScoreAttackSong = 2, TitleSong = 3 };
@@ -24,9 +26,9 @@ class SongTexts {
   const uint8_t* data(int index) const;
   size_t length(int index) const;
 
-  // The song of a game in selectedMode: 1 and 2 have their own, any other
-  // value plays the main song.
-  static int songForMode(int32_t selectedMode);
+  // The song of a game: the two timed modes have their own, the endless
+  // game plays the main song.
+  static int songForMode(GameMode mode);
 
  private:
   std::array<std::vector<uint8_t>, SongCount> texts_{};

@@ -70,8 +70,8 @@ size_t formatTraceLine(Game& game, uint64_t frame, char (&out)[TraceLineCapacity
   LineWriter w(out, TraceLineCapacity);
   const GameFlow& flow = game.flow();
   const InputState& input = game.input();
-  GameRules& rules = game.puzzle().rules();
-  FallingPair& pair = game.puzzle().pair();
+  const MatchVariables& rules = game.puzzle().match().vars();
+  const MatchVariables& pair = rules;
   Playfield& field = game.puzzle().playfield();
 
   w.text("{\"frame\":");

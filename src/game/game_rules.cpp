@@ -9,8 +9,6 @@ constexpr int ScoreAttackTarget = 5000;  // points
 constexpr int PointsPerPiece = 10;
 constexpr int StomachGrowth = 50;        // pieces added to the increment per fill
 constexpr double StomachSlowdown = 0.5;  // fallSpeed factor when the stomach is full
-constexpr int StomachFullEffect = 1;
-constexpr int LevelStepEffect = 8;
 
 // The level steps of the endless game. kindCount 0 keeps the count.
 struct LevelStep {
@@ -25,38 +23,27 @@ constexpr LevelStep LevelSteps[] = {
 
 }  // namespace
 
-GameRules::GameRules(GameFlow& flow, SoundRequests& sound) : flow_(flow), sound_(sound) {}
+GameRules::GameRules(GameFlow& flow, SoundRequests& sound, Match& match)
+    : flow_(flow), sound_(sound), match_(match) {}
 
 void GameRules::resetScore() {
-  score = 0;
-}
-
-GameMode GameRules::mode() const {
-  switch (flow_.selectedMode) {
-    case static_cast<int32_t>(GameMode::TwoMinutes):
-      return GameMode::TwoMinutes;
-    case static_cast<int32_t>(GameMode::ScoreAttack):
-      return GameMode::ScoreAttack;
-    default:
-      return GameMode::Endless;
-  }
+  match_.resetScore();
 }
 
 void GameRules::tickClock() {
-  frameInSecond += 1;
-  if (frameInSecond < FramesPerSecond) return;
-  frameInSecond = 0;
+  if (!match_.countPlayFrame(FramesPerSecond)) return;
+  const MatchVariables& v = match_.vars();
   switch (mode()) {
     case GameMode::ScoreAttack:
-      clockSeconds += 1;
-      if (score >= ScoreAttackTarget) flow_.setGameState(GameState::Finish);
+      match_.moveClock(+1);
+      if (v.score >= ScoreAttackTarget) flow_.setGameState(GameState::Finish);
       break;
     case GameMode::TwoMinutes:
-      clockSeconds -= 1;
-      if (clockSeconds < 1) flow_.setGameState(GameState::Finish);
+      match_.moveClock(-1);
+      if (v.clockSeconds < 1) flow_.setGameState(GameState::Finish);
       break;
     case GameMode::Endless:
-      clockSeconds += 1;
+      match_.moveClock(+1);
       applyLevelStep();
       break;
   }
@@ -64,24 +51,21 @@ void GameRules::tickClock() {
 
 void GameRules::applyLevelStep() {
   for (const LevelStep& step : LevelSteps) {
-    if (clockSeconds != step.clockSeconds) continue;
-    sound_.playEffect(LevelStepEffect);
-    fallSpeed *= step.speedFactor;
-    if (step.kindCount != 0) kindCount = step.kindCount;
-    scoreMultiplier = step.scoreMultiplier;
+    if (match_.vars().clockSeconds != step.clockSeconds) continue;
+    sound_.playEffect(SoundEffect::LevelStep);
+    match_.scaleFallSpeed(step.speedFactor);
+    match_.raiseLevel(step.kindCount, step.scoreMultiplier);
   }
 }
 
 void GameRules::eatPiece() {
-  score += scoreMultiplier * chainCount * chainCount * PointsPerPiece;
-  eatCount += 1;
-  stomachFill += 1;
-  if (eatCount > stomachThreshold) {
-    stomachIncrement += StomachGrowth;
-    stomachThreshold += stomachIncrement;
-    stomachFill = 0;
-    fallSpeed *= StomachSlowdown;
-    sound_.playEffect(StomachFullEffect);
+  const MatchVariables& v = match_.vars();
+  match_.addPoints(v.scoreMultiplier * v.chainCount * v.chainCount * PointsPerPiece);
+  match_.countEatenPiece();
+  if (v.eatCount > v.stomachThreshold) {
+    match_.emptyStomach(StomachGrowth);
+    match_.scaleFallSpeed(StomachSlowdown);
+    sound_.playEffect(SoundEffect::StomachFull);
   }
 }
 

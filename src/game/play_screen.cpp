@@ -25,8 +25,8 @@ constexpr int LampUnlitTile = 8, LampLitTile = 9;
 
 }  // namespace
 
-PlayScreen::PlayScreen(Screen& screen, GameRules& rules, Playfield& field, FallingPair& pair)
-    : screen_(screen), rules_(rules), field_(field), pair_(pair) {}
+PlayScreen::PlayScreen(Screen& screen, const Match& match, const Playfield& field)
+    : screen_(screen), match_(match), field_(field) {}
 
 void PlayScreen::drawPlayfield(int left, int top) {
   for (int row = 1; row < PlayfieldRows; ++row) {
@@ -38,18 +38,19 @@ void PlayScreen::drawPlayfield(int left, int top) {
 }
 
 void PlayScreen::drawNextPair(int left, int top) {
-  screen_.drawTile(PieceSlot, left, top + PieceTile, PieceTile, PieceTile, pair_.nextPivotKind);
-  screen_.drawTile(PieceSlot, left, top, PieceTile, PieceTile, pair_.nextSatelliteKind);
+  screen_.drawTile(PieceSlot, left, top + PieceTile, PieceTile, PieceTile,
+                   match_.vars().nextPivotKind);
+  screen_.drawTile(PieceSlot, left, top, PieceTile, PieceTile, match_.vars().nextSatelliteKind);
 }
 
 void PlayScreen::drawStomachGauge() {
-  const int cell =
-      std::min(rules_.stomachFill * StomachSteps / rules_.stomachIncrement, StomachLastCell);
+  const MatchVariables& v = match_.vars();
+  const int cell = std::min(v.stomachFill * StomachSteps / v.stomachIncrement, StomachLastCell);
   screen_.drawTile(StomachSlot, StomachX, StomachY, StomachTile, StomachTile, cell);
 }
 
 void PlayScreen::drawSpeedGauge() {
-  const int height = static_cast<int>(rules_.fallSpeed * SpeedBarScale);
+  const int height = static_cast<int>(match_.vars().fallSpeed * SpeedBarScale);
   screen_.drawBar(ColourSlot, SpeedBarX, SpeedBarBottom - height, SpeedBarWidth, height,
                   SpeedBarColourColumn);
   screen_.drawTile(StomachSlot, SpeedPictureX, SpeedPictureY, StomachTile, StomachTile,
@@ -58,7 +59,9 @@ void PlayScreen::drawSpeedGauge() {
 
 void PlayScreen::drawKindLamps() {
   for (int lamp = LampCount; lamp >= 1; --lamp) {
-    const int tile = rules_.kindCount > lamp ? LampLitTile : LampUnlitTile;
+    // Five lamps for up to six kinds: the first kind is always dealt, so each
+    // lamp stands for one kind beyond it and kindCount - 1 of them are lit.
+    const int tile = match_.vars().kindCount > lamp ? LampLitTile : LampUnlitTile;
     screen_.drawTile(PieceSlot, LampX, LampTopY + PieceTile * (LampCount - lamp), PieceTile,
                      PieceTile, tile);
   }

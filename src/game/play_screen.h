@@ -3,8 +3,7 @@
 // shows the game as it stands at the moment it is drawn.
 #pragma once
 
-#include "game/falling_pair.h"
-#include "game/game_rules.h"
+#include "game/match.h"
 #include "game/playfield.h"
 #include "gfx/screen.h"
 
@@ -12,7 +11,7 @@ namespace pelundario {
 
 class PlayScreen {
  public:
-  PlayScreen(Screen& screen, GameRules& rules, Playfield& field, FallingPair& pair);
+  PlayScreen(Screen& screen, const Match& match, const Playfield& field);
 
   // Rows 1..9 with cell (0, 0) at (left, top); the hidden row 0 is never drawn.
   void drawPlayfield(int left, int top);
@@ -24,9 +23,8 @@ class PlayScreen {
 
  private:
   Screen& screen_;
-  GameRules& rules_;
-  Playfield& field_;
-  FallingPair& pair_;
+  const Match& match_;
+  const Playfield& field_;
 };
 
 }  // namespace pelundario

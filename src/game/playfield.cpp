@@ -18,8 +18,6 @@ bool isKind(CellCode code) {
 
 }  // namespace
 
-Playfield::Playfield(GameRules& rules) : rules_(rules) {}
-
 bool Playfield::inside(int column, int row) {
   return column >= 0 && column < PlayfieldColumns && row >= 0 && row < PlayfieldRows;
 }
@@ -56,7 +54,7 @@ bool Playfield::applyGravityStep() {
   return moved;
 }
 
-bool Playfield::findMatches() {
+int Playfield::findMatches() {
   matchMarks_.fill(0);
   bool found = false;
   for (int row = 0; row < PlayfieldRows; ++row) {
@@ -75,15 +73,16 @@ bool Playfield::findMatches() {
       }
     }
   }
-  if (!found) return false;
+  if (!found) return 0;
+  int vanished = 0;
   for (int row = 0; row < PlayfieldRows; ++row) {
     for (int column = 0; column < PlayfieldColumns; ++column) {
       if (matchMarks_[indexOf(column, row)] == 0) continue;
       setCell(column, row, Vanishing);
-      rules_.eatPiece();
+      ++vanished;
     }
   }
-  return true;
+  return vanished;
 }
 
 void Playfield::clearMarkedCells() {

@@ -14,14 +14,12 @@ constexpr int ScoreLineSize = 80;
 
 }  // namespace
 
-Puzzle::Puzzle(GameFlow& flow, InputState& input, Screen& screen, SoundRequests& sound)
+Puzzle::Puzzle(GameFlow& flow, Screen& screen, SoundRequests& sound)
     : flow_(flow),
-      input_(input),
       screen_(screen),
-      rules_(flow, sound),
-      field_(rules_),
-      pair_(input, screen, sound, rules_, field_, generator_),
-      playScreen_(screen, rules_, field_, pair_) {}
+      rules_(flow, sound, match_),
+      pair_(screen, sound, rules_, match_, field_, generator_),
+      playScreen_(screen, match_, field_) {}
 
 void Puzzle::resetScore() {
   rules_.resetScore();
@@ -31,24 +29,24 @@ void Puzzle::resetGame() {
   pair_.resetGame();
 }
 
-void Puzzle::playFrame() {
-  input_.sampleInput(DirectionMode::FourWay);
+void Puzzle::playFrame(const FrameInput& input) {
   // The frame runs on to its end; a later end of the game overrides the pause.
-  if (input_.pausePressed()) flow_.setGameState(GameState::Paused);
+  if (input.pausePressed()) flow_.setGameState(GameState::Paused);
   screen_.drawImage(BackgroundSlot, 0, 0);
   playScreen_.drawStomachGauge();
   playScreen_.drawSpeedGauge();
   playScreen_.drawPlayfield(BoardLeft, BoardTop);
   playScreen_.drawNextPair(PreviewLeft, PreviewTop);
   pair_.stepPairPhase(BoardLeft, BoardTop);
-  pair_.movePair();
-  pair_.rotatePair();
-  pair_.fallPair();
+  pair_.movePair(input);
+  pair_.rotatePair(input);
+  pair_.fallPair(input);
   playScreen_.drawKindLamps();
   rules_.tickClock();
   char line[ScoreLineSize];
-  std::snprintf(line, sizeof line, "SCORE:%d  EAT:%d TIME:%d GT%d", rules_.score, rules_.eatCount,
-                rules_.clockSeconds, flow_.selectedMode);
+  const MatchVariables& v = match_.vars();
+  std::snprintf(line, sizeof line, "SCORE:%d  EAT:%d TIME:%d GT%d", v.score, v.eatCount,
+                v.clockSeconds, flow_.selectedMode);
   screen_.drawText(FontSlot, ScoreLineX, ScoreLineY, line);
   if (pair_.checkTopOut()) flow_.setGameState(GameState::GameOver);
   flow_.redrawPending = true;

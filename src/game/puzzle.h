@@ -4,30 +4,34 @@
 // never reseeded, so the kinds dealt continue from game to game.
 #pragma once
 
-#include "app/game_state.h"
+#include "core/frame_input.h"
+#include "core/game_state.h"
 #include "game/falling_pair.h"
 #include "game/game_rules.h"
+#include "game/match.h"
 #include "game/piece_generator.h"
 #include "game/play_screen.h"
 #include "game/playfield.h"
 #include "gfx/screen.h"
-#include "input/input_state.h"
 #include "music/sound_requests.h"
 
 namespace pelundario {
 
 class Puzzle {
  public:
-  Puzzle(GameFlow& flow, InputState& input, Screen& screen, SoundRequests& sound);
+  Puzzle(GameFlow& flow, Screen& screen, SoundRequests& sound);
 
   // When a game starts.
   void resetScore();
   // When the board is reset for a game.
   void resetGame();
-  // One frame of play: input, pause test, the whole play picture, the pair's
-  // step, move, turn and fall, the clock, the score line and the top-out test.
-  void playFrame();
+  // One frame of play with this frame's input: pause test, the whole play
+  // picture, the pair's step, move, turn and fall, the clock, the score line
+  // and the top-out test.
+  void playFrame(const FrameInput& input);
 
+  Match& match() { return match_; }
+  const Match& match() const { return match_; }
   GameRules& rules() { return rules_; }
   Playfield& playfield() { return field_; }
   FallingPair& pair() { return pair_; }
@@ -36,9 +40,9 @@ class Puzzle {
 
  private:
   GameFlow& flow_;
-  InputState& input_;
   Screen& screen_;
   PieceGenerator generator_;
+  Match match_;
   GameRules rules_;
   Playfield field_;
   FallingPair pair_;

@@ -48,21 +48,19 @@ DirectionCode mapDirection(DirectionMode mode, int mask) {
   return DirectionTable[row][mask & 0xF];
 }
 
-InputState::InputState(platform::InputDevice& device) : device_(device) {}
-
-void InputState::sampleInput(DirectionMode mode) {
+RawInput readInputDevice(platform::InputDevice& device) {
   RawInput raw;
   for (const KeyBit& entry : DirectionKeys) {
-    if (device_.keyHeld(entry.key)) raw.keyboardMask |= entry.bits;
+    if (device.keyHeld(entry.key)) raw.keyboardMask |= entry.bits;
   }
   for (const KeyBit& entry : ButtonKeys) {
-    if (device_.keyHeld(entry.key)) raw.keyButtons |= entry.bits;
+    if (device.keyHeld(entry.key)) raw.keyButtons |= entry.bits;
   }
-  raw.joystick = device_.readJoystick();
-  applySample(mode, raw);
+  raw.joystick = device.readJoystick();
+  return raw;
 }
 
-void InputState::applySample(DirectionMode mode, const RawInput& raw) {
+FrameInput InputState::sampleInput(DirectionMode mode, const RawInput& raw) {
   previousButtons = buttons;
   previousDirection = direction;
   joystickMask = 0;
@@ -77,6 +75,7 @@ void InputState::applySample(DirectionMode mode, const RawInput& raw) {
   directionMask = (raw.keyboardMask & 0xF) | joystickMask;
   direction = mapDirection(mode, directionMask);
   buttons |= raw.keyButtons;
+  return frame();
 }
 
 }  // namespace pelundario

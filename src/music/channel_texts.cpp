@@ -2,30 +2,12 @@
 #include <cstring>
 
 #include "music/song_splitter.h"
+#include "music/sound_effects.h"
 #include "music/sound_engine.h"
 
 namespace pelundario {
 
 namespace {
-
-struct SoundEffect {
-  int channel;
-  const char* text;
-};
-
-// Effects 1..9; slot 0 is unused so the id indexes the table.
-constexpr SoundEffect SoundEffects[10] = {
-    {-1, ""},
-    {5, "t120@2o3l16v13 i3r4c>c>c>c>cx"},               // StomachFull
-    {4, "t120@76o3l16v13 i25gx"},                       // PairSettled
-    {7, "t120@84o6l48v32 h30i7cx"},                     // KickTurn
-    {7, "t120@82o6l32v14 h30i7cx"},                     // Turn
-    {6, "t120@0o5l4v14 s-80i5gx"},                      // ChainMatch
-    {6, "t120@0o4l4v14 s-80i5gx"},                      // Match
-    {0, "t120@2o4l16q7v14i30 cdefgab>cccccx"},          // EndJingle
-    {5, "t120@2o6l16v13 i13f+24g+24f+24c+d+f+4<f+4x"},  // LevelStep
-    {7, "t120@0o7l32v14 h30i47egcx"},                   // BlockedTurn
-};
 
 bool validChannel(int channel) {
   return channel >= 0 && channel < ChannelCount;
@@ -109,8 +91,10 @@ void SoundEngine::playChannelText(int channel, const char* text) {
 }
 
 void SoundEngine::playEffect(int id) {
-  if (id < 1 || id > 9) return;
-  playChannelText(SoundEffects[id].channel, SoundEffects[id].text);
+  const std::optional<SoundEffect> effect = soundEffectOf(id);
+  if (!effect) return;
+  const SoundEffectEntry& entry = soundEffectEntry(*effect);
+  playChannelText(entry.channel, entry.text);
 }
 
 }  // namespace pelundario

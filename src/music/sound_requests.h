@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "music/sound_effects.h"
+
 namespace pelundario {
 
 class SoundRequests {
@@ -13,6 +15,7 @@ class SoundRequests {
   virtual ~SoundRequests() = default;
   // Starts built-in effect 1..9 on its channel; other ids do nothing.
   virtual void playEffect(int id) = 0;
+  void playEffect(SoundEffect effect) { playEffect(static_cast<int>(effect)); }
   // Starts one MML text alone on one channel (the sideways-move sound).
   virtual void playChannelText(int channel, const char* text) = 0;
   // Starts a whole song file's contents; absent data (nullptr) only stops.

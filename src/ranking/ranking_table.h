@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "gfx/screen.h"
 #include "platform/platform.h"
 

@@ -71,11 +71,12 @@ TEST(BrokenDirectory, UnwritableWorkingDirectoryShowsDeathAndTheGameGoesOn) {
   d.toTitle();
   dir.removeWhileInside();
   d.choose(0);
-  d.game().puzzle().rules().score = 500;  // enters the Endless list when the game ends
+  d.edit([&](MatchVariables& v) { v.score = 500; });  // enters the Endless list when the game ends
   ASSERT_TRUE(d.playToEnd());
   d.hold(1, 0, 0);
   EXPECT_EQ(d.run().platform().lastMessage(), "death");
-  EXPECT_EQ(d.game().ranking().entries(GameMode::Endless)[0], d.game().puzzle().rules().score);
+  EXPECT_EQ(d.game().ranking().entries(GameMode::Endless)[0],
+            d.game().puzzle().match().vars().score);
   EXPECT_EQ(d.state(), GameState::GameOver);
   std::string error;
   EXPECT_TRUE(d.run().close(error)) << error;

@@ -17,12 +17,12 @@ constexpr int PlayLimit = 60 * 60 * 10;  // frames: ten minutes of play
 // put into the settle phase; with overflow, a piece above the spawn cell
 // falls into it during this frame's settle step.
 void prepareSettleOverflow(GameDriver& d, bool overflow) {
-  ASSERT_TRUE(
-      d.runUntil([&] { return d.game().puzzle().pair().pairPhase == PairPhase::Control; }, 200));
+  ASSERT_TRUE(d.runUntil(
+      [&] { return d.game().puzzle().match().vars().pairPhase == PairPhase::Control; }, 200));
   Playfield& field = d.game().puzzle().playfield();
   for (int row = 2; row < PlayfieldRows; ++row) field.setCell(3, row, row % 2 == 0 ? 1 : 2);
   if (overflow) field.setCell(3, 0, 3);
-  d.game().puzzle().pair().pairPhase = PairPhase::Settle;
+  d.edit([&](MatchVariables& v) { v.pairPhase = PairPhase::Settle; });
 }
 
 struct SettleCase {
@@ -73,7 +73,7 @@ TEST_P(OverflowEntry, OnlyEndlessEntersAnOverflowedGame) {
   d.toTitle();
   d.choose(static_cast<int>(c.mode));
   d.hold(10, 0, 0);
-  d.game().puzzle().rules().score = 4321;
+  d.edit([&](MatchVariables& v) { v.score = 4321; });
   std::array<std::array<int32_t, RankingListSize>, RankingModeCount> before{};
   for (int m = 0; m < RankingModeCount; ++m) {
     before[m] = d.game().ranking().entries(static_cast<GameMode>(m));
@@ -83,7 +83,7 @@ TEST_P(OverflowEntry, OnlyEndlessEntersAnOverflowedGame) {
   d.hold(1, 0, 0);
   for (GameMode m : {GameMode::Endless, GameMode::TwoMinutes, GameMode::ScoreAttack}) {
     if (m == GameMode::Endless && c.mode == GameMode::Endless) {
-      EXPECT_EQ(d.game().ranking().entries(m)[0], d.game().puzzle().rules().score);
+      EXPECT_EQ(d.game().ranking().entries(m)[0], d.game().puzzle().match().vars().score);
     } else {
       EXPECT_EQ(d.game().ranking().entries(m), before[static_cast<int>(m)]) << static_cast<int>(m);
     }

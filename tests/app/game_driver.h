@@ -4,9 +4,9 @@
 
 #include <functional>
 
-#include "app/game_state.h"
 #include "app/headless_run.h"
 #include "app/replay.h"
+#include "core/game_state.h"
 #include "input/input_state.h"
 
 namespace pelundario::testing {
@@ -55,6 +55,15 @@ class GameDriver {
   bool playToEnd(int limit = 60 * 60 * 10) {
     return runUntil([&] { return state() == GameState::GameOver || state() == GameState::Finish; },
                     limit);
+  }
+
+  // Changes some variables of the match at once, to set up a position.
+  template <class Change>
+  void edit(Change change) {
+    Match& match = run_.game().puzzle().match();
+    MatchVariables v = match.vars();
+    change(v);
+    match.restore(v);
   }
 
   GameState state() { return flow().gameState; }

@@ -1,60 +1,63 @@
-// A replay played in the window feeds the game exactly what the headless
-// run feeds it, and hands over to the live keyboard when it is over.
+// A replay feeds each frame's sample straight into the game: it reads as the
+// device would have, and in the window the live device takes over after it.
 #include "app/replay_input.h"
 
 #include <gtest/gtest.h>
 
+#include "app/game.h"
+#include "game_dir.h"
 #include "input/input_state.h"
 #include "platform/headless/headless_platform.h"
 
 namespace pelundario::testing {
 namespace {
 
-TEST(ReplayInput, SamplesEqualTheHeadlessRunsForEveryMaskAndButtons) {
-  Replay replay;
+TEST(ReplayedSample, ReadsAsTheDeviceHoldingTheSameForEveryMaskAndButtons) {
   const int32_t buttonValues[] = {0, 4, 8, 12, 256, 260, 1, 512, 0x7fffffff};
-  for (int mask = 0; mask < 16; ++mask) {
-    for (int32_t buttons : buttonValues) replay.append(ReplayFrame{mask, buttons});
-  }
-  platform::HeadlessPlatform live;
-  platform::HeadlessPlatform headless;
-  ReplayInput replayed(replay, live);
-  InputState fromReplay(replayed);
-  InputState fromHeadless(headless);
-  for (uint64_t k = 1; k <= replay.length(); ++k) {
-    const ReplayFrame f = replay.frame(k);
-    replayed.setFrame(k);
-    headless.setInput(f.directionMask, static_cast<uint32_t>(f.buttons));
-    for (DirectionMode mode :
-         {DirectionMode::Horizontal, DirectionMode::FourWay, DirectionMode::EightWay}) {
-      fromReplay.sampleInput(mode);
-      fromHeadless.sampleInput(mode);
-      ASSERT_EQ(fromReplay.directionMask, f.directionMask) << k;
-      ASSERT_EQ(fromReplay.buttons, f.buttons) << k;
-      ASSERT_EQ(fromReplay.direction, fromHeadless.direction) << k;
-      ASSERT_EQ(fromReplay.buttons, fromHeadless.buttons) << k;
+  platform::HeadlessPlatform device;
+  for (DirectionMode mode :
+       {DirectionMode::Horizontal, DirectionMode::FourWay, DirectionMode::EightWay}) {
+    InputState fromReplay;
+    InputState fromDevice;
+    for (int mask = 0; mask < 16; ++mask) {
+      for (int32_t buttons : buttonValues) {
+        device.setInput(mask, static_cast<uint32_t>(buttons));
+        const FrameInput replayed = fromReplay.sampleInput(mode, replayedSample({mask, buttons}));
+        const FrameInput live = fromDevice.sampleInput(mode, readInputDevice(device));
+        ASSERT_EQ(replayed, live) << mask << " " << buttons;
+        ASSERT_EQ(replayed.directionMask, mask);
+        ASSERT_EQ(replayed.buttons, buttons);
+      }
     }
   }
 }
 
-TEST(ReplayInput, LiveInputTakesOverAfterTheLastFrame) {
+// The title menu moves on a new Down or Up: frame 2 takes the replay's Down
+// though Up is held on the device, frame 3 the replay's release, and frame
+// 4, past the replay, the device's Up.
+TEST(ReplayFeed, PlaysItsFramesThenTheDeviceTakesOver) {
+  GameDir dir(GameData::None);
   Replay replay;
-  replay.append(ReplayFrame{MaskLeft, ButtonDecide});
-  platform::HeadlessPlatform live;
-  live.setKey(platform::Key::Right, true);
-  live.setKey(platform::Key::Escape, true);
-  ReplayInput replayed(replay, live);
-  InputState input(replayed);
-
-  replayed.setFrame(1);
-  input.sampleInput(DirectionMode::FourWay);
-  EXPECT_EQ(input.direction, DirectionCode::Left) << "the replay, not the held keys";
-  EXPECT_EQ(input.buttons, ButtonDecide);
-
-  replayed.setFrame(2);
-  input.sampleInput(DirectionMode::FourWay);
-  EXPECT_EQ(input.direction, DirectionCode::Right);
-  EXPECT_EQ(input.buttons, ButtonPause);
+  replay.append({0, 0});
+  replay.append({MaskDown, 0});
+  replay.append({0, 0});
+  platform::HeadlessPlatform platform;
+  platform::FileWriter writer;
+  Game game(PlatformServices{platform, platform, platform, platform, writer, nullptr});
+  game.openWindow();
+  game.feedReplay(&replay);
+  platform.setInput(MaskUp, 0);
+  std::vector<int32_t> rows;
+  while (game.framesRun() < 4) {
+    if (game.frameTick()) {
+      rows.push_back(game.flow().selectedMode);
+    } else {
+      platform.advanceMs(1);
+    }
+  }
+  EXPECT_EQ(rows, (std::vector<int32_t>{0, 1, 1, 0}));
+  EXPECT_EQ(game.input().direction, DirectionCode::Up);
+  game.closeWindow();
 }
 
 }  // namespace

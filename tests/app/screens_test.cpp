@@ -88,7 +88,7 @@ TEST(Screens, RowThreeOpensTheRankingWithoutStartingAGame) {
   GameDir dir;
   GameDriver d;
   d.toTitle();
-  d.game().puzzle().rules().score = 1234;  // GameStart would reset it
+  d.edit([&](MatchVariables& v) { v.score = 1234; });  // GameStart would reset it
   d.flow().selectedMode = 3;
   d.hold(1, 0, ButtonDecide);
   EXPECT_EQ(d.state(), GameState::Ranking);
@@ -96,8 +96,8 @@ TEST(Screens, RowThreeOpensTheRankingWithoutStartingAGame) {
   d.hold(30, 0, ButtonDecide);  // held: no new press
   EXPECT_EQ(d.state(), GameState::Ranking);
   EXPECT_EQ(d.run().platform().presentCount(), presents + 1);
-  EXPECT_EQ(d.game().puzzle().rules().score, 1234);
-  EXPECT_EQ(d.game().puzzle().pair().pairPhase, PairPhase::SpawnWait);
+  EXPECT_EQ(d.game().puzzle().match().vars().score, 1234);
+  EXPECT_EQ(d.game().puzzle().match().vars().pairPhase, PairPhase::SpawnWait);
 }
 
 TEST(Screens, HeldDecideFromTheRankingStartsNothingOnTheTitle) {
@@ -131,6 +131,34 @@ TEST(Screens, FirstPlayPictureComesInTheThirdFrameAfterTheChoice) {
   EXPECT_EQ(d.run().platform().presentCount(), afterChoice + 1);
 }
 
+// The start states read no input, so the first play frame compares with the
+// title's last sample, the decide of the choice: what the two start frames
+// held is never seen.
+TEST(Screens, StartStatesSampleNothingSoThePlayFrameComparesWithTheTitle) {
+  struct Case {
+    const char* name;
+    int32_t duringStart, firstPlay;
+    bool paused;
+  };
+  const Case cases[] = {
+      {"DecideHeldOn", 0, ButtonDecide, false},
+      {"PauseOnlyInTheStartFrames", ButtonPause, ButtonDecide, false},
+      {"PauseHeldOnIsANewPress", ButtonPause, ButtonPause, true},
+  };
+  for (const Case& c : cases) {
+    GameDir dir;
+    GameDriver d;
+    d.toTitle();
+    d.hold(1, 0, ButtonDecide);
+    ASSERT_EQ(d.state(), GameState::GameStart) << c.name;
+    d.hold(2, 0, c.duringStart);
+    ASSERT_EQ(d.state(), GameState::Playing) << c.name;
+    d.hold(1, 0, c.firstPlay);
+    EXPECT_EQ(d.game().input().previousButtons, ButtonDecide) << c.name;
+    EXPECT_EQ(d.state(), c.paused ? GameState::Paused : GameState::Playing) << c.name;
+  }
+}
+
 // Runs an Endless game for play frames, pauses for pauseFrames and resumes;
 // returns the trace of the frames after the resume.
 std::vector<std::string> pauseAndResume(int play, int pauseFrames, int after) {
@@ -140,13 +168,13 @@ std::vector<std::string> pauseAndResume(int play, int pauseFrames, int after) {
   d.hold(play, MaskLeft, 0);
   d.hold(1, 0, ButtonPause);
   EXPECT_EQ(d.state(), GameState::Paused);
-  const int frameInSecond = d.game().puzzle().rules().frameInSecond;
-  const double fall = d.game().puzzle().pair().fallAccumulator;
+  const int frameInSecond = d.game().puzzle().match().vars().frameInSecond;
+  const double fall = d.game().puzzle().match().vars().fallAccumulator;
   d.hold(pauseFrames, 0, ButtonPause);  // held: does not resume
   d.hold(pauseFrames, 0, 0);
   EXPECT_EQ(d.state(), GameState::Paused);
-  EXPECT_EQ(d.game().puzzle().rules().frameInSecond, frameInSecond);
-  EXPECT_EQ(d.game().puzzle().pair().fallAccumulator, fall);
+  EXPECT_EQ(d.game().puzzle().match().vars().frameInSecond, frameInSecond);
+  EXPECT_EQ(d.game().puzzle().match().vars().fallAccumulator, fall);
   d.hold(1, 0, ButtonPause);
   EXPECT_EQ(d.state(), GameState::Playing);
   std::vector<std::string> trace;

@@ -35,8 +35,8 @@ TEST(Trace, KeysInOrderBoardDigitsAndExactDoubles) {
   d.choose(0);
   d.hold(150, MaskDown, 0);
   // Odd values that a short decimal form would not give back.
-  d.game().puzzle().pair().fallAccumulator = 0.1 + 0.2;
-  d.game().puzzle().rules().fallSpeed = 1.0 / 3.0;
+  d.edit([&](MatchVariables& v) { v.fallAccumulator = 0.1 + 0.2; });
+  d.edit([&](MatchVariables& v) { v.fallSpeed = 1.0 / 3.0; });
   const std::string line = traceLine(d);
   ASSERT_EQ(line.back(), '\n');
 
@@ -77,8 +77,8 @@ TEST(Trace, EffectsOfTheFrameInCallOrderWithZeroForTheMove) {
   GameDriver d;
   d.toTitle();
   d.choose(0);
-  ASSERT_TRUE(
-      d.runUntil([&] { return d.game().puzzle().pair().pairPhase == PairPhase::Control; }, 200));
+  ASSERT_TRUE(d.runUntil(
+      [&] { return d.game().puzzle().match().vars().pairPhase == PairPhase::Control; }, 200));
   d.hold(1, MaskLeft, 0);
   EXPECT_NE(traceLine(d).find("\"fx\":[0]}"), std::string::npos) << traceLine(d);
   d.game().effects().playEffect(3);

@@ -13,16 +13,15 @@ TEST(PuzzleAllocationTest, PlayFramesAllocateNothing) {
   testing::PuzzleRig rig;
   rig.puzzle.resetGame();
   testing::loadBoard(rig.field(), {"11.22.33"});
-  rig.device.held[static_cast<int>(platform::Key::Down)] = true;
   // The fake's own records must not count.
   rig.sound.events.reserve(1000);
   rig.sound.lastText.reserve(100);
   if (!test::countingWorks()) GTEST_SKIP() << "a memory checker hides the allocations";
   test::startCounting();
   // Spawn, fall, lock, settle, check and clear all happen in these frames.
-  for (int frame = 0; frame < 400; ++frame) rig.puzzle.playFrame();
+  for (int frame = 0; frame < 400; ++frame) rig.playFrame(MaskDown);
   EXPECT_EQ(test::stopCounting(), 0);
-  EXPECT_GT(rig.rules().score, 0);  // the frames did play: the pair dropped and scored
+  EXPECT_GT(rig.vars().score, 0);  // the frames did play: the pair dropped and scored
 }
 
 }  // namespace

@@ -30,16 +30,16 @@ TEST(FallingPairTest, FirstResetDealsTwoFourThreeOneAndTheSpawnPlaysThreeOne) {
   PuzzleRig rig;
   rig.puzzle.resetGame();
   // The first pair dealt (2, 4) is never played; the preview holds the second.
-  EXPECT_EQ(rig.pair().pivotKind, 2);
-  EXPECT_EQ(rig.pair().satelliteKind, 4);
-  EXPECT_EQ(rig.pair().nextPivotKind, 3);
-  EXPECT_EQ(rig.pair().nextSatelliteKind, 1);
+  EXPECT_EQ(rig.vars().pivotKind, 2);
+  EXPECT_EQ(rig.vars().satelliteKind, 4);
+  EXPECT_EQ(rig.vars().nextPivotKind, 3);
+  EXPECT_EQ(rig.vars().nextSatelliteKind, 1);
   for (int frame = 1; frame <= 60; ++frame) {
     rig.pair().stepPairPhase(68, 16);
-    ASSERT_EQ(rig.pair().pairPhase, PairPhase::SpawnWait) << frame;
+    ASSERT_EQ(rig.vars().pairPhase, PairPhase::SpawnWait) << frame;
   }
   rig.pair().stepPairPhase(68, 16);  // the 61st frame
-  const FallingPair& p = rig.pair();
+  const MatchVariables& p = rig.vars();
   EXPECT_EQ(p.pairPhase, PairPhase::Control);
   EXPECT_EQ(p.pivotColumn, 3);
   EXPECT_EQ(p.pivotRow, 1);
@@ -59,10 +59,10 @@ TEST(FallingPairTest, NextGameContinuesTheDealWithItsOwnKindCount) {
   rig.puzzle.resetGame();
   // The old preview (3, 1) moves in and out again; then 19169, 15724,
   // 11478 and 29358 modulo 3 give 3, 2, 1, 1.
-  EXPECT_EQ(rig.pair().pivotKind, 3);
-  EXPECT_EQ(rig.pair().satelliteKind, 2);
-  EXPECT_EQ(rig.pair().nextPivotKind, 1);
-  EXPECT_EQ(rig.pair().nextSatelliteKind, 1);
+  EXPECT_EQ(rig.vars().pivotKind, 3);
+  EXPECT_EQ(rig.vars().satelliteKind, 2);
+  EXPECT_EQ(rig.vars().nextPivotKind, 1);
+  EXPECT_EQ(rig.vars().nextSatelliteKind, 1);
 }
 
 TEST(FallingPairTest, ResetGivesEachModeItsStartingValues) {
@@ -74,24 +74,25 @@ TEST(FallingPairTest, ResetGivesEachModeItsStartingValues) {
       {GameMode::Endless, 0, 4}, {GameMode::TwoMinutes, 120, 3}, {GameMode::ScoreAttack, 0, 4}};
   for (const Case& c : cases) {
     PuzzleRig rig(c.mode);
-    GameRules& r = rig.rules();
-    loadBoard(rig.field(), {"12345671"});
-    r.score = 77;
-    r.eatCount = 9;
-    r.clockSeconds = 33;
-    r.frameInSecond = 12;
-    r.kindCount = 6;
-    r.scoreMultiplier = 8;
-    r.fallSpeed = 3.5;
-    r.speedStep = 1.0;
-    r.speedCap = 2.0;
-    r.stomachThreshold = 300;
-    r.stomachIncrement = 150;
-    r.stomachFill = 40;
-    rig.pair().pairPhase = PairPhase::Halted;
-    rig.pair().phaseTimer = 3;
-    rig.pair().rotation = 2;
-    rig.pair().fallAccumulator = 50.0;
+    rig.edit([](MatchVariables& r) {
+      r.score = 77;
+      r.eatCount = 9;
+      r.clockSeconds = 33;
+      r.frameInSecond = 12;
+      r.kindCount = 6;
+      r.scoreMultiplier = 8;
+      r.fallSpeed = 3.5;
+      r.speedStep = 1.0;
+      r.speedCap = 2.0;
+      r.stomachThreshold = 300;
+      r.stomachIncrement = 150;
+      r.stomachFill = 40;
+      r.pairPhase = PairPhase::Halted;
+      r.phaseTimer = 3;
+      r.rotation = 2;
+      r.fallAccumulator = 50.0;
+    });
+    const MatchVariables& r = rig.vars();
     rig.puzzle.resetGame();
     EXPECT_EQ(boardPicture(rig.field()), fullPicture({}));
     EXPECT_EQ(r.score, 77);  // the score is reset when the game starts, not here
@@ -106,10 +107,10 @@ TEST(FallingPairTest, ResetGivesEachModeItsStartingValues) {
     EXPECT_EQ(r.stomachThreshold, 50);
     EXPECT_EQ(r.stomachIncrement, 50);
     EXPECT_EQ(r.stomachFill, 0);
-    EXPECT_EQ(rig.pair().pairPhase, PairPhase::SpawnWait);
-    EXPECT_EQ(rig.pair().phaseTimer, 60);
-    EXPECT_EQ(rig.pair().rotation, 0);
-    EXPECT_EQ(rig.pair().fallAccumulator, 0.0);
+    EXPECT_EQ(rig.vars().pairPhase, PairPhase::SpawnWait);
+    EXPECT_EQ(rig.vars().phaseTimer, 60);
+    EXPECT_EQ(rig.vars().rotation, 0);
+    EXPECT_EQ(rig.vars().fallAccumulator, 0.0);
     rig.puzzle.resetScore();
     EXPECT_EQ(r.score, 0);
   }
@@ -175,7 +176,7 @@ TEST_P(ControlTest, MoveAndTurnOfOneFrame) {
   PuzzleRig rig;
   loadBoard(rig.field(), c.board);
   rig.placePair(c.column, c.row, c.rotation, 1, 2);
-  rig.pair().lockCounter = 5;
+  rig.edit([&](MatchVariables& v) { v.lockCounter = 5; });
   rig.input.previousDirection = c.previousDirection;
   rig.input.direction = c.direction;
   rig.input.previousButtons = c.previousButtons;
@@ -183,10 +184,10 @@ TEST_P(ControlTest, MoveAndTurnOfOneFrame) {
   rig.sound.channel2Playing = c.channel2Playing;
   const std::string board = boardPicture(rig.field());
 
-  rig.pair().movePair();
-  rig.pair().rotatePair();
+  rig.pair().movePair(rig.input);
+  rig.pair().rotatePair(rig.input);
 
-  const FallingPair& p = rig.pair();
+  const MatchVariables& p = rig.vars();
   EXPECT_EQ(p.pivotColumn, c.expectColumn);
   EXPECT_EQ(p.pivotRow, c.expectRow);
   EXPECT_EQ(p.rotation, c.expectRotation);
@@ -207,16 +208,16 @@ INSTANTIATE_TEST_SUITE_P(Inputs, ControlTest, ::testing::ValuesIn(ControlCases),
 TEST(FallingPairTest, MoveTurnAndFallActOnlyUnderControl) {
   PuzzleRig rig;
   rig.placePair(3, 5, 0);
-  rig.pair().pairPhase = PairPhase::Settle;
+  rig.edit([&](MatchVariables& v) { v.pairPhase = PairPhase::Settle; });
   rig.input.direction = D::Down;
   rig.input.buttons = 8;
-  rig.pair().fallAccumulator = 119.0;
-  rig.pair().movePair();
-  rig.pair().rotatePair();
-  rig.pair().fallPair();
-  EXPECT_EQ(rig.pair().rotation, 0);
-  EXPECT_EQ(rig.pair().pivotRow, 5);
-  EXPECT_EQ(rig.pair().fallAccumulator, 119.0);
+  rig.edit([&](MatchVariables& v) { v.fallAccumulator = 119.0; });
+  rig.pair().movePair(rig.input);
+  rig.pair().rotatePair(rig.input);
+  rig.pair().fallPair(rig.input);
+  EXPECT_EQ(rig.vars().rotation, 0);
+  EXPECT_EQ(rig.vars().pivotRow, 5);
+  EXPECT_EQ(rig.vars().fallAccumulator, 119.0);
   EXPECT_TRUE(rig.sound.events.empty());
 }
 
@@ -238,14 +239,16 @@ TEST(FallingPairTest, FallGainsOneRowPer120UnitsAndSoftDropScoresEachRow) {
   for (const Case& c : cases) {
     PuzzleRig rig;
     rig.placePair(3, 1, 0);
-    rig.pair().fallAccumulator = c.startAccumulator;
-    rig.pair().lockCounter = 7;
+    rig.edit([&](MatchVariables& v) {
+      v.fallAccumulator = c.startAccumulator;
+      v.lockCounter = 7;
+    });
     rig.input.direction = c.down ? D::Down : D::None;
-    for (int frame = 0; frame < c.frames; ++frame) rig.pair().fallPair();
-    EXPECT_EQ(rig.pair().pivotRow, 1 + c.rows) << c.frames;
-    EXPECT_DOUBLE_EQ(rig.pair().fallAccumulator, c.accumulator) << c.frames;
-    EXPECT_EQ(rig.rules().score, c.score) << c.frames;
-    EXPECT_EQ(rig.pair().lockCounter, 0);
+    for (int frame = 0; frame < c.frames; ++frame) rig.pair().fallPair(rig.input);
+    EXPECT_EQ(rig.vars().pivotRow, 1 + c.rows) << c.frames;
+    EXPECT_DOUBLE_EQ(rig.vars().fallAccumulator, c.accumulator) << c.frames;
+    EXPECT_EQ(rig.vars().score, c.score) << c.frames;
+    EXPECT_EQ(rig.vars().lockCounter, 0);
   }
 }
 
@@ -259,22 +262,22 @@ TEST(FallingPairTest, BlockedPairLocksOnTheTwentiethFrameUnlessATurnRestartsTheC
   for (const Case& c : cases) {
     PuzzleRig rig;
     rig.placePair(3, 9, 0, 5, 6);
-    rig.rules().chainCount = 4;
+    rig.edit([&](MatchVariables& v) { v.chainCount = 4; });
     int lockedOn = 0;
     for (int frame = 1; frame <= 60 && lockedOn == 0; ++frame) {
       rig.input.previousDirection = rig.input.direction;
       rig.input.previousButtons = rig.input.buttons;
       rig.input.direction = frame == 19 && c.onFrame19 == Action::Move ? D::Right : D::None;
       rig.input.buttons = frame == 19 && c.onFrame19 == Action::Turn ? 8 : 0;
-      rig.pair().movePair();
-      rig.pair().rotatePair();
-      rig.pair().fallPair();
-      if (rig.pair().pairPhase == PairPhase::Settle) lockedOn = frame;
+      rig.pair().movePair(rig.input);
+      rig.pair().rotatePair(rig.input);
+      rig.pair().fallPair(rig.input);
+      if (rig.vars().pairPhase == PairPhase::Settle) lockedOn = frame;
     }
     EXPECT_EQ(lockedOn, c.lockFrame);
-    EXPECT_EQ(rig.pair().lockCounter, 0);
-    EXPECT_EQ(rig.rules().chainCount, 1);
-    const int column = rig.pair().pivotColumn;
+    EXPECT_EQ(rig.vars().lockCounter, 0);
+    EXPECT_EQ(rig.vars().chainCount, 1);
+    const int column = rig.vars().pivotColumn;
     EXPECT_EQ(rig.field().cellAt(column, 9), 5);
     EXPECT_EQ(rig.field().cellAt(rig.pair().satelliteColumn(), rig.pair().satelliteRow()), 6);
   }
@@ -283,10 +286,10 @@ TEST(FallingPairTest, BlockedPairLocksOnTheTwentiethFrameUnlessATurnRestartsTheC
 // Runs the phase machine alone and notes the call on which each phase began.
 std::vector<std::pair<int, PairPhase>> runPhases(PuzzleRig& rig, int calls) {
   std::vector<std::pair<int, PairPhase>> changes;
-  PairPhase last = rig.pair().pairPhase;
+  PairPhase last = rig.vars().pairPhase;
   for (int call = 1; call <= calls; ++call) {
     rig.pair().stepPairPhase(68, 16);
-    if (rig.pair().pairPhase != last) changes.emplace_back(call, last = rig.pair().pairPhase);
+    if (rig.vars().pairPhase != last) changes.emplace_back(call, last = rig.vars().pairPhase);
   }
   return changes;
 }
@@ -295,8 +298,8 @@ TEST(FallingPairTest, AfterALockTheFieldSettlesIsCheckedAndTheNextPairSpawns) {
   PuzzleRig rig;
   loadBoard(rig.field(), {"...1...."});
   rig.placePair(3, 8, 1, 2, 3);  // the satellite hangs over the empty (4, 9)
-  for (int frame = 0; frame < 20; ++frame) rig.pair().fallPair();
-  ASSERT_EQ(rig.pair().pairPhase, PairPhase::Settle);
+  for (int frame = 0; frame < 20; ++frame) rig.pair().fallPair(rig.input);
+  ASSERT_EQ(rig.vars().pairPhase, PairPhase::Settle);
   const auto changes = runPhases(rig, 40);
   // Settle: one pass drops the satellite, the second moves nothing. Then
   // the countdowns from 10 and 20 end on their 11th and 21st calls.
@@ -305,7 +308,7 @@ TEST(FallingPairTest, AfterALockTheFieldSettlesIsCheckedAndTheNextPairSpawns) {
   EXPECT_EQ(changes, expected);
   EXPECT_EQ(boardPicture(rig.field()), fullPicture({"...2....", "...13..."}));
   EXPECT_EQ(rig.sound.events, std::vector<int>{2});
-  EXPECT_DOUBLE_EQ(rig.rules().fallSpeed, 1.102);
+  EXPECT_DOUBLE_EQ(rig.vars().fallSpeed, 1.102);
 }
 
 TEST(FallingPairTest, ChainOfThreeStepsScoresOneFourNineAndSlowsOnce) {
@@ -315,22 +318,22 @@ TEST(FallingPairTest, ChainOfThreeStepsScoresOneFourNineAndSlowsOnce) {
   // row 8 fall beside the 5 of row 9.
   loadBoard(rig.field(), {"455.....", "4225...."});
   rig.placePair(0, 7, 0, 4, 2);
-  for (int frame = 0; frame < 20; ++frame) rig.pair().fallPair();
-  ASSERT_EQ(rig.pair().pairPhase, PairPhase::Settle);
+  for (int frame = 0; frame < 20; ++frame) rig.pair().fallPair(rig.input);
+  ASSERT_EQ(rig.vars().pairPhase, PairPhase::Settle);
   std::vector<int> scoreAtStep;
-  for (int call = 0; call < 200 && rig.pair().pairPhase != PairPhase::SpawnWait; ++call) {
+  for (int call = 0; call < 200 && rig.vars().pairPhase != PairPhase::SpawnWait; ++call) {
     const size_t before = rig.sound.events.size();
     rig.pair().stepPairPhase(68, 16);
     if (rig.sound.events.size() > before && rig.sound.events.back() != 2) {
-      scoreAtStep.push_back(rig.rules().score);
+      scoreAtStep.push_back(rig.vars().score);
     }
   }
   // 3 pieces x 10 at chain 1, then x 4, then x 9.
   EXPECT_EQ(scoreAtStep, (std::vector<int>{30, 30 + 120, 30 + 120 + 270}));
   EXPECT_EQ(rig.sound.events, (std::vector<int>{2, 6, 2, 6, 2, 5, 2}));
-  EXPECT_EQ(rig.rules().eatCount, 9);
-  EXPECT_EQ(rig.rules().chainCount, 4);
-  EXPECT_DOUBLE_EQ(rig.rules().fallSpeed, 1.0 * 0.91 + 0.102);
+  EXPECT_EQ(rig.vars().eatCount, 9);
+  EXPECT_EQ(rig.vars().chainCount, 4);
+  EXPECT_DOUBLE_EQ(rig.vars().fallSpeed, 1.0 * 0.91 + 0.102);
   EXPECT_EQ(boardPicture(rig.field()), fullPicture({}));
 }
 
@@ -341,20 +344,24 @@ TEST(FallingPairTest, SpeedStepIsCappedAtExactly25) {
   const Case cases[] = {{24.0, 24.102}, {24.95, 25.0}, {25.0, 25.0}, {30.0, 25.0}};
   for (const Case& c : cases) {
     PuzzleRig rig;
-    rig.pair().pairPhase = PairPhase::CheckWait;
-    rig.pair().phaseTimer = 0;
-    rig.rules().fallSpeed = c.before;
+    rig.edit([&](MatchVariables& v) {
+      v.pairPhase = PairPhase::CheckWait;
+      v.phaseTimer = 0;
+      v.fallSpeed = c.before;
+    });
     rig.pair().stepPairPhase(68, 16);
-    ASSERT_EQ(rig.pair().pairPhase, PairPhase::SpawnWait);
-    EXPECT_EQ(rig.pair().phaseTimer, 20);
-    EXPECT_DOUBLE_EQ(rig.rules().fallSpeed, c.after) << c.before;
+    ASSERT_EQ(rig.vars().pairPhase, PairPhase::SpawnWait);
+    EXPECT_EQ(rig.vars().phaseTimer, 20);
+    EXPECT_DOUBLE_EQ(rig.vars().fallSpeed, c.after) << c.before;
   }
   // The cap is only applied with the step: a later factor lowers the speed from there.
   PuzzleRig rig;
-  rig.rules().fallSpeed = 25.0;
-  rig.rules().eatCount = 50;
+  rig.edit([&](MatchVariables& v) {
+    v.fallSpeed = 25.0;
+    v.eatCount = 50;
+  });
   rig.rules().eatPiece();
-  EXPECT_DOUBLE_EQ(rig.rules().fallSpeed, 12.5);
+  EXPECT_DOUBLE_EQ(rig.vars().fallSpeed, 12.5);
 }
 
 TEST(FallingPairTest, TopOutWhenTheSpawnCellIsTaken) {
@@ -379,18 +386,18 @@ TEST(FallingPairTest, TopOutWhenTheSpawnCellIsTaken) {
         if (rows[row][column] != '.') rig.field().setCell(column, row, rows[row][column] - '0');
       }
     }
-    rig.pair().pairPhase = PairPhase::Settle;
+    rig.edit([&](MatchVariables& v) { v.pairPhase = PairPhase::Settle; });
     EXPECT_EQ(rig.pair().checkTopOut(), c.topOut) << c.name;
-    EXPECT_EQ(rig.pair().pairPhase, c.topOut ? PairPhase::Halted : PairPhase::Settle) << c.name;
+    EXPECT_EQ(rig.vars().pairPhase, c.topOut ? PairPhase::Halted : PairPhase::Settle) << c.name;
   }
 }
 
 TEST(FallingPairTest, HaltedPhaseWaitsForAReset) {
   PuzzleRig rig;
   loadBoard(rig.field(), {"1.......", "........"});
-  rig.pair().pairPhase = PairPhase::Halted;
+  rig.edit([&](MatchVariables& v) { v.pairPhase = PairPhase::Halted; });
   runPhases(rig, 10);
-  EXPECT_EQ(rig.pair().pairPhase, PairPhase::Halted);
+  EXPECT_EQ(rig.vars().pairPhase, PairPhase::Halted);
   EXPECT_EQ(rig.field().cellAt(0, 8), 1);  // no gravity either
 }
 

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/game_state.h"
+#include "core/frame_input.h"
+#include "core/game_state.h"
+#include "game/match.h"
 #include "game/playfield.h"
 #include "game/puzzle.h"
 #include "gfx/screen.h"
@@ -41,16 +43,13 @@ class NullDisplay : public platform::Display {
   void present(const uint32_t*) override {}
 };
 
-// Keys held per frame, set by the test; no joystick.
-class FakeInputDevice : public platform::InputDevice {
- public:
-  bool keyHeld(platform::Key key) override { return held[static_cast<int>(key)]; }
-  platform::JoystickSample readJoystick() override { return {}; }
-  void release() {
-    for (bool& k : held) k = false;
-  }
-  bool held[platform::KeyCount] = {};
-};
+// Changes some variables of a match at once, as a test sets up a position.
+template <class Change>
+void editMatch(Match& match, Change change) {
+  MatchVariables v = match.vars();
+  change(v);
+  match.restore(v);
+}
 
 // A board from rows of digits ('.' is Empty), the last row given being row
 // 9; rows above the picture stay Empty.
@@ -98,27 +97,43 @@ struct PuzzleRig {
     flow.gameState = GameState::Playing;
   }
   GameRules& rules() { return puzzle.rules(); }
+  Match& match() { return puzzle.match(); }
+  const MatchVariables& vars() { return puzzle.match().vars(); }
+  template <class Change>
+  void edit(Change change) {
+    editMatch(match(), change);
+  }
   Playfield& field() { return puzzle.playfield(); }
   FallingPair& pair() { return puzzle.pair(); }
   // A pair under control at the given place, with its counters at rest.
   void placePair(int column, int row, int rotation, CellCode pivot = 1, CellCode satellite = 2) {
-    FallingPair& p = pair();
-    p.pairPhase = PairPhase::Control;
-    p.pivotColumn = column;
-    p.pivotRow = row;
-    p.rotation = rotation;
-    p.pivotKind = pivot;
-    p.satelliteKind = satellite;
-    p.lockCounter = 0;
+    edit([&](MatchVariables& p) {
+      p.pairPhase = PairPhase::Control;
+      p.pivotColumn = column;
+      p.pivotRow = row;
+      p.rotation = rotation;
+      p.pivotKind = pivot;
+      p.satelliteKind = satellite;
+      p.lockCounter = 0;
+    });
   }
 
   GameFlow flow;
   FakeSound sound;
   NullDisplay display;
   Screen screen{display};
-  FakeInputDevice device;
-  InputState input{device};
-  Puzzle puzzle{flow, input, screen, sound};
+  // One play frame with these held, sampled as the shell samples them.
+  void playFrame(int directionMask = 0, int32_t buttons = 0) {
+    RawInput raw;
+    raw.keyboardMask = directionMask;
+    raw.keyButtons = buttons;
+    input = sampler.sampleInput(DirectionMode::FourWay, raw);
+    puzzle.playFrame(input);
+  }
+
+  FrameInput input;  // this frame's input, set by the test or by playFrame
+  InputState sampler;
+  Puzzle puzzle{flow, screen, sound};
 };
 
 }  // namespace pelundario::testing

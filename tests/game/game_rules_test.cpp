@@ -17,9 +17,15 @@ struct RulesRig {
     flow.selectedMode = static_cast<int32_t>(mode);
     flow.gameState = GameState::Playing;
   }
+  const MatchVariables& vars() const { return match.vars(); }
+  template <class Change>
+  void edit(Change change) {
+    testing::editMatch(match, change);
+  }
   GameFlow flow;
   FakeSound sound;
-  GameRules rules{flow, sound};
+  Match match;
+  GameRules rules{flow, sound, match};
 };
 
 TEST(GameRulesTest, PieceScoreIsMultiplierTimesChainSquaredTimesTen) {
@@ -29,28 +35,37 @@ TEST(GameRulesTest, PieceScoreIsMultiplierTimesChainSquaredTimesTen) {
   const Case cases[] = {{1, 1, 3, 30}, {1, 3, 3, 270}, {2, 2, 3, 240}, {32, 4, 1, 5120}};
   for (const Case& c : cases) {
     RulesRig rig(GameMode::Endless);
-    rig.rules.score = 7;
-    rig.rules.scoreMultiplier = c.multiplier;
-    rig.rules.chainCount = c.chain;
+    rig.edit([&](MatchVariables& v) {
+      v.score = 7;
+      v.scoreMultiplier = c.multiplier;
+      v.chainCount = c.chain;
+    });
     for (int i = 0; i < c.pieces; ++i) rig.rules.eatPiece();
-    EXPECT_EQ(rig.rules.score, 7 + c.points) << c.multiplier << " x " << c.chain;
-    EXPECT_EQ(rig.rules.eatCount, c.pieces);
+    EXPECT_EQ(rig.vars().score, 7 + c.points) << c.multiplier << " x " << c.chain;
+    EXPECT_EQ(rig.vars().eatCount, c.pieces);
   }
 }
 
+// The field reports the four pieces; the rules eat them in order before the
+// line's own sound.
 TEST(GameRulesTest, StomachFillsOnThePieceBeyondTheThresholdDuringAClear) {
-  RulesRig rig(GameMode::Endless);
-  Playfield field(rig.rules);
-  rig.rules.eatCount = 48;
-  rig.rules.stomachFill = 48;
-  loadBoard(field, {"3333...."});
-  ASSERT_TRUE(field.findMatches());
-  EXPECT_EQ(rig.rules.eatCount, 52);
-  EXPECT_EQ(rig.rules.stomachThreshold, 150);
-  EXPECT_EQ(rig.rules.stomachIncrement, 100);
-  EXPECT_EQ(rig.rules.stomachFill, 1);  // the fourth piece, after the emptying
-  EXPECT_DOUBLE_EQ(rig.rules.fallSpeed, 0.5);
-  EXPECT_EQ(rig.sound.events, std::vector<int>{1});
+  testing::PuzzleRig rig;
+  rig.edit([](MatchVariables& v) {
+    v.eatCount = 48;
+    v.stomachFill = 48;
+    v.pairPhase = PairPhase::CheckWait;
+    v.phaseTimer = 0;
+  });
+  loadBoard(rig.field(), {"3333...."});
+  rig.pair().stepPairPhase(68, 16);
+  ASSERT_EQ(rig.vars().pairPhase, PairPhase::ClearWait);
+  EXPECT_EQ(rig.vars().eatCount, 52);
+  EXPECT_EQ(rig.vars().stomachThreshold, 150);
+  EXPECT_EQ(rig.vars().stomachIncrement, 100);
+  EXPECT_EQ(rig.vars().stomachFill, 1);  // the fourth piece, after the emptying
+  EXPECT_DOUBLE_EQ(rig.vars().fallSpeed, 0.5);
+  EXPECT_EQ(rig.vars().score, 40);
+  EXPECT_EQ(rig.sound.events, (std::vector<int>{1, 6}));
 }
 
 TEST(GameRulesTest, StomachThresholdGrowsByFiftyMoreEachTime) {
@@ -62,46 +77,46 @@ TEST(GameRulesTest, StomachThresholdGrowsByFiftyMoreEachTime) {
     if (rig.sound.events.size() != before) fullAt.push_back(piece);
   }
   EXPECT_EQ(fullAt, (std::vector<int>{51, 151, 301, 501, 751, 1051}));
-  EXPECT_EQ(rig.rules.stomachIncrement, 350);
-  EXPECT_EQ(rig.rules.stomachFill, 0);
+  EXPECT_EQ(rig.vars().stomachIncrement, 350);
+  EXPECT_EQ(rig.vars().stomachFill, 0);
 }
 
 TEST(GameRulesTest, ClockTicksOnEverySixtiethFrame) {
   RulesRig rig(GameMode::Endless);
   for (int frame = 1; frame <= 59; ++frame) rig.rules.tickClock();
-  EXPECT_EQ(rig.rules.clockSeconds, 0);
-  EXPECT_EQ(rig.rules.frameInSecond, 59);
+  EXPECT_EQ(rig.vars().clockSeconds, 0);
+  EXPECT_EQ(rig.vars().frameInSecond, 59);
   rig.rules.tickClock();
-  EXPECT_EQ(rig.rules.clockSeconds, 1);
-  EXPECT_EQ(rig.rules.frameInSecond, 0);
+  EXPECT_EQ(rig.vars().clockSeconds, 1);
+  EXPECT_EQ(rig.vars().frameInSecond, 0);
 }
 
 TEST(GameRulesTest, TwoMinutesFinishesOnThe7200thPlayFrame) {
   RulesRig rig(GameMode::TwoMinutes);
-  rig.rules.clockSeconds = 120;
+  rig.edit([&](MatchVariables& v) { v.clockSeconds = 120; });
   for (int frame = 1; frame < 7200; ++frame) {
     rig.rules.tickClock();
     ASSERT_EQ(rig.flow.gameState, GameState::Playing) << frame;
   }
-  EXPECT_EQ(rig.rules.clockSeconds, 1);
+  EXPECT_EQ(rig.vars().clockSeconds, 1);
   rig.rules.tickClock();
-  EXPECT_EQ(rig.rules.clockSeconds, 0);
+  EXPECT_EQ(rig.vars().clockSeconds, 0);
   EXPECT_EQ(rig.flow.gameState, GameState::Finish);
 }
 
 TEST(GameRulesTest, ScoreAttackFinishesAtTheFirstTickWithEnoughPoints) {
   RulesRig rig(GameMode::ScoreAttack);
-  rig.rules.score = 4999;
+  rig.edit([&](MatchVariables& v) { v.score = 4999; });
   for (int frame = 0; frame < 60; ++frame) rig.rules.tickClock();
-  EXPECT_EQ(rig.rules.clockSeconds, 1);
+  EXPECT_EQ(rig.vars().clockSeconds, 1);
   EXPECT_EQ(rig.flow.gameState, GameState::Playing);
   // Reaching the target in mid-second counts that second too.
   for (int frame = 0; frame < 30; ++frame) rig.rules.tickClock();
-  rig.rules.score = 5000;
+  rig.edit([&](MatchVariables& v) { v.score = 5000; });
   for (int frame = 0; frame < 29; ++frame) rig.rules.tickClock();
   EXPECT_EQ(rig.flow.gameState, GameState::Playing);
   rig.rules.tickClock();
-  EXPECT_EQ(rig.rules.clockSeconds, 2);
+  EXPECT_EQ(rig.vars().clockSeconds, 2);
   EXPECT_EQ(rig.flow.gameState, GameState::Finish);
 }
 
@@ -119,16 +134,18 @@ TEST(GameRulesTest, EndlessLevelStepsAtTheirSeconds) {
   };
   for (const Case& c : cases) {
     RulesRig rig(GameMode::Endless);
-    rig.rules.clockSeconds = c.second - 1;
-    rig.rules.frameInSecond = 59;
-    rig.rules.fallSpeed = 10.0;
-    rig.rules.kindCount = 4;
+    rig.edit([&](MatchVariables& v) {
+      v.clockSeconds = c.second - 1;
+      v.frameInSecond = 59;
+      v.fallSpeed = 10.0;
+      v.kindCount = 4;
+    });
     rig.rules.tickClock();
-    EXPECT_EQ(rig.rules.clockSeconds, c.second);
+    EXPECT_EQ(rig.vars().clockSeconds, c.second);
     EXPECT_EQ(rig.sound.events, c.step ? std::vector<int>{8} : std::vector<int>{}) << c.second;
-    EXPECT_DOUBLE_EQ(rig.rules.fallSpeed, 10.0 * c.speedFactor) << c.second;
-    EXPECT_EQ(rig.rules.kindCount, c.kinds) << c.second;
-    EXPECT_EQ(rig.rules.scoreMultiplier, c.multiplier) << c.second;
+    EXPECT_DOUBLE_EQ(rig.vars().fallSpeed, 10.0 * c.speedFactor) << c.second;
+    EXPECT_EQ(rig.vars().kindCount, c.kinds) << c.second;
+    EXPECT_EQ(rig.vars().scoreMultiplier, c.multiplier) << c.second;
     EXPECT_EQ(rig.flow.gameState, GameState::Playing);
   }
 }

@@ -94,8 +94,10 @@ TEST_F(PlayScreenTest, StomachGaugeShowsFivePartsOfOneIncrement) {
   const Case cases[] = {{0, 50, 0},   {39, 50, 3},  {40, 50, 4}, {50, 50, 4},
                         {19, 100, 0}, {20, 100, 1}, {99, 100, 4}};
   for (const Case& c : cases) {
-    rig.rules().stomachFill = c.fill;
-    rig.rules().stomachIncrement = c.increment;
+    rig.edit([&](MatchVariables& v) {
+      v.stomachFill = c.fill;
+      v.stomachIncrement = c.increment;
+    });
     screen.drawStomachGauge();
     EXPECT_EQ(pixel(0, 294), stomachColour(c.cell)) << c.fill << "/" << c.increment;
     EXPECT_EQ(pixel(63, 357), stomachColour(c.cell)) << c.fill << "/" << c.increment;
@@ -110,7 +112,7 @@ TEST_F(PlayScreenTest, SpeedBarGrowsUpFromItsBottomEdgeBehindThePicture) {
   const Case cases[] = {{1.0, 2}, {25.0, 53}, {0.5, 1}, {0.47, 0}, {0.0, 0}, {3.3, 6}};
   for (const Case& c : cases) {
     rig.screen.clearBackBuffer();
-    rig.rules().fallSpeed = c.speed;
+    rig.edit([&](MatchVariables& v) { v.fallSpeed = c.speed; });
     screen.drawSpeedGauge();
     for (int y = 264; y < 328; ++y) {
       const bool inBar = y >= 323 - c.height && y < 323;
@@ -127,7 +129,7 @@ TEST_F(PlayScreenTest, SpeedBarGrowsUpFromItsBottomEdgeBehindThePicture) {
 
 TEST_F(PlayScreenTest, KindLampsLightOneFewerThanTheKindCountFromTheBottom) {
   for (int kinds = 3; kinds <= 6; ++kinds) {
-    rig.rules().kindCount = kinds;
+    rig.edit([&](MatchVariables& v) { v.kindCount = kinds; });
     screen.drawKindLamps();
     for (int lamp = 1; lamp <= 5; ++lamp) {
       const int y = 98 + 32 * (5 - lamp);
@@ -156,15 +158,19 @@ TEST_F(PlayScreenTest, PlayfieldSkipsTheHiddenRowWhereThePairIsStillDrawn) {
   EXPECT_EQ(pixel(164, 16), pieceColour(6));  // satellite in row 0
   // Outside Control nothing of the pair is drawn.
   rig.screen.clearBackBuffer();
-  rig.pair().pairPhase = PairPhase::CheckWait;
-  rig.pair().phaseTimer = 5;
+  rig.edit([&](MatchVariables& v) {
+    v.pairPhase = PairPhase::CheckWait;
+    v.phaseTimer = 5;
+  });
   rig.pair().stepPairPhase(68, 16);
   EXPECT_EQ(pixel(164, 48), 0u);
 }
 
 TEST_F(PlayScreenTest, NextPairStandsSatelliteAbovePivot) {
-  rig.pair().nextPivotKind = 2;
-  rig.pair().nextSatelliteKind = 5;
+  rig.edit([&](MatchVariables& v) {
+    v.nextPivotKind = 2;
+    v.nextSatelliteKind = 5;
+  });
   screen.drawNextPair(15, 40);
   EXPECT_EQ(pixel(15, 40), pieceColour(5));
   EXPECT_EQ(pixel(46, 71), pieceColour(5));
@@ -176,7 +182,7 @@ TEST_F(PlayScreenTest, FirstPlayFrameOfAGameShowsTheStartingPicture) {
   rig.puzzle.resetScore();
   rig.puzzle.resetGame();
   rig.flow.redrawPending = false;
-  rig.puzzle.playFrame();
+  rig.playFrame();
   EXPECT_EQ(scoreLine(), "SCORE:0  EAT:0 TIME:0 GT0");
   EXPECT_EQ(pixel(400, 10), BackgroundColour);
   EXPECT_EQ(pixel(0, 294), stomachColour(0));
@@ -194,13 +200,15 @@ TEST_F(PlayScreenTest, FirstPlayFrameOfAGameShowsTheStartingPicture) {
 
 TEST_F(PlayScreenTest, LampsShowTheKindCountFromBeforeTheFramesClockTick) {
   rig.puzzle.resetGame();
-  rig.rules().clockSeconds = 179;
-  rig.rules().frameInSecond = 59;
-  rig.puzzle.playFrame();
-  EXPECT_EQ(rig.rules().kindCount, 5);
+  rig.edit([&](MatchVariables& v) {
+    v.clockSeconds = 179;
+    v.frameInSecond = 59;
+  });
+  rig.playFrame();
+  EXPECT_EQ(rig.vars().kindCount, 5);
   EXPECT_EQ(pixel(604, 98 + 32), pieceColour(8));         // lamp 4 still unlit
   EXPECT_EQ(scoreLine(), "SCORE:0  EAT:0 TIME:180 GT0");  // the line shows the new clock
-  rig.puzzle.playFrame();
+  rig.playFrame();
   EXPECT_EQ(pixel(604, 98 + 32), pieceColour(9));
 }
 

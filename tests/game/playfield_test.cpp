@@ -14,10 +14,7 @@ using testing::fullPicture;
 using testing::loadBoard;
 
 struct FieldRig {
-  GameFlow flow;
-  FakeSound sound;
-  GameRules rules{flow, sound};
-  Playfield field{rules};
+  Playfield field;
 };
 
 TEST(PlayfieldTest, ReadsOutsideGiveOffBoardAndWritesThereAreDropped) {
@@ -76,7 +73,7 @@ struct MatchCase {
   std::vector<const char*> board;
   bool found;
   std::vector<const char*> after;  // the board after findMatches
-  int eaten;
+  int eaten;                       // cells reported as vanished
 };
 
 void PrintTo(const MatchCase& c, std::ostream* os) {
@@ -85,14 +82,14 @@ void PrintTo(const MatchCase& c, std::ostream* os) {
 
 class MatchTest : public ::testing::TestWithParam<MatchCase> {};
 
-TEST_P(MatchTest, MarksEveryLineOnceAndEatsEachMarkedCell) {
+TEST_P(MatchTest, MarksEveryLineOnceAndReportsEachMarkedCell) {
   const MatchCase& c = GetParam();
   FieldRig rig;
   loadBoard(rig.field, c.board);
-  EXPECT_EQ(rig.field.findMatches(), c.found);
+  const int vanished = rig.field.findMatches();
+  EXPECT_EQ(vanished > 0, c.found);
+  EXPECT_EQ(vanished, c.eaten);
   EXPECT_EQ(boardPicture(rig.field), fullPicture(c.after));
-  EXPECT_EQ(rig.rules.eatCount, c.eaten);
-  EXPECT_EQ(rig.rules.score, c.eaten * 10);
 }
 
 const MatchCase MatchCases[] = {

@@ -1,5 +1,5 @@
 // Whole play frames: their fixed order with pause and the two ends of a
-// game, and a scripted game played through the keyboard.
+// game, and a scripted game played through its input.
 #include "game/puzzle.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +9,6 @@
 namespace pelundario {
 namespace {
 
-using platform::Key;
 using testing::boardPicture;
 using testing::fullPicture;
 using testing::loadBoard;
@@ -33,35 +32,37 @@ TEST(PuzzleFrameTest, PauseLetsTheFrameRunOnAndALaterEndWins) {
     PuzzleRig rig(c.mode);
     rig.puzzle.resetGame();
     if (c.clockEnds) {
-      rig.rules().clockSeconds = 1;
-      rig.rules().frameInSecond = 59;
+      rig.edit([&](MatchVariables& v) {
+        v.clockSeconds = 1;
+        v.frameInSecond = 59;
+      });
     }
     if (c.topOut) rig.field().setCell(3, 1, 2);
-    rig.device.held[static_cast<int>(Key::Escape)] = c.pause;
-    rig.puzzle.playFrame();
+    rig.playFrame(0, c.pause ? ButtonPause : 0);
     EXPECT_EQ(rig.flow.gameState, c.expected) << c.name;
     // The frame went on after the pause: the spawn countdown and the clock moved.
-    EXPECT_EQ(rig.pair().phaseTimer, 59) << c.name;
-    EXPECT_EQ(rig.pair().pairPhase, c.topOut ? PairPhase::Halted : PairPhase::SpawnWait);
+    EXPECT_EQ(rig.vars().phaseTimer, 59) << c.name;
+    EXPECT_EQ(rig.vars().pairPhase, c.topOut ? PairPhase::Halted : PairPhase::SpawnWait);
   }
 }
 
 TEST(PuzzleFrameTest, HeldPauseKeyPausesOnce) {
   PuzzleRig rig;
   rig.puzzle.resetGame();
-  rig.device.held[static_cast<int>(Key::Escape)] = true;
-  rig.puzzle.playFrame();
+  rig.playFrame(0, ButtonPause);
   ASSERT_EQ(rig.flow.gameState, GameState::Paused);
   rig.flow.setGameState(GameState::Playing);
-  rig.puzzle.playFrame();
+  rig.playFrame(0, ButtonPause);
   EXPECT_EQ(rig.flow.gameState, GameState::Playing);
 }
 
-// Keys held for a run of play frames.
+// Direction bits or buttons held for a run of play frames.
 struct Hold {
   int firstFrame, lastFrame;
-  Key key;
+  int directionMask;
+  int32_t buttons;
 };
+constexpr int Left = MaskLeft, Down = MaskDown;
 
 TEST(PuzzleGameTest, ScriptedGameEndsWithTheScoreAndBoardWorkedOutByHand) {
   PuzzleRig rig;  // a fresh program: the generator is in its starting state
@@ -96,12 +97,12 @@ TEST(PuzzleGameTest, ScriptedGameEndsWithTheScoreAndBoardWorkedOutByHand) {
   // 11 + clear 21 + settle 2 + check 11 + clear 21 + settle 2 + check 11 +
   // spawn 21 frames: pair 5 spawns on 384 + 101 = 485.
   const Hold script[] = {
-      {61, 61, Key::X},      {63, 63, Key::X},      {64, 64, Key::Left},
-      {66, 66, Key::Left},   {68, 68, Key::Left},   {69, 120, Key::Down},  // pair 1
-      {155, 155, Key::X},    {157, 157, Key::X},    {158, 158, Key::Left},
-      {160, 160, Key::Left}, {161, 220, Key::Down},  // pair 2
-      {245, 245, Key::X},    {246, 305, Key::Down},  // pair 3
-      {333, 333, Key::Left}, {334, 393, Key::Down},  // pair 4
+      {61, 61, 0, ButtonSecond},   {63, 63, 0, ButtonSecond},   {64, 64, Left, 0},
+      {66, 66, Left, 0},           {68, 68, Left, 0},           {69, 120, Down, 0},  // pair 1
+      {155, 155, 0, ButtonSecond}, {157, 157, 0, ButtonSecond}, {158, 158, Left, 0},
+      {160, 160, Left, 0},         {161, 220, Down, 0},  // pair 2
+      {245, 245, 0, ButtonSecond}, {246, 305, Down, 0},  // pair 3
+      {333, 333, Left, 0},         {334, 393, Down, 0},  // pair 4
   };
   struct Checkpoint {
     int frame;
@@ -117,28 +118,30 @@ TEST(PuzzleGameTest, ScriptedGameEndsWithTheScoreAndBoardWorkedOutByHand) {
   constexpr int LastFrame = 490;
   size_t next = 0;
   for (int frame = 1; frame <= LastFrame; ++frame) {
-    rig.device.release();
+    int mask = 0;
+    int32_t buttons = 0;
     for (const Hold& h : script) {
-      if (frame >= h.firstFrame && frame <= h.lastFrame)
-        rig.device.held[static_cast<int>(h.key)] = true;
+      if (frame < h.firstFrame || frame > h.lastFrame) continue;
+      mask |= h.directionMask;
+      buttons |= h.buttons;
     }
-    rig.puzzle.playFrame();
+    rig.playFrame(mask, buttons);
     ASSERT_EQ(rig.flow.gameState, GameState::Playing) << frame;
     if (next < std::size(checkpoints) && checkpoints[next].frame == frame) {
-      EXPECT_EQ(rig.pair().pairPhase, checkpoints[next].phase) << "frame " << frame;
+      EXPECT_EQ(rig.vars().pairPhase, checkpoints[next].phase) << "frame " << frame;
       ++next;
     }
   }
 
-  EXPECT_EQ(rig.rules().score, 7 + 7 + 8 + 8 + 30 + 120);
-  EXPECT_EQ(rig.rules().eatCount, 6);
+  EXPECT_EQ(rig.vars().score, 7 + 7 + 8 + 8 + 30 + 120);
+  EXPECT_EQ(rig.vars().eatCount, 6);
   EXPECT_EQ(boardPicture(rig.field()), fullPicture({"32......"}));
-  EXPECT_DOUBLE_EQ(rig.rules().fallSpeed, 1.0 + 4 * 0.102);
-  EXPECT_EQ(rig.rules().clockSeconds, 8);  // 490 frames: 8 whole seconds
-  EXPECT_EQ(rig.rules().stomachFill, 6);
-  EXPECT_EQ(rig.pair().pivotKind, 2);
-  EXPECT_EQ(rig.pair().satelliteKind, 2);
-  EXPECT_EQ(rig.pair().pivotRow, 1);
+  EXPECT_DOUBLE_EQ(rig.vars().fallSpeed, 1.0 + 4 * 0.102);
+  EXPECT_EQ(rig.vars().clockSeconds, 8);  // 490 frames: 8 whole seconds
+  EXPECT_EQ(rig.vars().stomachFill, 6);
+  EXPECT_EQ(rig.vars().pivotKind, 2);
+  EXPECT_EQ(rig.vars().satelliteKind, 2);
+  EXPECT_EQ(rig.vars().pivotRow, 1);
   // Effects in order: per pair 4 (two turns) ... 2 (settled); the chain's 6 6.
   const std::vector<int> expectedSounds = {
       4, 4, 0, 0, 0, 2,  // pair 1

@@ -74,7 +74,7 @@ TEST(MapDirection, WholeTable) {
   }
 }
 
-TEST(ApplySample, StickThresholdsCountTheirOwnValueAsCentre) {
+TEST(SampleInput, StickThresholdsCountTheirOwnValueAsCentre) {
   const struct {
     uint32_t x, y;
     int mask;
@@ -91,18 +91,17 @@ TEST(ApplySample, StickThresholdsCountTheirOwnValueAsCentre) {
       {0, 65535, MaskLeft | MaskDown},
       {65535, 0, MaskRight | MaskUp},
   };
-  FakeDevice device;
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << std::hex << c.x << "," << c.y);
-    InputState state(device);
-    state.applySample(DirectionMode::EightWay, raw(0, 0, stick(c.x, c.y)));
+    InputState state;
+    state.sampleInput(DirectionMode::EightWay, raw(0, 0, stick(c.x, c.y)));
     EXPECT_EQ(state.joystickMask, c.mask);
     EXPECT_EQ(state.directionMask, c.mask);
     EXPECT_EQ(state.direction, mapDirection(DirectionMode::EightWay, c.mask));
   }
 }
 
-TEST(ApplySample, KeyboardAndJoystickMergeBitByBit) {
+TEST(SampleInput, KeyboardAndJoystickMergeBitByBit) {
   const struct {
     const char* what;
     RawInput input;
@@ -118,20 +117,18 @@ TEST(ApplySample, KeyboardAndJoystickMergeBitByBit) {
       {"high joystick buttons", raw(0, 0, stick(Centre, Centre, 0x8000)), D::None, 0x8000},
       {"failed read", raw(MaskDown, 0, stick(0, 0, 0xFF, false)), D::Down, 0},
   };
-  FakeDevice device;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    InputState state(device);
-    state.applySample(DirectionMode::FourWay, c.input);
+    InputState state;
+    state.sampleInput(DirectionMode::FourWay, c.input);
     EXPECT_EQ(state.direction, c.direction);
     EXPECT_EQ(state.buttons, c.buttons);
   }
 }
 
 // Frames of held buttons and whether a decide press is seen in each.
-TEST(ApplySample, PressIsTheFirstSampleOfAChange) {
-  FakeDevice device;
-  InputState state(device);
+TEST(SampleInput, PressIsTheFirstSampleOfAChange) {
+  InputState state;
   EXPECT_EQ(state.direction, D::None);
   EXPECT_EQ(state.buttons, 0);
   const struct {
@@ -153,18 +150,21 @@ TEST(ApplySample, PressIsTheFirstSampleOfAChange) {
   for (const auto& f : frames) {
     SCOPED_TRACE(frame++);
     const int32_t before = state.buttons;
-    state.applySample(DirectionMode::FourWay, raw(0, f.held));
-    EXPECT_EQ(state.previousButtons, before);
-    EXPECT_EQ(state.decidePressed(), f.decide);
-    EXPECT_EQ(state.pausePressed(), f.pause);
+    const FrameInput input = state.sampleInput(DirectionMode::FourWay, raw(0, f.held));
+    EXPECT_EQ(input.previousButtons, before);
+    EXPECT_EQ(input.buttons, f.held);
+    EXPECT_EQ(input.decidePressed(), f.decide);
+    EXPECT_EQ(input.pausePressed(), f.pause);
   }
 
-  state.applySample(DirectionMode::FourWay, raw(MaskUp, 0));
-  EXPECT_EQ(state.previousDirection, D::None);
-  EXPECT_EQ(state.direction, D::Up);
-  state.applySample(DirectionMode::FourWay, raw(MaskUp, 0));
-  EXPECT_EQ(state.previousDirection, D::Up);
-  EXPECT_EQ(state.direction, D::Up);
+  FrameInput input = state.sampleInput(DirectionMode::FourWay, raw(MaskUp, 0));
+  EXPECT_EQ(input.previousDirection, D::None);
+  EXPECT_EQ(input.direction, D::Up);
+  EXPECT_TRUE(input.directionChanged());
+  input = state.sampleInput(DirectionMode::FourWay, raw(MaskUp, 0));
+  EXPECT_EQ(input.previousDirection, D::Up);
+  EXPECT_EQ(input.direction, D::Up);
+  EXPECT_FALSE(input.directionChanged());
 }
 
 TEST(SampleInput, ReadsEveryKeyOfTheTable) {
@@ -191,8 +191,8 @@ TEST(SampleInput, ReadsEveryKeyOfTheTable) {
     SCOPED_TRACE(static_cast<int>(k.key));
     FakeDevice device;
     device.held = {k.key};
-    InputState state(device);
-    state.sampleInput(DirectionMode::EightWay);
+    InputState state;
+    state.sampleInput(DirectionMode::EightWay, readInputDevice(device));
     EXPECT_EQ(state.directionMask, k.mask);
     EXPECT_EQ(state.buttons, k.buttons);
     EXPECT_EQ(device.joystickReads, 1);
@@ -203,13 +203,13 @@ TEST(SampleInput, JoystickOnlyCountsWhenTheReadSucceeded) {
   FakeDevice device;
   device.held = {Key::Z};
   device.joystick = stick(0, Centre, 2, true);
-  InputState state(device);
-  state.sampleInput(DirectionMode::FourWay);
+  InputState state;
+  state.sampleInput(DirectionMode::FourWay, readInputDevice(device));
   EXPECT_EQ(state.direction, D::Left);
   EXPECT_EQ(state.buttons, 6);
 
   device.joystick.ok = false;  // unplugged
-  state.sampleInput(DirectionMode::FourWay);
+  state.sampleInput(DirectionMode::FourWay, readInputDevice(device));
   EXPECT_EQ(state.joystickMask, 0);
   EXPECT_EQ(state.direction, D::None);
   EXPECT_EQ(state.buttons, 4);

@@ -26,7 +26,7 @@ class Bot {
 
   // One frame of play input; every press is followed by a frame of release.
   ReplayFrame nextInput() {
-    FallingPair& pair = run_.game().puzzle().pair();
+    const MatchVariables& pair = run_.game().puzzle().match().vars();
     if (pair.pairPhase != PairPhase::Control) {
       planned_ = false;
       return {};
@@ -84,7 +84,7 @@ class Bot {
   }
 
   Placement choose() const {
-    FallingPair& pair = run_.game().puzzle().pair();
+    const MatchVariables& pair = run_.game().puzzle().match().vars();
     Placement best;
     int bestValue = -1000000;
     for (int rotation = 0; rotation < 2; ++rotation) {
@@ -171,12 +171,13 @@ bool play(const GamePlan& plan, const std::string& outDir) {
   std::ofstream(outDir + "/" + plan.name + ".replay")
       << "# " << plan.name << ": a whole game played by the replay bot, ending in "
       << (end == GameState::Finish ? "Finish" : "GameOver") << " with score "
-      << run.game().puzzle().rules().score << ", back on the title\n"
+      << run.game().puzzle().match().vars().score << ", back on the title\n"
       << recorded.serialize();
   std::ofstream(outDir + "/" + plan.name + ".expected") << std::string(line, length);
   std::printf("%s: %s after %llu frames, score %d\n", plan.name,
               end == GameState::Finish ? "Finish" : "GameOver",
-              static_cast<unsigned long long>(run.framesRun()), run.game().puzzle().rules().score);
+              static_cast<unsigned long long>(run.framesRun()),
+              run.game().puzzle().match().vars().score);
   std::string ignored;
   run.close(ignored);
   std::remove("ranking.dat");

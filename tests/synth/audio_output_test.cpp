@@ -16,8 +16,8 @@ namespace {
 
 using test::FakeSoundDevice;
 
-constexpr int EndJingle = 7;          // the effect on channel 0
-constexpr uint32_t Forever = 600000;  // ms: a wait no test may reach
+constexpr int EndJingle = static_cast<int>(SoundEffect::EndJingle);  // on channel 0
+constexpr uint32_t Forever = 600000;                                 // ms: a wait no test may reach
 
 bool allZero(const int16_t* samples, size_t count) {
   return std::all_of(samples, samples + count, [](int16_t v) { return v == 0; });

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "music/sound_effects.h"
 #include "offline_render.h"
 #include "subcommand.h"
 
@@ -14,11 +15,9 @@ constexpr const char* EffectUsage =
     "Starts built-in effect ID (1..9) at sample 0 and writes S seconds (default\n"
     "30, whole blocks) as a 16-bit stereo 44100 Hz WAV file.\n";
 
-constexpr int FirstEffect = 1;
-constexpr int LastEffect = 9;
-
 bool parseEffect(const char* text, int& id) {
-  if (text[0] < '0' + FirstEffect || text[0] > '0' + LastEffect || text[1] != '\0') return false;
+  if (text[0] < '0' + FirstSoundEffect || text[0] > '0' + LastSoundEffect || text[1] != '\0')
+    return false;
   id = text[0] - '0';
   return true;
 }
