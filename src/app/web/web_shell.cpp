@@ -15,10 +15,9 @@ void onAnimationFrame(void* shell) {
 
 WebShell::WebShell(const Replay& replay)
     : replay_(replay),
-      replayInput_(replay_, platform_),
-      game_(PlatformServices{platform_, replayInput_, platform_, platform_, fileWriter_, nullptr}) {
-  // An empty replay is over before frame 1, so the player's input counts
-  // from the start.
+      game_(PlatformServices{platform_, platform_, platform_, platform_, fileWriter_, nullptr}) {
+  // A replay plays its frames; then the keys and the gamepad take over.
+  if (replay_.length() > 0) game_.feedReplay(&replay_);
   game_.openWindow();
   game_.audio().setBlockSink(
       [this](const int16_t* block, int) { audioQueue_.queueBlock(block, blocksMixed_++); });
@@ -35,7 +34,6 @@ void WebShell::animationFrame() {
   uint32_t frames = 0;
   // The first call only starts the clock; msUntilNextFrame is 0 until then.
   while (game_.msUntilNextFrame() == 0) {
-    replayInput_.setFrame(game_.framesRun() + 1);
     game_.effects().clear();
     if (!game_.frameTick()) break;
     ++frames;

@@ -10,7 +10,6 @@
 
 #include "app/game.h"
 #include "app/replay.h"
-#include "app/replay_input.h"
 #include "app/trace.h"
 #include "platform/web/web_audio.h"
 #include "platform/web/web_platform.h"
@@ -64,7 +63,6 @@ class WebShell {
   platform::WebPlatform platform_;
   platform::WebFileWriter fileWriter_;
   platform::WebAudioQueue audioQueue_;
-  ReplayInput replayInput_;
   Game game_;
   uint64_t blocksMixed_ = 0;
   bool closed_ = false;

@@ -8,6 +8,7 @@ namespace pelundario::platform {
 
 namespace {
 
+// clang-format off
 // The page's audio object (page.js) exists once the gesture has started
 // Web Audio; it copies the samples out before the next block is mixed.
 EM_JS(void, postSoundBlock, (const int16_t* block, int samples, double index), {
@@ -16,6 +17,7 @@ EM_JS(void, postSoundBlock, (const int16_t* block, int samples, double index), {
   const first = block >> 1;
   audio.post(index, HEAP16.slice(first, first + samples));
 });
+// clang-format on
 
 }  // namespace
 

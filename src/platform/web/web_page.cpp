@@ -6,6 +6,7 @@ namespace pelundario::platform {
 
 namespace {
 
+// clang-format off
 EM_JS(void, pageStarted, (void* shell, const char* mode), {
   const page = Module["page"];
   if (page && page.started) page.started(shell, UTF8ToString(mode));
@@ -17,6 +18,7 @@ EM_JS(void, pageReplayFinished, (const char* tracePath, double frames, const cha
     page.replayFinished(UTF8ToString(tracePath), frames, UTF8ToString(error));
   }
 });
+// clang-format on
 
 }  // namespace
 

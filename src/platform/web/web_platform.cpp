@@ -115,20 +115,20 @@ EM_BOOL onKey(int eventType, const EmscriptenKeyboardEvent* event, void* userDat
 
 // The canvas is the page's element "screen"; its pixels are a view of the
 // module's memory, made anew whenever that memory has grown.
-EM_JS(void, putCanvasRows, (const uint8_t* rgba, int width, int height, int firstRow, int rowCount),
-      {
-        const page = Module["page"];
-        if (!page || !page.canvas) return;
-        if (!page.context) page.context = page.canvas.getContext("2d", {alpha : false});
-        if (!page.picture || page.picture.data.buffer != = HEAPU8.buffer ||
-                                                           page.pictureAt != = rgba) {
-          page.picture = new ImageData(
-              new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
-          page.pictureAt = rgba;
-        }
-        page.context.putImageData(page.picture, 0, 0, 0, firstRow, width, rowCount);
-        if (page.presented) page.presented();
-      });
+// clang-format off
+EM_JS(void, putCanvasRows, (const uint8_t* rgba, int width, int height, int firstRow,
+                            int rowCount), {
+  const page = Module["page"];
+  if (!page || !page.canvas) return;
+  if (!page.context) page.context = page.canvas.getContext("2d", {alpha: false});
+  if (!page.picture || page.picture.data.buffer !== HEAPU8.buffer || page.pictureAt !== rgba) {
+    page.picture = new ImageData(
+        new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
+    page.pictureAt = rgba;
+  }
+  page.context.putImageData(page.picture, 0, 0, 0, firstRow, width, rowCount);
+  if (page.presented) page.presented();
+});
 
 EM_JS(void, showPageMessage, (const char* text), {
   const message = UTF8ToString(text);
@@ -136,6 +136,7 @@ EM_JS(void, showPageMessage, (const char* text), {
   const page = Module["page"];
   if (page && page.showMessage) page.showMessage(message);
 });
+// clang-format on
 
 }  // namespace
 

@@ -6,6 +6,7 @@ namespace pelundario::platform {
 
 namespace {
 
+// clang-format off
 // Bytes as base64 text, the form localStorage keeps safely. True when the
 // browser took them.
 EM_JS(int, storeFile, (const char* prefix, const char* path, const uint8_t* data, int size), {
@@ -42,6 +43,7 @@ EM_JS(void, restoreFiles, (const char* prefixText), {
     }
   }
 });
+// clang-format on
 
 }  // namespace
 
