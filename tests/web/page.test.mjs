@@ -69,6 +69,11 @@ describe("the page", () => {
       back: () => window.dispatchEvent(new Event("focus")),
     },
     {
+      how: "a gamepad is pulled out",
+      leave: () => window.dispatchEvent(new Event("gamepaddisconnected")),
+      back: () => {},
+    },
+    {
       how: "the tab is hidden",
       leave: () => {
         Object.defineProperty(document, "hidden", {configurable: true, get: () => true});
@@ -135,6 +140,29 @@ describe("the page", () => {
     await page.evaluate(() => window.pelundario.started);
     const after = await web.waitForState(page, (s) => s.state === Title);
     assert.deepEqual(after.rank, over.rank);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  it("says \"death\" when the browser refuses to keep the table, and plays on", async () => {
+    const page = await browser.newPage();
+    page.errors = [];
+    page.on("pageerror", (e) => page.errors.push("page: " + e.message));
+    await page.evaluateOnNewDocument(() => {
+      Storage.prototype.setItem = () => {
+        throw new DOMException("full", "QuotaExceededError");
+      };
+    });
+    await page.goto(server.base + "index.html");
+    await page.evaluate(() => window.pelundario.started);
+    await web.waitForState(page, (s) => s.state === Title);
+    await startEndless(page);
+    await page.keyboard.down("ArrowDown");
+    const over = await web.waitForState(page, (s) => s.state === GameOver, 30000);
+    await page.keyboard.up("ArrowDown");
+    await page.waitForFunction(() => document.getElementById("message").textContent === "death");
+    // The result stays in the table for the rest of the visit.
+    await web.waitForState(page, (s) => s.rank[0][0] === over.score, 1000);
     assert.deepEqual(page.errors, []);
     await page.close();
   });

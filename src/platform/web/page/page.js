@@ -169,6 +169,11 @@
   window.addEventListener("blur", () => {
     if (playing()) Module._pelundario_page_left(page.shell);
   });
+  // A pad pulled out in play leaves its player without controls, as a lost
+  // focus leaves the keyboard's.
+  window.addEventListener("gamepaddisconnected", () => {
+    if (playing()) Module._pelundario_page_left(page.shell);
+  });
   document.addEventListener("visibilitychange", () => {
     if (!playing()) return;
     Module._pelundario_page_hidden(page.shell, document.hidden ? 1 : 0);
