@@ -129,7 +129,7 @@ describe("the page", () => {
     await page.keyboard.up("ArrowDown");
     assert.ok(over.score > 0, "the game scored nothing, so no result entered");
     // The end screen enters the result on its first frame.
-    await web.waitForState(page, (s) => s.rank[0][0] === over.score, 1000);
+    const entered = await web.waitForState(page, (s) => s.rank[0][0] === over.score, 1000);
 
     const stored = Buffer.from(await page.evaluate((key) => localStorage.getItem(key),
                                                    StoredTable), "base64");
@@ -139,7 +139,7 @@ describe("the page", () => {
     await page.reload();
     await page.evaluate(() => window.pelundario.started);
     const after = await web.waitForState(page, (s) => s.state === Title);
-    assert.deepEqual(after.rank, over.rank);
+    assert.deepEqual(after.rank, entered.rank);
     assert.deepEqual(page.errors, []);
     await page.close();
   });
