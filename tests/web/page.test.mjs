@@ -265,9 +265,9 @@ describe("gamepads", () => {
       await page.mouse.click(200, 200);
       for (const step of c.steps) {
         await page.evaluate((p) => (window.testPad = p), step);
-        await web.sleep(120);
+        await web.sleep(200);
         await page.evaluate(() => (window.testPad = null));
-        await web.sleep(120);
+        await web.sleep(200);
       }
       if (c.mode === null) {
         await web.sleep(300);

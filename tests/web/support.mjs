@@ -81,7 +81,7 @@ export async function open(browser, address, viewport = {width: 1280, height: 90
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // The game reads held keys once a frame, so a press must outlast a frame.
-export async function tap(page, key, ms = 120) {
+export async function tap(page, key, ms = 200) {
   await page.keyboard.down(key);
   await sleep(ms);
   await page.keyboard.up(key);
