@@ -11,7 +11,7 @@ mode=${1:-play}
 shift || true
 
 runtime_packages=(cmake ninja-build g++ pkg-config libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev)
-test_packages=(xvfb xdotool x11-utils imagemagick)
+test_packages=(xvfb xdotool x11-utils imagemagick appstream desktop-file-utils man-db dpkg-dev)
 web_packages=(cmake ninja-build emscripten)
 
 as_root() {

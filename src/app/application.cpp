@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/data_paths.h"
 #include "app/event_loop.h"
 #include "app/game.h"
 #include "app/input_recorder.h"
@@ -10,8 +11,22 @@
 
 namespace pelundario {
 
-Application::Application(const Options& options, const Replay& replay)
-    : options_(options), replay_(replay) {}
+Application::Application(const Options& options, const Replay& replay, const RunFiles& files)
+    : options_(options),
+      replay_(replay),
+      files_(files),
+      settings_(settingsWithOptions(files.settings.settings(), options)) {}
+
+bool Application::saveSettings(const Settings& settings) {
+  settings_ = settings;
+  if (files_.settingsFile.empty()) return false;
+  platform::FileWriter writer;
+  return saveSettingsFile(files_.settingsFile, files_.settings, settings, writer);
+}
+
+void showStartupError(const std::string& text) {
+  platform::showErrorBox(text.c_str());
+}
 
 int Application::run() {
   platform::SdlPlatform sdl;
@@ -19,10 +34,10 @@ int Application::run() {
   platform::FileWriter fileWriter;
   InputRecorder recorder;
 
-  Game game(PlatformServices{sdl, sdl, sdl, sdl, fileWriter, &soundDevice});
+  Game game(PlatformServices{sdl, sdl, sdl, sdl, fileWriter, &soundDevice}, files_.game);
   // A replay plays its frames; then the keyboard and joystick take over.
   if (!options_.replay.empty()) game.feedReplay(&replay_);
-  if (!sdl.createWindow()) return 0;
+  if (!sdl.createWindow(dataFile(files_.game.dataFolder, "img\\icon.bmp"))) return 0;
   game.openWindow();
 
   EventLoop loop(sdl, game);

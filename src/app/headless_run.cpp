@@ -5,6 +5,7 @@
 #include "app/lock_step.h"
 #include "app/options.h"
 #include "app/replay_input.h"
+#include "app/startup.h"
 #include "app/trace.h"
 #include "gfx/bmp_writer.h"
 #include "synth/wav_writer.h"
@@ -17,13 +18,13 @@ constexpr size_t TraceBufferSize = 1 << 20;  // bytes
 
 }  // namespace
 
-HeadlessRun::HeadlessRun(const Replay& replay, platform::FileWriter* writer,
+HeadlessRun::HeadlessRun(const Replay& replay, platform::FileWriter* writer, const GameFiles& files,
                          platform::Display* display)
     : replay_(replay) {
   platform::FileWriter& fileWriter = writer != nullptr ? *writer : defaultWriter_;
   platform::Display& shown = display != nullptr ? *display : platform_;
   game_ = std::make_unique<Game>(
-      PlatformServices{platform_, platform_, shown, platform_, fileWriter, nullptr});
+      PlatformServices{platform_, platform_, shown, platform_, fileWriter, nullptr}, files);
   game_->openWindow();
 }
 
@@ -110,14 +111,14 @@ bool HeadlessRun::close(std::string& error) {
   return ok;
 }
 
-int runHeadless(const Options& options) {
+int runHeadless(const Options& options, const RunFiles& files) {
   Replay replay;
   std::string error;
   if (!Replay::load(options.replay, replay, error)) {
     std::fprintf(stderr, "pelundario: %s\n", error.c_str());
     return 2;
   }
-  HeadlessRun run(replay);
+  HeadlessRun run(replay, nullptr, files.game);
   if (!run.setOutputs({options.trace, options.screenshot, options.wav, options.record}, error)) {
     std::fprintf(stderr, "pelundario: %s\n", error.c_str());
     return 2;

@@ -28,10 +28,11 @@ struct HeadlessOutputs {
 class HeadlessRun {
  public:
   // writer: nullptr for the real file layer; tests pass one that fails.
+  // files: where the data and ranking.dat are (default: the working folder).
   // display: nullptr to keep the frames in memory only; the browser shows
   // them on its canvas as they run.
   explicit HeadlessRun(const Replay& replay, platform::FileWriter* writer = nullptr,
-                       platform::Display* display = nullptr);
+                       const GameFiles& files = {}, platform::Display* display = nullptr);
   ~HeadlessRun();
   HeadlessRun(const HeadlessRun&) = delete;
   HeadlessRun& operator=(const HeadlessRun&) = delete;
@@ -74,6 +75,7 @@ class HeadlessRun {
 
 // The whole headless command: load the replay, run, write. Exit code.
 struct Options;
-int runHeadless(const Options& options);
+struct RunFiles;
+int runHeadless(const Options& options, const RunFiles& files);
 
 }  // namespace pelundario

@@ -198,6 +198,19 @@ describe("the page", () => {
     await page.close();
   });
 
+  it("reads the settings kept in the browser's storage", async () => {
+    // Where the game keeps its settings on a system with the browser's home.
+    const key = "pelundario:file:/home/web_user/.config/pelundario/settings.ini";
+    const page = await browser.newPage();
+    await page.evaluateOnNewDocument((k) => localStorage.setItem(k, btoa("music_volume = eleven\n")), key);
+    await page.goto(server.base + "index.html");
+    await page.evaluate(() => window.pelundario.started);
+    const message = await page.$eval("#message", (m) => m.textContent);
+    assert.match(message, /settings\.ini line 1: music_volume = "eleven" is not a whole number/);
+    await page.evaluate((k) => localStorage.removeItem(k), key);
+    await page.close();
+  });
+
   it("scales the canvas in whole steps of device pixels, also in fullscreen", async () => {
     const sizes = [
       {width: 700, height: 500, deviceScaleFactor: 1},

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "app/data_paths.h"
 #include "app/options.h"
 #include "app/replay.h"
+#include "app/startup.h"
 #include "app/web/web_replay_run.h"
 #include "app/web/web_shell.h"
 #include "platform/web/web_page.h"
@@ -55,11 +57,17 @@ int main(int argc, char** argv) {
   // Both live as long as the page: the browser calls them back after main
   // has returned, and nothing outlives them.
   if (options.headless) {
+    // Nothing stored: a replay runs the same for everyone.
     (new WebReplayRun(options, replay))->start();
     return 0;
   }
-  // Before the game's loading frame reads them.
+  // Before anything reads them: the ranking and settings of earlier visits.
   platform::restoreStoredFiles();
-  (new WebShell(replay))->start();
+  DataPaths paths = locateDataPaths();
+  paths.settingsFile = settingsFileFor(options, paths);
+  std::vector<std::string> warnings;
+  const RunFiles files = runFilesFor(options, paths, warnings);
+  for (const std::string& w : warnings) std::fprintf(stderr, "pelundario: %s\n", w.c_str());
+  (new WebShell(replay, files))->start();
   return 0;
 }

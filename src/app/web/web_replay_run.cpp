@@ -19,7 +19,7 @@ void onAnimationFrame(void* run) {
 WebReplayRun::WebReplayRun(const Options& options, const Replay& replay)
     : options_(options),
       frames_(options.frames.value_or(replay.length())),
-      run_(replay, nullptr, &canvas_) {}
+      run_(replay, nullptr, GameFiles{}, &canvas_) {}
 
 void WebReplayRun::start() {
   std::string error;

@@ -13,9 +13,12 @@ void onAnimationFrame(void* shell) {
 
 }  // namespace
 
-WebShell::WebShell(const Replay& replay)
+WebShell::WebShell(const Replay& replay, const RunFiles& files)
     : replay_(replay),
-      game_(PlatformServices{platform_, platform_, platform_, platform_, fileWriter_, nullptr}) {
+      files_(files),
+      settings_(files.settings.settings()),
+      game_(PlatformServices{platform_, platform_, platform_, platform_, fileWriter_, nullptr},
+            files.game) {
   // A replay plays its frames; then the keys and the gamepad take over.
   if (replay_.length() > 0) game_.feedReplay(&replay_);
   game_.openWindow();
@@ -58,6 +61,12 @@ void WebShell::close() {
   closed_ = true;
   platform::stopAnimationFrames();
   game_.closeWindow();
+}
+
+bool WebShell::saveSettings(const Settings& settings) {
+  settings_ = settings;
+  if (files_.settingsFile.empty()) return false;
+  return saveSettingsFile(files_.settingsFile, files_.settings, settings, fileWriter_);
 }
 
 const char* WebShell::stateLine() {

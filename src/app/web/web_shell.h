@@ -10,6 +10,8 @@
 
 #include "app/game.h"
 #include "app/replay.h"
+#include "app/settings.h"
+#include "app/startup.h"
 #include "app/trace.h"
 #include "platform/web/web_audio.h"
 #include "platform/web/web_platform.h"
@@ -36,8 +38,10 @@ struct FrameTimes {
 class WebShell {
  public:
   // replay: played in real time instead of the player's input while it
-  // lasts (empty: none); then the keys and the gamepad take over.
-  explicit WebShell(const Replay& replay);
+  // lasts (empty: none); then the keys and the gamepad take over. files:
+  // where the data, the ranking and the settings are in the page's file
+  // system.
+  WebShell(const Replay& replay, const RunFiles& files);
   WebShell(const WebShell&) = delete;
   WebShell& operator=(const WebShell&) = delete;
 
@@ -58,8 +62,15 @@ class WebShell {
   const char* stateLine();
   const FrameTimes& frameTimes() const { return frameTimes_; }
 
+  // As the desktop's: the settings in force, and their file rewritten, here
+  // into the browser's storage. False when it cannot be written.
+  const Settings& settings() const { return settings_; }
+  bool saveSettings(const Settings& settings);
+
  private:
   Replay replay_;
+  RunFiles files_;
+  Settings settings_;
   platform::WebPlatform platform_;
   platform::WebFileWriter fileWriter_;
   platform::WebAudioQueue audioQueue_;

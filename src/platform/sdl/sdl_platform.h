@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/platform.h"
 #include "platform/sdl/frame_presenter.h"
@@ -29,9 +30,9 @@ class SdlPlatform final : public Clock,
   SdlPlatform& operator=(const SdlPlatform&) = delete;
 
   // Opens the window titled "Pelundario" with a 640 x 360 client area that
-  // cannot be resized, with img/icon.bmp as its icon when that file exists.
-  // False when SDL or the window cannot be set up.
-  bool createWindow();
+  // cannot be resized, with iconFile (a BMP) as its icon when that file
+  // exists. False when SDL or the window cannot be set up.
+  bool createWindow(const std::string& iconFile = "img/icon.bmp");
   void destroyWindow();
 
   uint32_t nowMs() override;
@@ -51,7 +52,7 @@ class SdlPlatform final : public Clock,
   Event translate(const SDL_Event& event);
   void openFirstJoystick();
   void closeJoystick();
-  void setIconFromFile();
+  void setIconFromFile(const std::string& iconFile);
 
   bool videoReady_ = false;
   bool joystickReady_ = false;
@@ -60,5 +61,9 @@ class SdlPlatform final : public Clock,
   int32_t joystickId_ = -1;          // SDL instance id of joystick_
   FramePresenter presenter_;
 };
+
+// An error message box of its own, before or without a window. False when
+// no display can show it.
+bool showErrorBox(const char* text);
 
 }  // namespace pelundario::platform

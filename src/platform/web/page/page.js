@@ -231,8 +231,9 @@
     arguments: args,
     preRun: [],
     print: (text) => console.log(text),
+    // The game's diagnostics (a bad setting, a replay that does not parse).
     printErr: (text) => {
-      console.error(text);
+      console.warn(text);
       page.showMessage(text);
     },
   };
