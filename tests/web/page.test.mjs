@@ -62,6 +62,32 @@ describe("the page", () => {
     await page.close();
   });
 
+  it("reads the desktop's keys by their meaning, and no others", async () => {
+    const page = await openGame();
+    await startEndless(page);
+    const Left = 7, Right = 3, Up = 1, Down = 5;
+    const keys = [
+      ["ArrowLeft", Left, 0], ["ArrowRight", Right, 0], ["ArrowUp", Up, 0], ["ArrowDown", Down, 0],
+      ["Numpad4", Left, 0], ["Numpad6", Right, 0], ["Numpad8", Up, 0], ["Numpad2", Down, 0],
+      ["z", 0, 4], ["Space", 0, 4], ["x", 0, 8], ["Enter", 0, 8],
+      ["NumpadEnter", 0, 0], ["a", 0, 0], ["Numpad5", 0, 0],
+    ];
+    for (const [key, dir, btn] of keys) {
+      await page.keyboard.down(key);
+      await web.sleep(150);
+      const held = await page.evaluate(() => window.pelundario.state());
+      await page.keyboard.up(key);
+      await web.sleep(100);
+      assert.deepEqual([held.dir, held.btn], [dir, btn], key);
+    }
+    // Escape is the pause button: it shows as such while the game pauses.
+    await page.keyboard.down("Escape");
+    const pausing = await web.waitForState(page, (s) => s.state === Paused, 1000);
+    await page.keyboard.up("Escape");
+    assert.equal(pausing.btn, 256);
+    await page.close();
+  });
+
   const ways = [
     {
       how: "the window loses the focus",
