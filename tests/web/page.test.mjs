@@ -62,6 +62,31 @@ describe("the page", () => {
     await page.close();
   });
 
+  it("plays a replay in real time, and says why one cannot be played", async () => {
+    const replay = (text) => "data:text/plain," + encodeURIComponent(text);
+    // Title for ten frames, then Z: Endless starts with no key pressed.
+    const page = await web.open(browser, `${server.base}index.html?replay=${replay("10 0 0\n1 0 4\n")}`);
+    await page.evaluate(() => window.pelundario.started);
+    const state = await web.waitForState(page, (s) => s.state === Playing, 3000);
+    assert.equal(state.mode, 0);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+
+    const failures = [
+      {query: `replay=${replay("10 0\n")}&trace=1`, message: /^replay: .*line 1: expected three numbers/},
+      {query: `replay=${replay("10 0\n")}`, message: /^replay: .*line 1: expected three numbers/},
+      {query: "replay=/replays/none.replay&trace=1", message: /cannot fetch the replay .*404/},
+    ];
+    for (const f of failures) {
+      const failing = await browser.newPage();
+      await failing.goto(`${server.base}index.html?${f.query}`);
+      const result = await failing.evaluate(() => window.pelundario.replay);
+      assert.notEqual(result.error, "", f.query);
+      assert.match(await failing.$eval("#message", (m) => m.textContent), f.message, f.query);
+      await failing.close();
+    }
+  });
+
   it("reads the desktop's keys by their meaning, and no others", async () => {
     const page = await openGame();
     await startEndless(page);
