@@ -87,6 +87,24 @@ describe("the page", () => {
     }
   });
 
+  it("keeps the 60 frames a second of the schedule, making up for a stalled page", async () => {
+    const page = await openGame();
+    const at = () => page.evaluate(() => ({frame: window.pelundario.state().frame,
+                                           ms: performance.now()}));
+    const start = await at();
+    // The page's main thread is held up for half a second.
+    await page.evaluate(() => {
+      const end = performance.now() + 500;
+      while (performance.now() < end) {}
+    });
+    await web.sleep(300);
+    const end = await at();
+    const expected = ((end.ms - start.ms) * 60) / 1000;
+    assert.ok(Math.abs(end.frame - start.frame - expected) <= 3,
+              `${end.frame - start.frame} frames in ${(end.ms - start.ms).toFixed(0)} ms`);
+    await page.close();
+  });
+
   it("reads the desktop's keys by their meaning, and no others", async () => {
     const page = await openGame();
     await startEndless(page);
