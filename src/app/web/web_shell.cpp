@@ -1,5 +1,7 @@
 #include "app/web/web_shell.h"
 
+#include <algorithm>
+
 #include "app/lock_step.h"
 #include "platform/web/web_page.h"
 
