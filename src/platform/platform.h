@@ -99,6 +99,7 @@ enum class Event : uint8_t {
   None,     // nothing pending
   Quit,     // the window was closed, or SIGINT / SIGTERM
   Repaint,  // the system lost the window's picture; present it again
+  Press,    // a key or a joystick button went down, whatever it is bound to
   Other     // handled inside the platform layer
 };
 

@@ -62,6 +62,22 @@ describe("the page", () => {
     await page.close();
   });
 
+  it("shows the demo games, which any key ends", async () => {
+    const native = web.runNative("30 0 0\n", ["screenshot"]);
+    const title = web.bmpPixels(native.screenshot);
+    const page = await web.open(browser, server.base + "index.html?demo=1");
+    await page.evaluate(() => window.pelundario.started);
+    await page.mouse.click(320, 200);  // the gesture, which is no key of the game
+    await web.sleep(1500);
+    assert.notEqual(web.firstPixelDifference(await web.canvasPixels(page), title), "",
+                    "the title shows, not a demo");
+    await web.tap(page, "x");
+    await web.sleep(500);
+    assert.equal(web.firstPixelDifference(await web.canvasPixels(page), title), "");
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
   it("plays a replay in real time, and says why one cannot be played", async () => {
     const replay = (text) => "data:text/plain," + encodeURIComponent(text);
     // Title for ten frames, then Z: Endless starts with no key pressed.

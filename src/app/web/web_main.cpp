@@ -1,5 +1,6 @@
 // Pelundario in the browser. The page (page.js) passes the command line:
-// none for a game, "--replay FILE" for a replay played in real time, or
+// none for a game ("--demo" to start with the demo games), "--replay FILE"
+// for a replay played in real time, or
 // "--headless --replay FILE --trace FILE ..." for the fast replay that
 // writes what `pelundario --headless` writes. The page calls back through
 // the pelundario_* functions with the handle it was given at the start.
@@ -68,6 +69,6 @@ int main(int argc, char** argv) {
   std::vector<std::string> warnings;
   const RunFiles files = runFilesFor(options, paths, warnings);
   for (const std::string& w : warnings) std::fprintf(stderr, "pelundario: %s\n", w.c_str());
-  (new WebShell(replay, files))->start();
+  (new WebShell(options, replay, files))->start();
   return 0;
 }

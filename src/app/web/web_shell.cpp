@@ -15,7 +15,7 @@ void onAnimationFrame(void* shell) {
 
 }  // namespace
 
-WebShell::WebShell(const Replay& replay, const RunFiles& files)
+WebShell::WebShell(const Options& options, const Replay& replay, const RunFiles& files)
     : replay_(replay),
       files_(files),
       settings_(files.settings.settings()),
@@ -23,6 +23,8 @@ WebShell::WebShell(const Replay& replay, const RunFiles& files)
             files.game) {
   // A replay plays its frames; then the keys and the gamepad take over.
   if (replay_.length() > 0) game_.feedReplay(&replay_);
+  if (options.replay.empty()) game_.attract().enable();
+  if (options.demo) game_.attract().startAtOnce();
   game_.openWindow();
   game_.audio().setBlockSink(
       [this](const int16_t* block, int) { audioQueue_.queueBlock(block, blocksMixed_++); });

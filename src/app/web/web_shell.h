@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "app/game.h"
+#include "app/options.h"
 #include "app/replay.h"
 #include "app/settings.h"
 #include "app/startup.h"
@@ -40,8 +41,9 @@ class WebShell {
   // replay: played in real time instead of the player's input while it
   // lasts (empty: none); then the keys and the gamepad take over. files:
   // where the data, the ranking and the settings are in the page's file
-  // system.
-  WebShell(const Replay& replay, const RunFiles& files);
+  // system. As on the desktop, the attract mode is on unless a replay
+  // plays, and options.demo starts it at once.
+  WebShell(const Options& options, const Replay& replay, const RunFiles& files);
   WebShell(const WebShell&) = delete;
   WebShell& operator=(const WebShell&) = delete;
 

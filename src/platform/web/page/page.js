@@ -5,6 +5,7 @@
 // closed, and hands out what a fast replay wrote.
 //
 //   index.html                        the game
+//   index.html?demo=1                 the game, showing its demo games at once
 //   index.html?replay=URL             a replay played in real time, then the keys
 //   index.html?replay=URL&trace=1     the replay as fast as possible, writing
 //                                     the trace `pelundario --headless` writes
@@ -223,6 +224,8 @@
       if (fast && params.get(name) === "1") args.push("--" + name, path);
     }
     if (fast && params.get("frames")) args.push("--frames", params.get("frames"));
+  } else if (params.get("demo") === "1") {
+    args.push("--demo");
   }
 
   window.Module = {
