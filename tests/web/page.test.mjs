@@ -113,11 +113,15 @@ describe("the page", () => {
       const end = performance.now() + 500;
       while (performance.now() < end) {}
     });
-    await web.sleep(300);
-    const end = await at();
-    const expected = ((end.ms - start.ms) * 60) / 1000;
-    assert.ok(Math.abs(end.frame - start.frame - expected) <= 3,
-              `${end.frame - start.frame} frames in ${(end.ms - start.ms).toFixed(0)} ms`);
+    // Every frame due by now runs, however late; none runs early.
+    const due = (now) => ((now.ms - start.ms) * 60) / 1000;
+    let now = await at();
+    for (let tries = 0; now.frame - start.frame < due(now) - 3 && tries < 40; ++tries) {
+      await web.sleep(50);
+      now = await at();
+    }
+    assert.ok(Math.abs(now.frame - start.frame - due(now)) <= 3,
+              `${now.frame - start.frame} frames in ${(now.ms - start.ms).toFixed(0)} ms`);
     await page.close();
   });
 
@@ -133,11 +137,15 @@ describe("the page", () => {
     ];
     for (const [key, dir, btn] of keys) {
       await page.keyboard.down(key);
-      await web.sleep(150);
-      const held = await page.evaluate(() => window.pelundario.state());
+      if (dir === 0 && btn === 0) {
+        await web.sleep(200);
+        const held = await page.evaluate(() => window.pelundario.state());
+        assert.deepEqual([held.dir, held.btn], [0, 0], key);
+      } else {
+        await web.waitForState(page, (s) => s.dir === dir && s.btn === btn, 2000);
+      }
       await page.keyboard.up(key);
-      await web.sleep(100);
-      assert.deepEqual([held.dir, held.btn], [dir, btn], key);
+      await web.waitForState(page, (s) => s.dir === 0 && s.btn === 0, 2000);
     }
     // Escape is the pause button: it shows as such while the game pauses.
     await page.keyboard.down("Escape");
@@ -344,14 +352,18 @@ describe("gamepads", () => {
     buttons: Array.from({length: 17}, (_, i) => ({pressed: pressed.includes(i),
                                                  value: pressed.includes(i) ? 1 : 0})),
   });
+  // Each step holds the pad until the game has read the sample named, then
+  // lets go until it reads nothing.
+  const Down = 5;
   const cases = [
-    {what: "standard A chooses", steps: [pad("standard", [0])], mode: 0},
-    {what: "standard D-pad down, then A", steps: [pad("standard", [13]), pad("standard", [0])], mode: 1},
+    {what: "standard A chooses", steps: [[pad("standard", [0]), 0, 4]], mode: 0},
+    {what: "standard D-pad down, then A",
+     steps: [[pad("standard", [13]), Down, 0], [pad("standard", [0]), 0, 4]], mode: 1},
     {what: "standard stick down, then A",
-     steps: [pad("standard", [], [0, 0.9]), pad("standard", [0])], mode: 1},
-    {what: "a raw pad's third button chooses", steps: [pad("", [2])], mode: 0},
-    {what: "a raw pad's first button does not", steps: [pad("", [0])], mode: null},
-    {what: "standard B does not", steps: [pad("standard", [1])], mode: null},
+     steps: [[pad("standard", [], [0, 0.9]), Down, 0], [pad("standard", [0]), 0, 4]], mode: 1},
+    {what: "a raw pad's third button chooses", steps: [[pad("", [2]), 0, 4]], mode: 0},
+    {what: "a raw pad's first button does not", steps: [[pad("", [0]), 0, 1]], mode: null},
+    {what: "standard B does not", steps: [[pad("standard", [1]), 0, 2]], mode: null},
   ];
   for (const c of cases) {
     it(c.what, async () => {
@@ -361,11 +373,11 @@ describe("gamepads", () => {
       await page.evaluate(() => window.pelundario.started);
       await web.waitForState(page, (s) => s.state === Title);
       await page.mouse.click(200, 200);
-      for (const step of c.steps) {
-        await page.evaluate((p) => (window.testPad = p), step);
-        await web.sleep(200);
+      for (const [held, dir, btn] of c.steps) {
+        await page.evaluate((p) => (window.testPad = p), held);
+        await web.waitForState(page, (s) => s.dir === dir && s.btn === btn, 2000);
         await page.evaluate(() => (window.testPad = null));
-        await web.sleep(200);
+        await web.waitForState(page, (s) => s.dir === 0 && s.btn === 0, 2000);
       }
       if (c.mode === null) {
         await web.sleep(300);
