@@ -4,6 +4,7 @@
 // "--headless --replay FILE --trace FILE ..." for the fast replay that
 // writes what `pelundario --headless` writes. The page calls back through
 // the pelundario_* functions with the handle it was given at the start.
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -36,6 +37,12 @@ void pelundario_page_closing(WebShell* shell) {
 const char* pelundario_state_line(WebShell* shell) {
   return shell->stateLine();
 }
+
+// page.js reads the record at these offsets.
+static_assert(offsetof(pelundario::FrameTimes, count) == 0);
+static_assert(offsetof(pelundario::FrameTimes, framesRun) == 4);
+static_assert(offsetof(pelundario::FrameTimes, ms) == 8);
+static_assert(pelundario::FrameTimes::Capacity == 4096);
 
 const pelundario::FrameTimes* pelundario_frame_times(WebShell* shell) {
   return &shell->frameTimes();
