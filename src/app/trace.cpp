@@ -51,9 +51,7 @@ class LineWriter {
     number(b);
     character(']');
   }
-  size_t length() const {
-    return static_cast<size_t>(pos_ - begin_);
-  }
+  size_t length() const { return static_cast<size_t>(pos_ - begin_); }
 
  private:
   char* begin_;
