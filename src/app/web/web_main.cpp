@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
   if (!parseOptions(args, options, error) ||
       (!options.replay.empty() && !Replay::load(options.replay, replay, error))) {
     std::fprintf(stderr, "pelundario: %s\n", error.c_str());
-    platform::replayFinished("", 0, error.c_str());
+    platform::replayFinished(0, error.c_str());
     return 2;
   }
   // Both live as long as the page: the browser calls them back after main

@@ -47,7 +47,7 @@ void WebReplayRun::animationFrame() {
 void WebReplayRun::finish(const std::string& error) {
   finished_ = true;
   if (looping_) platform::stopAnimationFrames();
-  platform::replayFinished(options_.trace.c_str(), run_.framesRun(), error.c_str());
+  platform::replayFinished(run_.framesRun(), error.c_str());
 }
 
 }  // namespace pelundario

@@ -12,11 +12,9 @@ EM_JS(void, pageStarted, (void* shell, const char* mode), {
   if (page && page.started) page.started(shell, UTF8ToString(mode));
 });
 
-EM_JS(void, pageReplayFinished, (const char* tracePath, double frames, const char* error), {
+EM_JS(void, pageReplayFinished, (double frames, const char* error), {
   const page = Module["page"];
-  if (page && page.replayFinished) {
-    page.replayFinished(UTF8ToString(tracePath), frames, UTF8ToString(error));
-  }
+  if (page && page.replayFinished) page.replayFinished(frames, UTF8ToString(error));
 });
 // clang-format on
 
@@ -35,8 +33,8 @@ void announceToPage(void* shell, const char* mode) {
   pageStarted(shell, mode);
 }
 
-void replayFinished(const char* tracePath, uint64_t frames, const char* error) {
-  pageReplayFinished(tracePath, static_cast<double>(frames), error);
+void replayFinished(uint64_t frames, const char* error) {
+  pageReplayFinished(static_cast<double>(frames), error);
 }
 
 }  // namespace pelundario::platform

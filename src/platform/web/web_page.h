@@ -16,9 +16,9 @@ void stopAnimationFrames();
 // runs ("play", or "replay" for a fast run that writes a trace).
 void announceToPage(void* shell, const char* mode);
 
-// A fast replay has ended after frames frames: tracePath names its trace
-// in the memory file system ("" when none was asked for), error what went
-// wrong ("" when nothing did).
-void replayFinished(const char* tracePath, uint64_t frames, const char* error);
+// A fast replay has ended after frames frames, its files written where the
+// page's command line asked for them; error says what went wrong ("" when
+// nothing did).
+void replayFinished(uint64_t frames, const char* error);
 
 }  // namespace pelundario::platform

@@ -46,7 +46,7 @@
       this.mode = mode;
       onStarted(mode);
     },
-    replayFinished(tracePath, frames, error) {
+    replayFinished(frames, error) {
       const files = {};
       for (const [name, path] of Object.entries(outputs)) {
         if (params.get(name) !== "1" || error) continue;
