@@ -1,6 +1,7 @@
 #include "app/web/web_replay_run.h"
 
 #include "platform/web/web_page.h"
+#include "synth/wav_writer.h"
 
 namespace pelundario {
 
@@ -23,8 +24,12 @@ WebReplayRun::WebReplayRun(const Options& options, const Replay& replay)
 
 void WebReplayRun::start() {
   std::string error;
-  if (!run_.setOutputs({options_.trace, options_.screenshot, options_.wav, options_.record},
-                       error)) {
+  if (!options_.wav.empty() && HeadlessRun::soundFramesFor(frames_) > WavFileWriter::MaxFrames) {
+    finish(options_.wav + " would exceed the 4 GiB of a WAV file");
+    return;
+  }
+  if (!run_.setOutputs(
+          {options_.trace, options_.screenshot, options_.wav, options_.record, frames_}, error)) {
     finish(error);
     return;
   }
