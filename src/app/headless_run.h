@@ -33,8 +33,10 @@ class HeadlessRun {
  public:
   // writer: nullptr for the real file layer; tests pass one that fails.
   // files: where the data and ranking.dat are (default: the working folder).
+  // display: nullptr to keep the frames in memory only; the browser shows
+  // them on its canvas as they run.
   explicit HeadlessRun(const Replay& replay, platform::FileWriter* writer = nullptr,
-                       const GameFiles& files = {});
+                       const GameFiles& files = {}, platform::Display* display = nullptr);
   ~HeadlessRun();
   HeadlessRun(const HeadlessRun&) = delete;
   HeadlessRun& operator=(const HeadlessRun&) = delete;
