@@ -2,6 +2,22 @@
 
 namespace pelundario {
 
+void handleEvent(Game& game, platform::Event event) {
+  switch (event) {
+    case platform::Event::Left:
+      game.windowLeft();
+      break;
+    case platform::Event::Entered:
+      game.windowEntered();
+      break;
+    case platform::Event::PadRemoved:
+      game.padRemoved();
+      break;
+    default:
+      break;
+  }
+}
+
 EventLoop::Handled EventLoop::handle(platform::Event event) {
   switch (event) {
     case platform::Event::None:
@@ -11,6 +27,11 @@ EventLoop::Handled EventLoop::handle(platform::Event event) {
     case platform::Event::Repaint:
       // The system lost the picture: show the back buffer as it stands.
       game_.screen().presentBackBuffer();
+      return Handled::Busy;
+    case platform::Event::Left:
+    case platform::Event::Entered:
+    case platform::Event::PadRemoved:
+      handleEvent(game_, event);
       return Handled::Busy;
     case platform::Event::Other:
       return Handled::Busy;
@@ -25,6 +46,7 @@ void EventLoop::run() {
       if (beforeFrame_) beforeFrame_(game_.framesRun() + 1);
       if (game_.frameTick()) {
         if (afterFrame_) afterFrame_(game_.framesRun());
+        if (game_.quitRequested()) return;
         continue;
       }
       // Nothing to do until the next frame falls due or an event arrives.

@@ -1,5 +1,6 @@
 #include "synth/audio_output.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace pelundario {
@@ -104,6 +105,17 @@ bool AudioOutput::isChannelPlaying(int channel) {
   if (device_ != nullptr && !threadRunning_) return false;
   std::lock_guard<std::mutex> guard(lock_);
   return engine_.isChannelPlaying(channel);
+}
+
+void AudioOutput::setVolumes(int music, int effects) {
+  // volume / 10 is exactly 1.0 at FullVolume, which the mixer adds unscaled.
+  const auto gain = [](int volume) {
+    return static_cast<double>(std::clamp(volume, 0, FullVolume)) / FullVolume;
+  };
+  std::lock_guard<std::mutex> guard(lock_);
+  for (int i = 0; i < ChannelCount; ++i) {
+    engine_.channel(i).mixGain = gain(i < SongChannels ? music : effects);
+  }
 }
 
 void AudioOutput::freeAllChannelTexts() {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 namespace pelundario::platform {
 
@@ -16,7 +17,7 @@ namespace {
 constexpr const char* WindowTitle = "Pelundario";
 constexpr uint32_t IconKey = 0x00FF00;  // pure green, 0x00RRGGBB: transparent
 
-// The SDL keys of each Key. Every key is looked up by its meaning
+// The SDL keys of each Key, in Key order. Every key is looked up by its meaning
 // (SDL_GetScancodeFromKey), so the key labelled Z is Z on any layout; the
 // keypad keys also count by their physical place, which SDL reports with and
 // without Num Lock (their arrow meaning then sits on the same scancode).
@@ -24,21 +25,113 @@ struct KeyBinding {
   SDL_Keycode keycode;
   SDL_Scancode scancode;  // SDL_SCANCODE_UNKNOWN: by meaning only
 };
-constexpr KeyBinding KeyBindings[KeyCount] = {
-    {SDLK_LEFT, SDL_SCANCODE_UNKNOWN},    // Left
-    {SDLK_RIGHT, SDL_SCANCODE_UNKNOWN},   // Right
-    {SDLK_UP, SDL_SCANCODE_UNKNOWN},      // Up
-    {SDLK_DOWN, SDL_SCANCODE_UNKNOWN},    // Down
-    {SDLK_KP_2, SDL_SCANCODE_KP_2},       // Keypad2
-    {SDLK_KP_4, SDL_SCANCODE_KP_4},       // Keypad4
-    {SDLK_KP_6, SDL_SCANCODE_KP_6},       // Keypad6
-    {SDLK_KP_8, SDL_SCANCODE_KP_8},       // Keypad8
-    {SDLK_z, SDL_SCANCODE_UNKNOWN},       // Z
-    {SDLK_SPACE, SDL_SCANCODE_UNKNOWN},   // Space
-    {SDLK_x, SDL_SCANCODE_UNKNOWN},       // X
-    {SDLK_RETURN, SDL_SCANCODE_UNKNOWN},  // Return
-    {SDLK_ESCAPE, SDL_SCANCODE_UNKNOWN},  // Escape
+constexpr KeyBinding KeyBindings[] = {
+    {SDLK_LEFT, SDL_SCANCODE_UNKNOWN},         // Left
+    {SDLK_RIGHT, SDL_SCANCODE_UNKNOWN},        // Right
+    {SDLK_UP, SDL_SCANCODE_UNKNOWN},           // Up
+    {SDLK_DOWN, SDL_SCANCODE_UNKNOWN},         // Down
+    {SDLK_KP_0, SDL_SCANCODE_KP_0},            // Keypad0
+    {SDLK_KP_1, SDL_SCANCODE_KP_1},            // Keypad1
+    {SDLK_KP_2, SDL_SCANCODE_KP_2},            // Keypad2
+    {SDLK_KP_3, SDL_SCANCODE_KP_3},            // Keypad3
+    {SDLK_KP_4, SDL_SCANCODE_KP_4},            // Keypad4
+    {SDLK_KP_5, SDL_SCANCODE_KP_5},            // Keypad5
+    {SDLK_KP_6, SDL_SCANCODE_KP_6},            // Keypad6
+    {SDLK_KP_7, SDL_SCANCODE_KP_7},            // Keypad7
+    {SDLK_KP_8, SDL_SCANCODE_KP_8},            // Keypad8
+    {SDLK_KP_9, SDL_SCANCODE_KP_9},            // Keypad9
+    {SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER},    // KeypadEnter
+    {SDLK_KP_PLUS, SDL_SCANCODE_KP_PLUS},      // KeypadPlus
+    {SDLK_KP_MINUS, SDL_SCANCODE_KP_MINUS},    // KeypadMinus
+    {SDLK_KP_PERIOD, SDL_SCANCODE_KP_PERIOD},  // KeypadPeriod
+    {SDLK_a, SDL_SCANCODE_UNKNOWN},            // A
+    {SDLK_b, SDL_SCANCODE_UNKNOWN},            // B
+    {SDLK_c, SDL_SCANCODE_UNKNOWN},            // C
+    {SDLK_d, SDL_SCANCODE_UNKNOWN},            // D
+    {SDLK_e, SDL_SCANCODE_UNKNOWN},            // E
+    {SDLK_f, SDL_SCANCODE_UNKNOWN},            // F
+    {SDLK_g, SDL_SCANCODE_UNKNOWN},            // G
+    {SDLK_h, SDL_SCANCODE_UNKNOWN},            // H
+    {SDLK_i, SDL_SCANCODE_UNKNOWN},            // I
+    {SDLK_j, SDL_SCANCODE_UNKNOWN},            // J
+    {SDLK_k, SDL_SCANCODE_UNKNOWN},            // K
+    {SDLK_l, SDL_SCANCODE_UNKNOWN},            // L
+    {SDLK_m, SDL_SCANCODE_UNKNOWN},            // M
+    {SDLK_n, SDL_SCANCODE_UNKNOWN},            // N
+    {SDLK_o, SDL_SCANCODE_UNKNOWN},            // O
+    {SDLK_p, SDL_SCANCODE_UNKNOWN},            // P
+    {SDLK_q, SDL_SCANCODE_UNKNOWN},            // Q
+    {SDLK_r, SDL_SCANCODE_UNKNOWN},            // R
+    {SDLK_s, SDL_SCANCODE_UNKNOWN},            // S
+    {SDLK_t, SDL_SCANCODE_UNKNOWN},            // T
+    {SDLK_u, SDL_SCANCODE_UNKNOWN},            // U
+    {SDLK_v, SDL_SCANCODE_UNKNOWN},            // V
+    {SDLK_w, SDL_SCANCODE_UNKNOWN},            // W
+    {SDLK_x, SDL_SCANCODE_UNKNOWN},            // X
+    {SDLK_y, SDL_SCANCODE_UNKNOWN},            // Y
+    {SDLK_z, SDL_SCANCODE_UNKNOWN},            // Z
+    {SDLK_0, SDL_SCANCODE_UNKNOWN},            // Digit0
+    {SDLK_1, SDL_SCANCODE_UNKNOWN},            // Digit1
+    {SDLK_2, SDL_SCANCODE_UNKNOWN},            // Digit2
+    {SDLK_3, SDL_SCANCODE_UNKNOWN},            // Digit3
+    {SDLK_4, SDL_SCANCODE_UNKNOWN},            // Digit4
+    {SDLK_5, SDL_SCANCODE_UNKNOWN},            // Digit5
+    {SDLK_6, SDL_SCANCODE_UNKNOWN},            // Digit6
+    {SDLK_7, SDL_SCANCODE_UNKNOWN},            // Digit7
+    {SDLK_8, SDL_SCANCODE_UNKNOWN},            // Digit8
+    {SDLK_9, SDL_SCANCODE_UNKNOWN},            // Digit9
+    {SDLK_SPACE, SDL_SCANCODE_UNKNOWN},        // Space
+    {SDLK_RETURN, SDL_SCANCODE_UNKNOWN},       // Return
+    {SDLK_ESCAPE, SDL_SCANCODE_UNKNOWN},       // Escape
+    {SDLK_TAB, SDL_SCANCODE_UNKNOWN},          // Tab
+    {SDLK_BACKSPACE, SDL_SCANCODE_UNKNOWN},    // Backspace
+    {SDLK_INSERT, SDL_SCANCODE_UNKNOWN},       // Insert
+    {SDLK_DELETE, SDL_SCANCODE_UNKNOWN},       // Delete
+    {SDLK_HOME, SDL_SCANCODE_UNKNOWN},         // Home
+    {SDLK_END, SDL_SCANCODE_UNKNOWN},          // End
+    {SDLK_PAGEUP, SDL_SCANCODE_UNKNOWN},       // PageUp
+    {SDLK_PAGEDOWN, SDL_SCANCODE_UNKNOWN},     // PageDown
+    {SDLK_LSHIFT, SDL_SCANCODE_UNKNOWN},       // LeftShift
+    {SDLK_RSHIFT, SDL_SCANCODE_UNKNOWN},       // RightShift
+    {SDLK_LCTRL, SDL_SCANCODE_UNKNOWN},        // LeftCtrl
+    {SDLK_RCTRL, SDL_SCANCODE_UNKNOWN},        // RightCtrl
+    {SDLK_LALT, SDL_SCANCODE_UNKNOWN},         // LeftAlt
+    {SDLK_RALT, SDL_SCANCODE_UNKNOWN},         // RightAlt
+    {SDLK_COMMA, SDL_SCANCODE_UNKNOWN},        // Comma
+    {SDLK_PERIOD, SDL_SCANCODE_UNKNOWN},       // Period
+    {SDLK_SLASH, SDL_SCANCODE_UNKNOWN},        // Slash
+    {SDLK_SEMICOLON, SDL_SCANCODE_UNKNOWN},    // Semicolon
+    {SDLK_MINUS, SDL_SCANCODE_UNKNOWN},        // Minus
+    {SDLK_EQUALS, SDL_SCANCODE_UNKNOWN},       // Equals
+    {SDLK_F1, SDL_SCANCODE_UNKNOWN},           // F1
 };
+static_assert(std::size(KeyBindings) == KeyCount);
+
+// What a mapped controller's buttons give, as the plain stick's buttons the
+// game reads (bit n - 1 for button n).
+struct PadButton {
+  SDL_GameControllerButton button;
+  uint32_t bits;
+};
+constexpr PadButton PadButtons[] = {
+    {SDL_CONTROLLER_BUTTON_A, 1u << 2},      // button 3: choose, turn counter-clockwise
+    {SDL_CONTROLLER_BUTTON_B, 1u << 1},      // button 2: turn clockwise
+    {SDL_CONTROLLER_BUTTON_START, 1u << 8},  // button 9: pause
+};
+struct PadDirection {
+  SDL_GameControllerButton button;
+  int bit;  // 1 left, 2 right, 4 up, 8 down
+};
+constexpr PadDirection PadDirections[] = {
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, 1},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 2},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, 4},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, 8},
+};
+
+uint32_t axisScale(Sint16 value) {  // -32768..32767 to 0..65535
+  return static_cast<uint32_t>(value + 32768);
+}
 
 // Pictures are decoded through buffers of up to a megabyte that live for a
 // moment. glibc raises its mmap threshold past every large block freed, so
@@ -81,7 +174,9 @@ SdlPlatform::SdlPlatform() {
   SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
   videoReady_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
   // A machine whose joystick layer fails still plays from the keyboard.
-  joystickReady_ = videoReady_ && SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
+  // SDL reads the mappings of SDL_GAMECONTROLLERCONFIG here, beside its own
+  // database of common controllers.
+  joystickReady_ = videoReady_ && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   if (joystickReady_) openFirstJoystick();
 }
 
@@ -152,32 +247,73 @@ bool SdlPlatform::keyHeld(Key key) {
   return held(binding.scancode) || held(SDL_GetScancodeFromKey(binding.keycode));
 }
 
+void SdlPlatform::addControllerMappings(const std::string& file) {
+  if (!joystickReady_ || SDL_GameControllerAddMappingsFromFile(file.c_str()) <= 0) return;
+  // The stick in use may have just become a known controller.
+  closeJoystick();
+  openFirstJoystick();
+}
+
 JoystickSample SdlPlatform::readJoystick() {
   JoystickSample sample;
   if (!joystickReady_) return sample;
   SDL_JoystickUpdate();  // also finds sticks plugged in or pulled out
-  if (joystick_ != nullptr && !SDL_JoystickGetAttached(joystick_)) closeJoystick();
+  if (joystick_ != nullptr && !SDL_JoystickGetAttached(joystick_)) {
+    closeJoystick();
+    padRemoved_ = true;
+  }
   openFirstJoystick();
   if (joystick_ == nullptr) return sample;
-  sample.x = static_cast<uint32_t>(SDL_JoystickGetAxis(joystick_, 0) + 32768);
-  sample.y = static_cast<uint32_t>(SDL_JoystickGetAxis(joystick_, 1) + 32768);
-  const int buttons = std::min(SDL_JoystickNumButtons(joystick_), 32);
-  for (int i = 0; i < buttons; ++i) {
-    if (SDL_JoystickGetButton(joystick_, i) != 0) sample.buttons |= 1u << i;
+  if (controller_ != nullptr) {
+    sample.x = axisScale(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTX));
+    sample.y = axisScale(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTY));
+    for (const PadButton& b : PadButtons) {
+      if (SDL_GameControllerGetButton(controller_, b.button) != 0) sample.buttons |= b.bits;
+    }
+    for (const PadDirection& d : PadDirections) {
+      if (SDL_GameControllerGetButton(controller_, d.button) != 0) sample.padMask |= d.bit;
+    }
+    sample.back = SDL_GameControllerGetButton(controller_, SDL_CONTROLLER_BUTTON_BACK) != 0;
+  } else {
+    sample.x = axisScale(SDL_JoystickGetAxis(joystick_, 0));
+    sample.y = axisScale(SDL_JoystickGetAxis(joystick_, 1));
+    const int buttons = std::min(SDL_JoystickNumButtons(joystick_), 32);
+    for (int i = 0; i < buttons; ++i) {
+      if (SDL_JoystickGetButton(joystick_, i) != 0) sample.buttons |= 1u << i;
+    }
   }
   sample.ok = true;
   return sample;
 }
 
+std::string SdlPlatform::padName() {
+  const char* name = nullptr;
+  if (controller_ != nullptr) {
+    name = SDL_GameControllerName(controller_);
+  } else if (joystick_ != nullptr) {
+    name = SDL_JoystickName(joystick_);
+  }
+  return name != nullptr ? name : "";
+}
+
 void SdlPlatform::openFirstJoystick() {
   if (joystick_ != nullptr || SDL_NumJoysticks() < 1) return;
-  joystick_ = SDL_JoystickOpen(0);
+  // A device without a mapping is read as the plain stick it always was.
+  if (SDL_IsGameController(0)) {
+    controller_ = SDL_GameControllerOpen(0);
+    joystick_ = controller_ != nullptr ? SDL_GameControllerGetJoystick(controller_) : nullptr;
+  }
+  if (joystick_ == nullptr) joystick_ = SDL_JoystickOpen(0);
   joystickId_ = joystick_ != nullptr ? SDL_JoystickInstanceID(joystick_) : -1;
 }
 
 void SdlPlatform::closeJoystick() {
-  if (joystick_ == nullptr) return;
-  SDL_JoystickClose(joystick_);
+  if (controller_ != nullptr) {
+    SDL_GameControllerClose(controller_);  // also closes its joystick
+  } else if (joystick_ != nullptr) {
+    SDL_JoystickClose(joystick_);
+  }
+  controller_ = nullptr;
   joystick_ = nullptr;
   joystickId_ = -1;
 }
@@ -203,6 +339,11 @@ Event SdlPlatform::translate(const SDL_Event& event) {
         case SDL_WINDOWEVENT_RESIZED:
           presenter_.invalidate();
           return Event::Repaint;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+          return Event::Left;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          return Event::Entered;
         default:
           return Event::Other;
       }
@@ -217,15 +358,24 @@ Event SdlPlatform::translate(const SDL_Event& event) {
       if (joystick_ != nullptr && event.jdevice.which == joystickId_) {
         closeJoystick();
         openFirstJoystick();  // another stick still plugged in becomes the first
+        padRemoved_ = true;
       }
-      return Event::Other;
+      return takePadRemoved();
     default:
       return Event::Other;
   }
 }
 
+Event SdlPlatform::takePadRemoved() {
+  if (!padRemoved_) return Event::Other;
+  padRemoved_ = false;
+  return Event::PadRemoved;
+}
+
 Event SdlPlatform::pollEvent() {
   if (!videoReady_) return Event::None;
+  // A removal the sample noticed first is told before anything else.
+  if (padRemoved_) return takePadRemoved();
   SDL_Event event;
   if (SDL_PollEvent(&event) == 0) return Event::None;
   return translate(event);
@@ -233,6 +383,7 @@ Event SdlPlatform::pollEvent() {
 
 Event SdlPlatform::waitEvent(uint32_t timeoutMs) {
   if (!videoReady_) return Event::None;
+  if (padRemoved_) return takePadRemoved();
   SDL_Event event;
   const int timeout = static_cast<int>(std::min<uint32_t>(timeoutMs, INT32_MAX));
   if (SDL_WaitEventTimeout(&event, timeout) == 0) return Event::None;
