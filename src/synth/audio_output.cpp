@@ -118,6 +118,11 @@ void AudioOutput::setVolumes(int music, int effects) {
   }
 }
 
+double AudioOutput::channelGain(int channel) {
+  std::lock_guard<std::mutex> guard(lock_);
+  return engine_.channel(channel).mixGain;
+}
+
 void AudioOutput::freeAllChannelTexts() {
   std::lock_guard<std::mutex> guard(lock_);
   engine_.freeAllChannelTexts();

@@ -70,6 +70,7 @@ class AudioOutput final : public SoundRequests {
   static constexpr int FullVolume = 10;
   static constexpr int SongChannels = 4;  // channels 0 .. 3; the effects have the rest
   void setVolumes(int music, int effects);
+  double channelGain(int channel);
 
  private:
   using Block = std::array<int16_t, platform::BlockFrames * 2>;
