@@ -11,19 +11,6 @@
 
 namespace pelundario {
 
-Application::Application(const Options& options, const Replay& replay, const RunFiles& files)
-    : options_(options),
-      replay_(replay),
-      files_(files),
-      settings_(settingsWithOptions(files.settings.settings(), options)) {}
-
-bool Application::saveSettings(const Settings& settings) {
-  settings_ = settings;
-  if (files_.settingsFile.empty()) return false;
-  platform::FileWriter writer;
-  return saveSettingsFile(files_.settingsFile, files_.settings, settings, writer);
-}
-
 void showStartupError(const std::string& text) {
   platform::showErrorBox(text.c_str());
 }
@@ -45,6 +32,10 @@ int Application::run() {
             GameSettings{settings_, files_.settingsFile, files_.settings});
   // A replay plays its frames; then the keyboard and joystick take over.
   if (!options_.replay.empty()) game.feedReplay(&replay_);
+  // A demo would put frames into a replay or a recording that its playback
+  // does not have; only a run at the keyboard shows them.
+  if (options_.replay.empty() && options_.record.empty()) game.attract().enable();
+  if (options_.demo) game.attract().startAtOnce();
   if (!sdl.createWindow(dataFile(files_.game.dataFolder, "img\\icon.bmp"))) return 0;
   game.openWindow();
 

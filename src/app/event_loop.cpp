@@ -28,6 +28,11 @@ EventLoop::Handled EventLoop::handle(platform::Event event) {
       // The system lost the picture: show the back buffer as it stands.
       game_.screen().presentBackBuffer();
       return Handled::Busy;
+    case platform::Event::Press:
+      // Keys are read as held state each frame; this only tells the attract
+      // mode that someone is there, even on a key the game does not use.
+      game_.attract().notePress();
+      return Handled::Busy;
     case platform::Event::Left:
     case platform::Event::Entered:
     case platform::Event::PadRemoved:

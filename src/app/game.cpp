@@ -21,6 +21,7 @@ Game::Game(const PlatformServices& services, const GameFiles& files, GameSetting
       ranking_(screen_, services.fileWriter, services.messageBox, files.rankingFile),
       screens_(flow_, screen_, effects_, audio_, puzzle_, ranking_, songs_, *this,
                files.dataFolder),
+      attract_(flow_, screen_, audio_, songs_, files.dataFolder),
       settings_(std::move(settings)),
       keyMap_(keyMapFor(settings_.settings.keys)) {
   applyVolumes();
@@ -59,6 +60,14 @@ bool Game::frameTick(const RawInput& sample) {
 bool Game::runFrame(const RawInput* sample) {
   if (!frameClock_.advance()) return false;
   ++framesRun_;
+  if (attract_.playing()) {
+    // The player's own input goes on being sampled, so that the key that
+    // ends the demo is no new press on the title that follows.
+    const RawInput raw = sample != nullptr ? *sample : sampleNow();
+    attract_.demoFrame(input_.sampleInput(DirectionMode::FourWay, raw));
+    presentStep();
+    return true;
+  }
   FrameInput input = input_.frame();
   ShellInput shell;
   shellKey_ = platform::Key::Count;
@@ -67,8 +76,13 @@ bool Game::runFrame(const RawInput* sample) {
     input = input_.sampleInput(DirectionMode::FourWay, raw);
     shell = shellStep(raw);
   }
+  const GameState stateRun = flow_.gameState;
   screens_.stateStep(input, shell);
   presentStep();
+  // After the present: a demo's silent lead-in draws its own title into the
+  // back buffer, which its first play picture covers before it is shown.
+  // The options screen over the title is no idle title: no demo starts there.
+  attract_.afterFrame(screens_.options().isOpen() ? GameState::Loading : stateRun, input);
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/attract_mode.h"
 #include "app/effect_log.h"
 #include "app/frame_clock.h"
 #include "app/game_screens.h"
@@ -114,6 +115,9 @@ class Game final : public OptionsHost {
   RankingTable& ranking() { return ranking_; }
   SongTexts& songs() { return songs_; }
   const GameScreens& screens() const { return screens_; }
+  // Off unless the shell turns it on: only a windowed run at the keyboard.
+  AttractMode& attract() { return attract_; }
+  const AttractMode& attract() const { return attract_; }
   const GameFlow& flow() const { return flow_; }
   const InputState& input() const { return input_; }
   const Screen& screen() const { return screen_; }
@@ -144,6 +148,7 @@ class Game final : public OptionsHost {
   RankingTable ranking_;
   SongTexts songs_;
   GameScreens screens_;
+  AttractMode attract_;
   uint64_t framesRun_ = 0;
   bool windowOpen_ = false;
   GameSettings settings_;

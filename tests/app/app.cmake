@@ -10,6 +10,7 @@ pelundario_test(app_test
     ${CMAKE_CURRENT_SOURCE_DIR}/trace_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/event_loop_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/replay_input_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/attract_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/data_paths_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/settings_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/controls_test.cpp

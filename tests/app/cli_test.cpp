@@ -106,7 +106,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"ScaleNotANumber", nullptr, "--scale big"},
         BadCase{"ScaleHeadless", "5 0 0\n", "--headless --replay in.replay --scale 2"},
         BadCase{"FullscreenHeadless", "5 0 0\n", "--headless --replay in.replay --fullscreen"},
-        BadCase{"SettingsWithoutValue", "5 0 0\n", "--headless --replay in.replay --settings"}),
+        BadCase{"SettingsWithoutValue", "5 0 0\n", "--headless --replay in.replay --settings"},
+        BadCase{"DemoHeadless", "5 0 0\n", "--headless --replay in.replay --demo"},
+        BadCase{"DemoWithAReplay", "5 0 0\n", "--demo --replay in.replay"},
+        BadCase{"DemoWhileRecording", nullptr, "--demo --record out.replay"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Command, HelpListsEveryOptionAndVersionPrintsIt) {
@@ -114,7 +117,7 @@ TEST(Command, HelpListsEveryOptionAndVersionPrintsIt) {
   EXPECT_EQ(help.exitCode, 0);
   for (const char* option :
        {"--headless", "--replay", "--frames", "--trace", "--screenshot", "--wav", "--record",
-        "--settings", "--scale", "--fullscreen", "--window", "--help", "--version",
+        "--demo", "--settings", "--scale", "--fullscreen", "--window", "--help", "--version",
         // The files in use: the build's game folder holds the data.
         "\n  data      ", "/game\n", "\n  ranking   ", "/game/ranking.dat\n", "\n  settings  "}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
@@ -124,13 +127,23 @@ TEST(Command, HelpListsEveryOptionAndVersionPrintsIt) {
   EXPECT_EQ(version.out, std::string("pelundario ") + PELUNDARIO_VERSION_TEXT + "\n");
 }
 
-TEST(Command, NoWindowPossibleExitsZero) {
+// With SDL there is no display to open the window on, which is no error;
+// a build without SDL has no window at all and says so as for a bad command.
+TEST(Command, NoWindowPossibleEndsWithoutAGame) {
   GameDir dir;
-  const std::string command =
-      "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " + Binary + " >/dev/null 2>&1";
+  const std::string errPath = "/tmp/pelundario-cli-" + std::to_string(::getpid()) + ".nowindow";
+  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " + Binary +
+                              " >/dev/null 2>" + errPath;
   const int status = std::system(command.c_str());
+  const std::string err = readText(errPath);
+  fs::remove(errPath);
   ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  if (PELUNDARIO_HAS_SDL) {
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+  } else {
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_NE(err.find("built without SDL"), std::string::npos) << err;
+  }
   EXPECT_FALSE(dir.exists("ranking.dat")) << "no window, so no game and nothing to save";
 }
 

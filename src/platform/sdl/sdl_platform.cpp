@@ -351,6 +351,11 @@ Event SdlPlatform::translate(const SDL_Event& event) {
     case SDL_RENDER_DEVICE_RESET:
       presenter_.invalidate();
       return Event::Repaint;
+    case SDL_KEYDOWN:
+      return event.key.repeat == 0 ? Event::Press : Event::Other;
+    case SDL_JOYBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONDOWN:
+      return Event::Press;
     case SDL_JOYDEVICEADDED:
       if (joystickReady_) openFirstJoystick();
       return Event::Other;
