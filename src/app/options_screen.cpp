@@ -201,9 +201,12 @@ std::string OptionsScreen::valueText(int row) {
   const auto& keys = s.keys[row - FirstKeyRow];
   std::string text;
   for (int k = 0; k < KeysPerAction; ++k) {
+    const bool marked = row == row_ && slot_ == k;
+    // An empty second slot shows only when the cursor points at it.
+    if (keys[k] == NoKey && !marked) continue;
     std::string key = keys[k] == NoKey ? "-" : shownKey(keys[k]);
-    if (row == row_ && slot_ == k) key = "[" + key + "]";
-    text += (k > 0 ? " " : "") + key;
+    if (marked) key = "[" + key + "]";
+    text += (k > 0 ? ", " : "") + key;
   }
   return text;
 }
