@@ -23,6 +23,7 @@ Game::Game(const PlatformServices& services, const GameFiles& files, GameSetting
                files.dataFolder),
       attract_(flow_, screen_, audio_, songs_, files.dataFolder),
       settings_(std::move(settings)),
+      savedSettings_(settings_.settings),
       keyMap_(keyMapFor(settings_.settings.keys)) {
   applyVolumes();
   // Without a device the game runs silent; nothing more to do about it here.
@@ -44,6 +45,8 @@ void Game::closeWindow() {
   // Before the loading frame the table holds no results of its own; saving
   // it then would overwrite the file's results with zeros.
   if (screens_.loaded()) ranking_.saveRanking();
+  // A mute toggled with M is remembered like the options screen's changes.
+  if (settings_.settings != savedSettings_) saveSettings();
   screen_.releaseSurface();
   audio_.freeAllChannelTexts();
   songs_.freeSongs();
@@ -160,6 +163,7 @@ void Game::applySettings(const Settings& settings) {
 }
 
 void Game::saveSettings() {
+  savedSettings_ = settings_.settings;
   if (settings_.file.empty()) return;
   if (!saveSettingsFile(settings_.file, settings_.text, settings_.settings, fileWriter_)) {
     std::fprintf(stderr, "pelundario: cannot write settings file %s\n", settings_.file.c_str());

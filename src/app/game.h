@@ -65,8 +65,9 @@ class Game final : public OptionsHost {
 
   // The window exists: set up the drawing surface.
   bool openWindow();
-  // The window is being destroyed: save the ranking, release the surface,
-  // free the channel texts and the song texts. Runs once.
+  // The window is being destroyed: save the ranking (and the settings, when
+  // M changed them since they were last written), release the surface, free
+  // the channel texts and the song texts. Runs once.
   void closeWindow();
 
   // Runs one frame when one is due: this frame's input sample (from the
@@ -152,6 +153,7 @@ class Game final : public OptionsHost {
   uint64_t framesRun_ = 0;
   bool windowOpen_ = false;
   GameSettings settings_;
+  Settings savedSettings_;  // as the file was last read or written
   KeyMap keyMap_;
   bool background_ = false;    // another window has the focus
   bool pausePending_ = false;  // set by padRemoved until its Escape is sampled

@@ -129,6 +129,22 @@ TEST_F(OptionsScreenRun, ResetGivesTheDefaultsBack) {
   EXPECT_EQ(game().settings(), Settings{});
 }
 
+TEST_F(OptionsScreenRun, AMuteToggledWithMIsWrittenWhenTheGameCloses) {
+  run("4 0 0\n1 0 0 key=M\n10 0 0\n");
+  EXPECT_TRUE(game().settings().mute);
+  EXPECT_FALSE(dir_.exists("settings.ini"));  // not before the close
+  std::string error;
+  ASSERT_TRUE(run_->close(error)) << error;
+  EXPECT_NE(settingsFile().find("mute = on"), std::string::npos) << settingsFile();
+}
+
+TEST_F(OptionsScreenRun, AGameWithoutChangesWritesNoSettings) {
+  run(std::string(ToOptions) + "10 0 0\n");  // open, but never left
+  std::string error;
+  ASSERT_TRUE(run_->close(error)) << error;
+  EXPECT_FALSE(dir_.exists("settings.ini"));
+}
+
 // ---- Mute, focus and a pulled-out pad ---------------------------------------
 
 TEST(ShellControls, MuteAndTheWindowsFocusSilenceEveryChannel) {
