@@ -44,14 +44,19 @@ std::string repeat(int times, const std::string& text) {
 
 class OptionsScreenRun : public ::testing::Test {
  protected:
-  // Runs the replay text with a settings file in the test's folder.
-  void run(const std::string& text) {
+  // Runs the replay text with a settings file in the test's folder,
+  // recording the run to record when one is named.
+  void run(const std::string& text, const std::string& settingsName = "settings.ini",
+           const std::string& record = {}) {
     Replay replay;
     std::string error;
     ASSERT_TRUE(Replay::parse(text, replay, error)) << error;
     GameSettings settings;
-    settings.file = dir_.file("settings.ini");
+    settings.file = dir_.file(settingsName);
     run_ = std::make_unique<HeadlessRun>(replay, nullptr, GameFiles{}, std::move(settings));
+    HeadlessOutputs outputs;
+    outputs.record = record;
+    ASSERT_TRUE(run_->setOutputs(outputs, error)) << error;
     run_->runFrames(replay.length());
   }
   Game& game() { return run_->game(); }
@@ -97,6 +102,23 @@ TEST_F(OptionsScreenRun, ChangesValuesAndKeysThenLeavesToTheSameTitleRow) {
   EXPECT_TRUE(warnings.empty());
   EXPECT_EQ(written.settings(), s);
   EXPECT_NE(settingsFile().find("music_volume = 7"), std::string::npos) << settingsFile();
+}
+
+TEST_F(OptionsScreenRun, ARecordingOfTheOptionsReplaysTheSameChanges) {
+  run(std::string(ToOptions) + repeat(5, press(MaskDown, 0)) + press(0, 4, "Z") + press(0, 0, "Q") +
+          press(MaskDown, 0) + press(MaskLeft, 0) + "20 0 0\n" + press(0, 256, "Escape"),
+      "first.ini", dir_.file("run.replay"));
+  std::string error;
+  ASSERT_TRUE(run_->close(error)) << error;
+  const Settings first = game().settings();
+  ASSERT_EQ(first.keys[static_cast<int>(Action::Left)][0], keyFromName("Q"));
+
+  const std::string recorded = readText(dir_.file("run.replay"));
+  EXPECT_NE(recorded.find("key=F1"), std::string::npos) << recorded;
+  EXPECT_NE(recorded.find("key=Q"), std::string::npos) << recorded;
+  run(recorded, "second.ini");
+  EXPECT_EQ(game().settings(), first);
+  EXPECT_EQ(readText(dir_.file("second.ini")), readText(dir_.file("first.ini")));
 }
 
 TEST_F(OptionsScreenRun, EscapeCancelsABindingAndBackLeavesWithoutChoosingAMode) {
