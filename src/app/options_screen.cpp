@@ -76,7 +76,8 @@ void OptionsScreen::step(const FrameInput& input, const ShellInput& shell) {
   if (!open_) return;
   if (capture_ != Capture::Off) {
     captureStep(input, shell);
-  } else if (shell.optionsPressed || input.pausePressed()) {
+  } else if (shell.optionsPressed || input.pausePressed() || input.pressed(ButtonTurn)) {
+    // F1 again, Escape, or a controller's Back, Start or B.
     close();
     return;
   } else {
@@ -98,8 +99,8 @@ void OptionsScreen::step(const FrameInput& input, const ShellInput& shell) {
           break;
       }
     }
-    // Z or Return (and a controller's A or B) confirm.
-    if (input.pressed(ButtonDecide) || input.pressed(ButtonSecond) || input.pressed(ButtonTurn)) {
+    // Z or Return (and a controller's A) confirm.
+    if (input.pressed(ButtonDecide) || input.pressed(ButtonSecond)) {
       confirm();
     }
   }

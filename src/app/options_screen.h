@@ -55,7 +55,8 @@ class OptionsScreen {
   // Opens on the first row and draws.
   void open();
   // One frame while open: reads the input, changes what it asks for and
-  // draws. Closes (saving) on Back, Escape, F1 or Quit.
+  // draws. Closes (saving) on the Back row, Quit, Escape, F1, or a
+  // controller's Back, Start or B.
   void step(const FrameInput& input, const ShellInput& shell);
 
   int row() const { return row_; }

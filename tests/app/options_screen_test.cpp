@@ -4,16 +4,21 @@
 // row it stood on with its song still playing. Also the shell's other
 // controls: M mutes, the window's focus mutes in the background, and a pad
 // pulled out during play pauses it.
+#include "app/options_screen.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
 #include "app/headless_run.h"
 #include "game_dir.h"
 #include "game_driver.h"
+#include "input/input_state.h"
+#include "platform/headless/headless_platform.h"
 
 namespace pelundario::testing {
 namespace {
@@ -165,6 +170,134 @@ TEST_F(OptionsScreenRun, AGameWithoutChangesWritesNoSettings) {
   std::string error;
   ASSERT_TRUE(run_->close(error)) << error;
   EXPECT_FALSE(dir_.exists("settings.ini"));
+}
+
+// ---- Each row's values, on a screen of its own -----------------------------
+
+class FakeHost final : public OptionsHost {
+ public:
+  const Settings& settings() const override { return settings_; }
+  void applySettings(const Settings& s) override {
+    settings_ = s;
+    ++applied;
+  }
+  void saveSettings() override { ++saved; }
+  void quit() override { ++quits; }
+  std::string padName() override { return "Pad"; }
+  Settings settings_;
+  int applied = 0, saved = 0, quits = 0;
+};
+
+struct RowCase {
+  const char* what;
+  Settings start;
+  int row;
+  std::vector<int> masks;  // one press of each direction mask, in order
+  int confirm;             // a button pressed at the end (0: none)
+  Settings want;
+};
+
+Settings with(const std::function<void(Settings&)>& change) {
+  Settings s;
+  change(s);
+  return s;
+}
+
+TEST(OptionsRows, ChangeWithinTheirRangesAndConfirmTheSwitches) {
+  using R = OptionsScreen::Row;
+  const RowCase cases[] = {
+      {"scale up from auto",
+       {},
+       R::WindowScaleRow,
+       {MaskRight, MaskRight},
+       0,
+       with([](Settings& s) { s.windowScale = 2; })},
+      {"scale stops at auto",
+       with([](Settings& s) { s.windowScale = 1; }),
+       R::WindowScaleRow,
+       {MaskLeft, MaskLeft},
+       0,
+       {}},
+      {"scale stops at the largest",
+       with([](Settings& s) { s.windowScale = MaxWindowScale; }),
+       R::WindowScaleRow,
+       {MaskRight},
+       0,
+       with([](Settings& s) { s.windowScale = MaxWindowScale; })},
+      {"fullscreen by value", {}, R::FullscreenRow, {MaskRight}, 0, with([](Settings& s) {
+         s.fullscreen = true;
+       })},
+      {"fullscreen by confirm", {}, R::FullscreenRow, {}, ButtonDecide, with([](Settings& s) {
+         s.fullscreen = true;
+       })},
+      {"music down to silence and no further",
+       with([](Settings& s) { s.musicVolume = 1; }),
+       R::MusicRow,
+       {MaskLeft, MaskLeft},
+       0,
+       with([](Settings& s) { s.musicVolume = 0; })},
+      {"effects up stops at 10",
+       with([](Settings& s) { s.effectsVolume = 9; }),
+       R::EffectsRow,
+       {MaskRight, MaskRight},
+       0,
+       {}},
+      {"background mute by Return",
+       {},
+       R::BackgroundMuteRow,
+       {},
+       ButtonSecond,
+       with([](Settings& s) { s.muteInBackground = false; })},
+      {"up and down only move", {}, R::MusicRow, {MaskUp, MaskDown}, 0, {}},
+      {"reset",
+       with([](Settings& s) {
+         s.musicVolume = 3;
+         s.mute = true;
+         s.keys[0] = {keyFromName("A"), NoKey};
+       }),
+       R::ResetRow,
+       {},
+       ButtonDecide,
+       {}},
+      {"the gamepad row only shows", {}, R::GamepadRow, {MaskLeft, MaskRight}, ButtonDecide, {}},
+  };
+  for (const RowCase& c : cases) {
+    platform::HeadlessPlatform display;
+    Screen screen(display);
+    screen.createSurface();
+    FakeHost host;
+    host.settings_ = c.start;
+    OptionsScreen options(screen, host);
+    options.open();
+    FrameInput input;
+    const auto frame = [&](DirectionCode d, int32_t buttons) {
+      input.previousDirection = input.direction;
+      input.previousButtons = input.buttons;
+      input.direction = d;
+      input.buttons = buttons;
+      options.step(input, {});
+    };
+    for (int down = 0; down < c.row; ++down) {
+      frame(DirectionCode::Down, 0);
+      frame(DirectionCode::None, 0);
+    }
+    ASSERT_EQ(options.row(), c.row) << c.what;
+    for (const int mask : c.masks) {
+      frame(mapDirection(DirectionMode::FourWay, mask), 0);
+      frame(DirectionCode::None, 0);
+    }
+    if (c.confirm != 0) {
+      frame(DirectionCode::None, c.confirm);
+      frame(DirectionCode::None, 0);
+    }
+    EXPECT_EQ(host.settings_, c.want) << c.what;
+    EXPECT_TRUE(options.isOpen()) << c.what;
+    EXPECT_EQ(host.saved, 0) << c.what;
+    frame(DirectionCode::None, ButtonPause);  // Escape leaves, saving once
+    EXPECT_FALSE(options.isOpen()) << c.what;
+    EXPECT_EQ(host.saved, 1) << c.what;
+    EXPECT_EQ(host.quits, 0) << c.what;
+  }
 }
 
 // ---- Mute, focus and a pulled-out pad ---------------------------------------

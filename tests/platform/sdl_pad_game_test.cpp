@@ -99,6 +99,14 @@ TEST_F(PadGame, AControllerChoosesWithAPausesWithStartAndPausesWhenPulledOut) {
   press(SDL_CONTROLLER_BUTTON_DPAD_UP);
   press(SDL_CONTROLLER_BUTTON_X);
   EXPECT_EQ(state(), GameState::Title);
+  // Back opens the options over the title, where the D-pad moves and B leaves.
+  press(SDL_CONTROLLER_BUTTON_BACK);
+  ASSERT_TRUE(game_->screens().options().isOpen());
+  press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+  EXPECT_EQ(game_->screens().options().row(), OptionsScreen::FullscreenRow);
+  press(SDL_CONTROLLER_BUTTON_B);
+  EXPECT_FALSE(game_->screens().options().isOpen());
+  EXPECT_EQ(game_->flow().selectedMode, 0);
   press(SDL_CONTROLLER_BUTTON_A);
   frames(2);
   ASSERT_EQ(state(), GameState::Playing);
