@@ -6,7 +6,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <string>
 
 #include "platform/sdl/sdl_platform.h"
 
@@ -173,6 +176,63 @@ TEST_F(SdlJoystickTest, AMappedControllerGivesTheButtonsAndDirectionsThePlainSti
   EXPECT_EQ(s.x, 32768u);
   EXPECT_EQ(s.y, 32768u);
   SDL_JoystickClose(pad);
+}
+
+TEST_F(SdlJoystickTest, AMappingFileTurnsAPlainStickIntoAController) {
+  SDL_Joystick* stick = plugIn();
+  ASSERT_NE(stick, nullptr);
+  drainEvents();
+  SDL_JoystickSetVirtualButton(stick, 0, SDL_PRESSED);
+  EXPECT_EQ(platform_->readJoystick().buttons, 1u) << "raw button 1 before the mapping";
+
+  char guid[33];
+  SDL_JoystickGetGUIDString(SDL_JoystickGetGUID(stick), guid, sizeof guid);
+  // As the mapping databases write it: without the CRC of the name.
+  for (int i = 4; i < 8; ++i) guid[i] = '0';
+  const std::string file = ::testing::TempDir() + "gamecontrollerdb.txt";
+  {
+    std::ofstream out(file);
+    out << "# a player's own pad\n"
+        << guid
+        << ",Arcade Stick,a:b0,b:b1,back:b6,start:b7,dpleft:b8,leftx:a0,lefty:a1,platform:Linux,\n";
+  }
+  platform_->addControllerMappings(::testing::TempDir() + "missing.txt");  // adds nothing
+  EXPECT_EQ(platform_->readJoystick().buttons, 1u);
+  platform_->addControllerMappings(file);
+  EXPECT_EQ(platform_->padName(), "Arcade Stick");
+  JoystickSample s = platform_->readJoystick();
+  EXPECT_EQ(s.buttons, 4u) << "its button 0 is now A";
+  SDL_JoystickSetVirtualButton(stick, 0, SDL_RELEASED);
+  SDL_JoystickSetVirtualButton(stick, 7, SDL_PRESSED);
+  SDL_JoystickSetVirtualButton(stick, 8, SDL_PRESSED);
+  s = platform_->readJoystick();
+  EXPECT_EQ(s.buttons, 256u);
+  EXPECT_EQ(s.padMask, 1);
+  std::remove(file.c_str());
+  SDL_JoystickClose(stick);
+}
+
+TEST_F(SdlJoystickTest, SdlGameControllerConfigMapsAStickFromTheStart) {
+  SDL_Joystick* stick = plugIn();
+  ASSERT_NE(stick, nullptr);
+  char guid[33];
+  SDL_JoystickGetGUIDString(SDL_JoystickGetGUID(stick), guid, sizeof guid);
+  for (int i = 4; i < 8; ++i) guid[i] = '0';
+  SDL_JoystickClose(stick);
+  SDL_JoystickDetachVirtual(0);
+  platform_.reset();
+
+  // The same stick in a new run whose environment names a mapping for it.
+  setenv("SDL_GAMECONTROLLERCONFIG", (std::string(guid) + ",Env Stick,a:b3,start:b4,").c_str(), 1);
+  platform_ = std::make_unique<SdlPlatform>();
+  unsetenv("SDL_GAMECONTROLLERCONFIG");
+  stick = plugIn();
+  ASSERT_NE(stick, nullptr);
+  drainEvents();
+  EXPECT_EQ(platform_->padName(), "Env Stick");
+  SDL_JoystickSetVirtualButton(stick, 3, SDL_PRESSED);
+  EXPECT_EQ(platform_->readJoystick().buttons, 4u);
+  SDL_JoystickClose(stick);
 }
 
 TEST_F(SdlJoystickTest, PullingOutThePadInUseIsToldOnceAsAnEvent) {
