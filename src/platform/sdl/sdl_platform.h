@@ -50,7 +50,9 @@ class SdlPlatform final : public Clock,
   // Compares and copies only the band of rows the caller says may differ.
   void presentRows(const uint32_t* pixels, int firstRow, int rowCount) override;
   Event pollEvent() override;
-  // Returns the event it took, to be handled like pollEvent's.
+  void pumpEvents() override;
+  // Returns the event it took, to be handled like pollEvent's. On X11 it
+  // sleeps on the display connection itself and pumps once when it wakes.
   Event waitEvent(uint32_t timeoutMs) override;
   void show(const char* text) override;
 
@@ -68,6 +70,7 @@ class SdlPlatform final : public Clock,
   _SDL_Joystick* joystick_ = nullptr;
   _SDL_GameController* controller_ = nullptr;  // nullptr: joystick_ has no mapping
   bool padRemoved_ = false;                    // not yet told by an event
+  int displayFd_ = -1;                         // the X server connection, -1 on other video drivers
   int32_t joystickId_ = -1;                    // SDL instance id of joystick_
   FramePresenter presenter_;
 };
