@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/event_loop.h"
+#include "app/lock_step.h"
 #include "app/options.h"
 #include "app/replay_input.h"
 #include "app/startup.h"
@@ -16,26 +17,15 @@ namespace {
 
 constexpr size_t TraceBufferSize = 1 << 20;  // bytes
 
-// The sample a lock-step render must reach after a frame at elapsedMs:
-// at least elapsedMs x 44.1 samples, rounded up to a whole sample.
-uint64_t samplesDueAt(uint64_t elapsedMs) {
-  return (elapsedMs * platform::SampleRate + 999) / 1000;
-}
-
-// When frame k (from 1) falls due: 16 ms after the start, then 50 ms for
-// every three frames, in steps of 16, 17 and 17.
-uint64_t dueMsOfFrame(uint64_t frame) {
-  return 16 + (frame - 1) * 50 / 3;
-}
-
 }  // namespace
 
 HeadlessRun::HeadlessRun(const Replay& replay, platform::FileWriter* writer, const GameFiles& files,
-                         GameSettings settings)
+                         platform::Display* display, GameSettings settings)
     : replay_(replay) {
   platform::FileWriter& fileWriter = writer != nullptr ? *writer : defaultWriter_;
+  platform::Display& shown = display != nullptr ? *display : platform_;
   game_ = std::make_unique<Game>(
-      PlatformServices{platform_, platform_, platform_, platform_, fileWriter, nullptr}, files,
+      PlatformServices{platform_, platform_, shown, platform_, fileWriter, nullptr}, files,
       std::move(settings));
   game_->openWindow();
 }
@@ -48,7 +38,7 @@ HeadlessRun::~HeadlessRun() {
 uint64_t HeadlessRun::soundFramesFor(uint64_t frames) {
   if (frames == 0) return 0;
   const uint64_t blocks =
-      (samplesDueAt(dueMsOfFrame(frames)) + platform::BlockFrames - 1) / platform::BlockFrames;
+      (samplesDueAt(frameDueMs(frames)) + platform::BlockFrames - 1) / platform::BlockFrames;
   return blocks * platform::BlockFrames;
 }
 
@@ -157,7 +147,7 @@ int runHeadless(const Options& options, const RunFiles& files) {
                  options.wav.c_str(), static_cast<unsigned long long>(frames));
     return 2;
   }
-  HeadlessRun run(replay, nullptr, files.game,
+  HeadlessRun run(replay, nullptr, files.game, nullptr,
                   GameSettings{files.settings.settings(), files.settingsFile, files.settings});
   if (!run.setOutputs({options.trace, options.screenshot, options.wav, options.record, frames},
                       error)) {

@@ -33,10 +33,13 @@ class HeadlessRun {
  public:
   // writer: nullptr for the real file layer; tests pass one that fails.
   // files: where the data and ranking.dat are (default: the working folder).
-  // settings: the player's, and the file they are written to when the
-  // options screen is left (none by default, so every run is the same).
+  // display: nullptr to keep the frames in memory only; the browser shows
+  // them on its canvas as they run. settings: the player's, and the file
+  // they are written to when the options screen is left (none by default,
+  // so every run is the same).
   explicit HeadlessRun(const Replay& replay, platform::FileWriter* writer = nullptr,
-                       const GameFiles& files = {}, GameSettings settings = {});
+                       const GameFiles& files = {}, platform::Display* display = nullptr,
+                       GameSettings settings = {});
   ~HeadlessRun();
   HeadlessRun(const HeadlessRun&) = delete;
   HeadlessRun& operator=(const HeadlessRun&) = delete;

@@ -58,7 +58,8 @@ class OptionsScreenRun : public ::testing::Test {
     ASSERT_TRUE(Replay::parse(text, replay, error)) << error;
     GameSettings settings;
     settings.file = dir_.file(settingsName);
-    run_ = std::make_unique<HeadlessRun>(replay, nullptr, GameFiles{}, std::move(settings));
+    run_ =
+        std::make_unique<HeadlessRun>(replay, nullptr, GameFiles{}, nullptr, std::move(settings));
     HeadlessOutputs outputs;
     outputs.record = record;
     ASSERT_TRUE(run_->setOutputs(outputs, error)) << error;
@@ -367,7 +368,7 @@ std::vector<int16_t> gameSound(const Settings& settings) {
       << error;
   GameSettings chosen;
   chosen.settings = settings;
-  HeadlessRun run(replay, nullptr, GameFiles{}, chosen);
+  HeadlessRun run(replay, nullptr, GameFiles{}, nullptr, chosen);
   std::vector<int16_t> samples;
   run.game().audio().setBlockSink([&](const int16_t* block, int frames) {
     samples.insert(samples.end(), block, block + 2 * frames);
