@@ -34,9 +34,12 @@ class HeadlessRun {
   // writer: nullptr for the real file layer; tests pass one that fails.
   // files: where the data and ranking.dat are (default: the working folder).
   // display: nullptr to keep the frames in memory only; the browser shows
-  // them on its canvas as they run.
+  // them on its canvas as they run. settings: the player's, and the file
+  // they are written to when the options screen is left (none by default,
+  // so every run is the same).
   explicit HeadlessRun(const Replay& replay, platform::FileWriter* writer = nullptr,
-                       const GameFiles& files = {}, platform::Display* display = nullptr);
+                       const GameFiles& files = {}, platform::Display* display = nullptr,
+                       GameSettings settings = {});
   ~HeadlessRun();
   HeadlessRun(const HeadlessRun&) = delete;
   HeadlessRun& operator=(const HeadlessRun&) = delete;
@@ -53,7 +56,8 @@ class HeadlessRun {
 
   // Runs the next frame of the schedule with its replayed input, renders
   // the sound up to its time and writes its trace line. False when a quit
-  // signal arrived instead; the caller then closes.
+  // signal arrived instead, or the player quit on the options screen; the
+  // caller then closes.
   bool runFrame();
   // The same with the input given here instead of the replay's.
   bool runFrame(ReplayFrame input);

@@ -23,31 +23,104 @@ class Clock {
 
 // ---- Input ---------------------------------------------------------------
 
-// The keys the game reads, by their meaning in the active layout.
+// The keys the game reads, by their meaning in the active layout: every key
+// a player can bind to an action (in the order of the settings file's key
+// names), then the keys the shell keeps for itself.
 enum class Key : uint8_t {
   Left,
   Right,
   Up,
   Down,
+  Keypad0,
+  Keypad1,
   Keypad2,
+  Keypad3,
   Keypad4,
+  Keypad5,
   Keypad6,
+  Keypad7,
   Keypad8,
-  Z,
-  Space,
+  Keypad9,
+  KeypadEnter,
+  KeypadPlus,
+  KeypadMinus,
+  KeypadPeriod,
+  A,
+  B,
+  C,
+  D,
+  E,
+  F,
+  G,
+  H,
+  I,
+  J,
+  K,
+  L,
+  M,
+  N,
+  O,
+  P,
+  Q,
+  R,
+  S,
+  T,
+  U,
+  V,
+  W,
   X,
+  Y,
+  Z,
+  Digit0,
+  Digit1,
+  Digit2,
+  Digit3,
+  Digit4,
+  Digit5,
+  Digit6,
+  Digit7,
+  Digit8,
+  Digit9,
+  Space,
   Return,
   Escape,
+  Tab,
+  Backspace,
+  Insert,
+  Delete,
+  Home,
+  End,
+  PageUp,
+  PageDown,
+  LeftShift,
+  RightShift,
+  LeftCtrl,
+  RightCtrl,
+  LeftAlt,
+  RightAlt,
+  Comma,
+  Period,
+  Slash,
+  Semicolon,
+  Minus,
+  Equals,
+  F1,  // opens the options; never bound to an action
   Count
 };
 constexpr int KeyCount = static_cast<int>(Key::Count);
+constexpr int BindableKeyCount = static_cast<int>(Key::F1);  // Left .. Equals
 
-// The first joystick: axes on a 0..65535 scale, button i in bit i.
+// The first joystick: axes on a 0..65535 scale, button i in bit i. A
+// controller that SDL knows by its mapping reports its A, B and Start as the
+// buttons the game reads of a plain stick (3, 2 and 9, counted from 1), its
+// D-pad as padMask and its Back button as back.
 struct JoystickSample {
   uint32_t x = 32767;
   uint32_t y = 32767;
   uint32_t buttons = 0;
-  bool ok = false;  // false: no joystick, or the read failed
+  bool ok = false;    // false: no joystick, or the read failed
+  int padMask = 0;    // direction bits (1 left, 2 right, 4 up, 8 down) of a D-pad
+  bool back = false;  // the Back button of a mapped controller
 };
 
 class InputDevice {
@@ -55,6 +128,8 @@ class InputDevice {
   virtual ~InputDevice() = default;
   virtual bool keyHeld(Key key) = 0;          // held at this moment
   virtual JoystickSample readJoystick() = 0;  // the first joystick now
+  // The name of the joystick readJoystick reads; empty when none.
+  virtual std::string padName() { return {}; }
 };
 
 // ---- Picture -------------------------------------------------------------
@@ -82,6 +157,29 @@ class Display {
     (void)rowCount;
     present(pixels);
   }
+
+  // The window's size and mode, for the command line, the options screen
+  // and the settings file. A window shows the back buffer at a whole-number
+  // scale (each pixel n x n, never smoothed), centred on black. Without a
+  // window these change nothing and report scale 1, windowed.
+
+  // Sizes the window to scale x 640 x 360 and leaves fullscreen; 0 asks for
+  // the largest scale that fits 85% of the usable desktop. A scale larger
+  // than the desktop holds becomes the largest it holds. False without a
+  // window or for a scale below 0.
+  virtual bool setWindowScale(int scale) {
+    (void)scale;
+    return false;
+  }
+  // The scale of the window when it is not fullscreen.
+  virtual int windowScale() const { return 1; }
+  // Desktop fullscreen on or off (F11 and Alt+Enter toggle it); fullscreen
+  // draws at the largest scale the screen holds. False without a window.
+  virtual bool setFullscreen(bool on) {
+    (void)on;
+    return false;
+  }
+  virtual bool fullscreen() const { return false; }
 };
 
 // Decodes a BMP file into 32-bit pixels. False for anything that is not a
@@ -98,11 +196,14 @@ void drawSystemText(uint32_t* pixels, int x, int y, const char* text);
 // ---- Events --------------------------------------------------------------
 
 enum class Event : uint8_t {
-  None,     // nothing pending
-  Quit,     // the window was closed, or SIGINT / SIGTERM
-  Repaint,  // the system lost the window's picture; present it again
-  Press,    // a key or a joystick button went down, whatever it is bound to
-  Other     // handled inside the platform layer
+  None,        // nothing pending
+  Quit,        // the window was closed, or SIGINT / SIGTERM
+  Repaint,     // the system lost the window's picture; present it again
+  Press,       // a key or a joystick button went down, whatever it is bound to
+  Left,        // the window lost the keyboard focus or was minimised
+  Entered,     // the window has the keyboard focus again
+  PadRemoved,  // the joystick the game read was pulled out
+  Other        // handled inside the platform layer
 };
 
 class EventSource {

@@ -123,6 +123,22 @@ bool AudioOutput::isChannelPlaying(int channel) {
   return engine_.isChannelPlaying(channel);
 }
 
+void AudioOutput::setVolumes(int music, int effects) {
+  // volume / 10 is exactly 1.0 at FullVolume, which the mixer adds unscaled.
+  const auto gain = [](int volume) {
+    return static_cast<double>(std::clamp(volume, 0, FullVolume)) / FullVolume;
+  };
+  std::lock_guard<std::mutex> guard(lock_);
+  for (int i = 0; i < ChannelCount; ++i) {
+    engine_.channel(i).mixGain = gain(i < SongChannels ? music : effects);
+  }
+}
+
+double AudioOutput::channelGain(int channel) {
+  std::lock_guard<std::mutex> guard(lock_);
+  return engine_.channel(channel).mixGain;
+}
+
 void AudioOutput::freeAllChannelTexts() {
   std::lock_guard<std::mutex> guard(lock_);
   engine_.freeAllChannelTexts();

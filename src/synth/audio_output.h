@@ -75,6 +75,14 @@ class AudioOutput final : public SoundRequests, private platform::BlockSource {
   void freeAllChannelTexts();
   void newAllChannelTexts();
 
+  // Volumes in tenths: music on the song channels 0-3, effects on 4-7, each
+  // applied as the channel's gain before the sum. FullVolume keeps every
+  // sample exactly as it is mixed without volumes.
+  static constexpr int FullVolume = 10;
+  static constexpr int SongChannels = 4;  // channels 0 .. 3; the effects have the rest
+  void setVolumes(int music, int effects);
+  double channelGain(int channel);
+
  private:
   using Block = std::array<int16_t, platform::BlockFrames * 2>;
 

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <poll.h>
 
+#include "platform/sdl/sdl_keys.h"
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -25,29 +27,31 @@ namespace {
 constexpr const char* WindowTitle = "Pelundario";
 constexpr uint32_t IconKey = 0x00FF00;  // pure green, 0x00RRGGBB: transparent
 
-// The SDL keys of each Key. Every key is looked up by its meaning
-// (SDL_GetScancodeFromKey), so the key labelled Z is Z on any layout; the
-// keypad keys also count by their physical place, which SDL reports with and
-// without Num Lock (their arrow meaning then sits on the same scancode).
-struct KeyBinding {
-  SDL_Keycode keycode;
-  SDL_Scancode scancode;  // SDL_SCANCODE_UNKNOWN: by meaning only
+// What a mapped controller's buttons give, as the plain stick's buttons the
+// game reads (bit n - 1 for button n).
+struct PadButton {
+  SDL_GameControllerButton button;
+  uint32_t bits;
 };
-constexpr KeyBinding KeyBindings[KeyCount] = {
-    {SDLK_LEFT, SDL_SCANCODE_UNKNOWN},    // Left
-    {SDLK_RIGHT, SDL_SCANCODE_UNKNOWN},   // Right
-    {SDLK_UP, SDL_SCANCODE_UNKNOWN},      // Up
-    {SDLK_DOWN, SDL_SCANCODE_UNKNOWN},    // Down
-    {SDLK_KP_2, SDL_SCANCODE_KP_2},       // Keypad2
-    {SDLK_KP_4, SDL_SCANCODE_KP_4},       // Keypad4
-    {SDLK_KP_6, SDL_SCANCODE_KP_6},       // Keypad6
-    {SDLK_KP_8, SDL_SCANCODE_KP_8},       // Keypad8
-    {SDLK_z, SDL_SCANCODE_UNKNOWN},       // Z
-    {SDLK_SPACE, SDL_SCANCODE_UNKNOWN},   // Space
-    {SDLK_x, SDL_SCANCODE_UNKNOWN},       // X
-    {SDLK_RETURN, SDL_SCANCODE_UNKNOWN},  // Return
-    {SDLK_ESCAPE, SDL_SCANCODE_UNKNOWN},  // Escape
+constexpr PadButton PadButtons[] = {
+    {SDL_CONTROLLER_BUTTON_A, 1u << 2},      // button 3: choose, turn counter-clockwise
+    {SDL_CONTROLLER_BUTTON_B, 1u << 1},      // button 2: turn clockwise
+    {SDL_CONTROLLER_BUTTON_START, 1u << 8},  // button 9: pause
 };
+struct PadDirection {
+  SDL_GameControllerButton button;
+  int bit;  // 1 left, 2 right, 4 up, 8 down
+};
+constexpr PadDirection PadDirections[] = {
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, 1},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 2},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, 4},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, 8},
+};
+
+uint32_t axisScale(Sint16 value) {  // -32768..32767 to 0..65535
+  return static_cast<uint32_t>(value + 32768);
+}
 
 // Pictures are decoded through buffers of up to a megabyte that live for a
 // moment. glibc raises its mmap threshold past every large block freed, so
@@ -112,7 +116,9 @@ SdlPlatform::SdlPlatform() {
   SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
   videoReady_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
   // A machine whose joystick layer fails still plays from the keyboard.
-  joystickReady_ = videoReady_ && SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
+  // SDL reads the mappings of SDL_GAMECONTROLLERCONFIG here, beside its own
+  // database of common controllers.
+  joystickReady_ = videoReady_ && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   if (joystickReady_) openFirstJoystick();
 }
 
@@ -174,43 +180,76 @@ uint32_t SdlPlatform::nowMs() {
 }
 
 bool SdlPlatform::keyHeld(Key key) {
-  const int index = static_cast<int>(key);
-  if (index < 0 || index >= KeyCount) return false;
-  int count = 0;
-  const uint8_t* state = SDL_GetKeyboardState(&count);
-  const auto held = [&](SDL_Scancode code) {
-    return code > SDL_SCANCODE_UNKNOWN && code < count && state[code] != 0;
-  };
-  const KeyBinding& binding = KeyBindings[index];
-  return held(binding.scancode) || held(SDL_GetScancodeFromKey(binding.keycode));
+  return sdlKeyHeld(key);
+}
+
+void SdlPlatform::addControllerMappings(const std::string& file) {
+  if (!joystickReady_ || SDL_GameControllerAddMappingsFromFile(file.c_str()) <= 0) return;
+  // The stick in use may have just become a known controller.
+  closeJoystick();
+  openFirstJoystick();
 }
 
 JoystickSample SdlPlatform::readJoystick() {
   JoystickSample sample;
   if (!joystickReady_) return sample;
   SDL_JoystickUpdate();  // also finds sticks plugged in or pulled out
-  if (joystick_ != nullptr && !SDL_JoystickGetAttached(joystick_)) closeJoystick();
+  if (joystick_ != nullptr && !SDL_JoystickGetAttached(joystick_)) {
+    closeJoystick();
+    padRemoved_ = true;
+  }
   openFirstJoystick();
   if (joystick_ == nullptr) return sample;
-  sample.x = static_cast<uint32_t>(SDL_JoystickGetAxis(joystick_, 0) + 32768);
-  sample.y = static_cast<uint32_t>(SDL_JoystickGetAxis(joystick_, 1) + 32768);
-  const int buttons = std::min(SDL_JoystickNumButtons(joystick_), 32);
-  for (int i = 0; i < buttons; ++i) {
-    if (SDL_JoystickGetButton(joystick_, i) != 0) sample.buttons |= 1u << i;
+  if (controller_ != nullptr) {
+    sample.x = axisScale(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTX));
+    sample.y = axisScale(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTY));
+    for (const PadButton& b : PadButtons) {
+      if (SDL_GameControllerGetButton(controller_, b.button) != 0) sample.buttons |= b.bits;
+    }
+    for (const PadDirection& d : PadDirections) {
+      if (SDL_GameControllerGetButton(controller_, d.button) != 0) sample.padMask |= d.bit;
+    }
+    sample.back = SDL_GameControllerGetButton(controller_, SDL_CONTROLLER_BUTTON_BACK) != 0;
+  } else {
+    sample.x = axisScale(SDL_JoystickGetAxis(joystick_, 0));
+    sample.y = axisScale(SDL_JoystickGetAxis(joystick_, 1));
+    const int buttons = std::min(SDL_JoystickNumButtons(joystick_), 32);
+    for (int i = 0; i < buttons; ++i) {
+      if (SDL_JoystickGetButton(joystick_, i) != 0) sample.buttons |= 1u << i;
+    }
   }
   sample.ok = true;
   return sample;
 }
 
+std::string SdlPlatform::padName() {
+  const char* name = nullptr;
+  if (controller_ != nullptr) {
+    name = SDL_GameControllerName(controller_);
+  } else if (joystick_ != nullptr) {
+    name = SDL_JoystickName(joystick_);
+  }
+  return name != nullptr ? name : "";
+}
+
 void SdlPlatform::openFirstJoystick() {
   if (joystick_ != nullptr || SDL_NumJoysticks() < 1) return;
-  joystick_ = SDL_JoystickOpen(0);
+  // A device without a mapping is read as the plain stick it always was.
+  if (SDL_IsGameController(0)) {
+    controller_ = SDL_GameControllerOpen(0);
+    joystick_ = controller_ != nullptr ? SDL_GameControllerGetJoystick(controller_) : nullptr;
+  }
+  if (joystick_ == nullptr) joystick_ = SDL_JoystickOpen(0);
   joystickId_ = joystick_ != nullptr ? SDL_JoystickInstanceID(joystick_) : -1;
 }
 
 void SdlPlatform::closeJoystick() {
-  if (joystick_ == nullptr) return;
-  SDL_JoystickClose(joystick_);
+  if (controller_ != nullptr) {
+    SDL_GameControllerClose(controller_);  // also closes its joystick
+  } else if (joystick_ != nullptr) {
+    SDL_JoystickClose(joystick_);
+  }
+  controller_ = nullptr;
   joystick_ = nullptr;
   joystickId_ = -1;
 }
@@ -236,6 +275,11 @@ Event SdlPlatform::translate(const SDL_Event& event) {
         case SDL_WINDOWEVENT_RESIZED:
           presenter_.invalidate();
           return Event::Repaint;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+          return Event::Left;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          return Event::Entered;
         default:
           return Event::Other;
       }
@@ -255,16 +299,25 @@ Event SdlPlatform::translate(const SDL_Event& event) {
       if (joystick_ != nullptr && event.jdevice.which == joystickId_) {
         closeJoystick();
         openFirstJoystick();  // another stick still plugged in becomes the first
+        padRemoved_ = true;
       }
-      return Event::Other;
+      return takePadRemoved();
     default:
       return Event::Other;
   }
 }
 
+Event SdlPlatform::takePadRemoved() {
+  if (!padRemoved_) return Event::Other;
+  padRemoved_ = false;
+  return Event::PadRemoved;
+}
+
 Event SdlPlatform::pollEvent() {
   if (quitPending_) return Event::Quit;
   if (!videoReady_) return Event::None;
+  // A removal the sample noticed first is told before anything else.
+  if (padRemoved_) return takePadRemoved();
   // SDL_PollEvent would pump first: a round of reads on the X connection,
   // most of them finding nothing, for every event taken.
   SDL_Event event;
@@ -281,6 +334,7 @@ void SdlPlatform::pumpEvents() {
 Event SdlPlatform::waitEvent(uint32_t timeoutMs) {
   if (quitPending_) return Event::Quit;
   if (!videoReady_) return Event::None;
+  if (padRemoved_) return takePadRemoved();
   const int timeout = static_cast<int>(std::min<uint32_t>(timeoutMs, INT32_MAX));
   if (displayFd_ < 0) {
     SDL_Event event;
