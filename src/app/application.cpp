@@ -21,7 +21,15 @@ int Application::run() {
   platform::FileWriter fileWriter;
   InputRecorder recorder;
 
-  Game game(PlatformServices{sdl, sdl, sdl, sdl, fileWriter, &soundDevice}, files_.game);
+  // The player's own controller mappings sit beside the settings file.
+  if (!files_.settingsFile.empty()) {
+    const size_t slash = files_.settingsFile.rfind('/');
+    const std::string folder =
+        slash == std::string::npos ? "." : files_.settingsFile.substr(0, slash);
+    sdl.addControllerMappings(folder + "/gamecontrollerdb.txt");
+  }
+  Game game(PlatformServices{sdl, sdl, sdl, sdl, fileWriter, &soundDevice}, files_.game,
+            GameSettings{settings_, files_.settingsFile, files_.settings});
   // A replay plays its frames; then the keyboard and joystick take over.
   if (!options_.replay.empty()) game.feedReplay(&replay_);
   // A demo would put frames into a replay or a recording that its playback
@@ -32,7 +40,9 @@ int Application::run() {
   game.openWindow();
 
   EventLoop loop(sdl, game);
-  loop.setAfterFrame([&](uint64_t) { recorder.recordFrame(game.input()); });
+  // Without --record nothing is kept: a long session must not grow.
+  if (!options_.record.empty())
+    loop.setAfterFrame([&](uint64_t) { recorder.recordFrame(game.input(), game.shellKey()); });
   loop.run();
 
   game.closeWindow();

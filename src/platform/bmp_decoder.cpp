@@ -5,10 +5,13 @@
 // loader gave them when the game used it: a channel of n bits is widened to 8
 // as value x 255 / (2^n - 1) rounded down (5-bit 31 is 255, 16 is 131), alpha
 // is dropped, never blended.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 #include "platform/little_endian.h"
 #include "platform/platform.h"
@@ -20,6 +23,12 @@ constexpr long FileHeaderBytes = 14;
 constexpr int MaxSide = 8192;  // px, far beyond any picture of the game
 constexpr uint32_t CoreHeaderBytes = 12;
 constexpr uint32_t Uncompressed = 0, BitFields = 3;
+constexpr size_t LargestInfoHeader = 124;  // BITMAPV5HEADER
+// Enough of the file's start for the largest headers and a full palette.
+constexpr size_t LargestPrefix = FileHeaderBytes + LargestInfoHeader + 256 * 4;  // bytes
+// The largest file worth reading: a MaxSide x MaxSide picture of 32-bit
+// pixels behind the largest headers and a full 256-colour palette.
+constexpr size_t MaxBmpBytes = LargestPrefix + size_t{MaxSide} * MaxSide * 4;  // bytes
 
 bool isInfoHeaderSize(uint32_t size) {
   // BITMAPINFOHEADER and its later extensions (V2, V3, V4, V5).
@@ -105,13 +114,15 @@ struct ChannelMask {
   }
 };
 
-// The file's bytes up to the end of its pixels (dataEnd): the part before the
-// pixels in `head` (with palette or masks, even where they reach into the
-// pixels), the rows read one at a time, so that a picture never sits in
-// memory twice. False for a palette index past the palette, or headers that
-// point past the data.
-bool decodePixels(const std::vector<uint8_t>& head, uint64_t dataEnd, std::FILE* file,
-                  const BmpLayout& l, Image& image) {
+// Decodes the pixels of a file whose used part ends at dataEnd: the bytes
+// before the pixels (with palette or masks, even where they reach into the
+// pixels) are in head, and rowAt(r) gives the r-th stored row (nullptr when
+// it cannot be read), so that a file need not sit in memory beside its
+// picture. False for a palette index past the palette, or headers that point
+// past the data.
+template <typename RowAt>
+bool decodePixels(const uint8_t* head, uint64_t dataEnd, const BmpLayout& l, RowAt rowAt,
+                  Image& image) {
   const uint64_t infoEnd = FileHeaderBytes + l.infoSize;
   std::vector<uint32_t> palette;
   uint32_t masks[3] = {0x00FF0000, 0x0000FF00, 0x000000FF};  // 32-bit default
@@ -122,7 +133,7 @@ bool decodePixels(const std::vector<uint8_t>& head, uint64_t dataEnd, std::FILE*
     const uint32_t entryBytes = l.infoSize == CoreHeaderBytes ? 3 : 4;  // blue, green, red
     if (infoEnd + uint64_t{count} * entryBytes > dataEnd) return false;
     for (uint32_t i = 0; i < count; ++i) {
-      const uint8_t* e = head.data() + infoEnd + i * entryBytes;
+      const uint8_t* e = head + infoEnd + i * entryBytes;
       palette.push_back(static_cast<uint32_t>(e[2]) << 16 | e[1] << 8 | e[0]);
     }
   } else if (l.bitsPerPixel == 16) {
@@ -133,18 +144,16 @@ bool decodePixels(const std::vector<uint8_t>& head, uint64_t dataEnd, std::FILE*
   if (l.compression == BitFields && (l.bitsPerPixel == 16 || l.bitsPerPixel == 32)) {
     constexpr uint64_t MasksAt = FileHeaderBytes + 40;
     if (MasksAt + 12 > dataEnd) return false;
-    for (int i = 0; i < 3; ++i) masks[i] = read32(head.data() + MasksAt + 4 * i);
+    for (int i = 0; i < 3; ++i) masks[i] = read32(head + MasksAt + 4 * i);
   }
   const ChannelMask red(masks[0]), green(masks[1]), blue(masks[2]);
 
   image.width = l.width;
   image.height = l.height;
   image.pixels.resize(static_cast<size_t>(l.width) * static_cast<size_t>(l.height));
-  std::vector<uint8_t> stored(l.rowBytes);
-  if (std::fseek(file, static_cast<long>(l.pixelOffset), SEEK_SET) != 0) return false;
   for (int storedRow = 0; storedRow < l.height; ++storedRow) {
-    if (std::fread(stored.data(), 1, stored.size(), file) != stored.size()) return false;
-    const uint8_t* row = stored.data();
+    const uint8_t* row = rowAt(storedRow);
+    if (row == nullptr) return false;
     const int y = l.topDown ? storedRow : l.height - 1 - storedRow;
     uint32_t* out = image.pixels.data() + static_cast<size_t>(y) * l.width;
     for (int x = 0; x < l.width; ++x) {
@@ -178,29 +187,58 @@ bool decodePixels(const std::vector<uint8_t>& head, uint64_t dataEnd, std::FILE*
 }  // namespace
 
 bool decodeBmp(const std::string& path, Image& out) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return false;
-  uint8_t header[FileHeaderBytes + 40] = {};
-  long fileSize = -1;
-  const size_t got = std::fread(header, 1, sizeof header, file);
-  if (std::fseek(file, 0, SEEK_END) == 0) fileSize = std::ftell(file);
-  BmpLayout layout;
-  // The pixels end the part of the file that is read; palette and masks
-  // come before them in any file a program writes, but may reach into them.
-  std::vector<uint8_t> head;
-  uint64_t dataEnd = 0;
-  bool ok = headerIsSane(header, got, fileSize, layout);
-  if (ok) {
-    dataEnd = layout.pixelOffset + layout.rowBytes * static_cast<uint64_t>(layout.height);
-    constexpr uint64_t LargestPrefix = FileHeaderBytes + 124 + 256 * 4;  // V5 header, 256 colours
-    head.resize(std::min(dataEnd, std::max<uint64_t>(layout.pixelOffset, LargestPrefix)));
-    ok = std::fseek(file, 0, SEEK_SET) == 0 &&
-         std::fread(head.data(), 1, head.size(), file) == head.size();
+  // Opened with a bound and only when regular: a FIFO or device in a
+  // picture's place must not hang the loading screen.
+  int fd = -1;
+  uint64_t size = 0;
+  const ReadResult opened = openRegularFile(path, MaxBmpBytes, fd, size);
+  if (opened != ReadResult::Ok) {
+    // A missing picture is simply not drawn; a refused one gets a word.
+    if (opened != ReadResult::CannotOpen)
+      std::fprintf(stderr, "pelundario: %s\n", describeRead(opened, path, MaxBmpBytes).c_str());
+    return false;
   }
+  const auto readAt = [fd](uint8_t* to, size_t count, uint64_t offset) {
+    return readFileAt(fd, to, count, offset);
+  };
+  // The headers, palette and masks come before the pixels in any file a
+  // program writes, so this prefix holds them; the rows are read one by one.
+  std::vector<uint8_t> head(static_cast<size_t>(std::min<uint64_t>(size, LargestPrefix)));
+  BmpLayout layout;
+  bool ok = readAt(head.data(), head.size(), 0) &&
+            headerIsSane(head.data(), std::min<size_t>(head.size(), FileHeaderBytes + 40),
+                         static_cast<long>(size), layout);
   Image image;
-  ok = ok && decodePixels(head, dataEnd, file, layout, image);
-  std::fclose(file);
+  if (ok) {
+    const uint64_t dataEnd =
+        layout.pixelOffset + layout.rowBytes * static_cast<uint64_t>(layout.height);
+    std::vector<uint8_t> stored(static_cast<size_t>(layout.rowBytes));
+    const auto rowAt = [&](int r) -> const uint8_t* {
+      const uint64_t at = layout.pixelOffset + layout.rowBytes * static_cast<uint64_t>(r);
+      return readAt(stored.data(), stored.size(), at) ? stored.data() : nullptr;
+    };
+    ok = decodePixels(head.data(), dataEnd, layout, rowAt, image);
+  }
+  ::close(fd);
   if (!ok) return false;
+  out = std::move(image);
+  return true;
+}
+
+bool decodeBmp(const uint8_t* data, size_t size, Image& out) {
+  if (data == nullptr || size > MaxBmpBytes) return false;
+  BmpLayout layout;
+  if (!headerIsSane(data, std::min<size_t>(size, FileHeaderBytes + 40), static_cast<long>(size),
+                    layout)) {
+    return false;
+  }
+  const uint64_t dataEnd =
+      layout.pixelOffset + layout.rowBytes * static_cast<uint64_t>(layout.height);
+  const auto rowAt = [&](int r) {
+    return data + layout.pixelOffset + layout.rowBytes * static_cast<uint64_t>(r);
+  };
+  Image image;
+  if (!decodePixels(data, dataEnd, layout, rowAt, image)) return false;
   out = std::move(image);
   return true;
 }
