@@ -3,6 +3,7 @@
 // old header. All come out as plain 0x00RRGGBB pixels; alpha is dropped, never
 // blended into the colour. Broken palettes are refused, not read past.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -40,7 +41,24 @@ TEST_F(BmpDecoderTest, EveryFormComesOutAsItsColours) {
     EXPECT_EQ(image.width, sample.width);
     EXPECT_EQ(image.height, sample.height);
     EXPECT_EQ(image.pixels, sample.pixels);
+    // The file is read row by row; the same bytes in memory decode alike.
+    Image fromMemory;
+    ASSERT_TRUE(decodeBmp(sample.bytes.data(), sample.bytes.size(), fromMemory));
+    EXPECT_EQ(fromMemory.pixels, sample.pixels);
   }
+}
+
+TEST_F(BmpDecoderTest, FilesThatAreNotWholePicturesAreRefused) {
+  const std::vector<uint8_t> whole = testing::bmpSamples().front().bytes;
+  Image image{1, 1, {0xABCDEF}};
+  // Shorter than its rows: refused before anything is read.
+  const std::vector<uint8_t> cut(whole.begin(), whole.end() - 1);
+  EXPECT_FALSE(decodeBmp(write(cut), image));
+  // A FIFO in a picture's place is refused at once, not waited on.
+  std::filesystem::remove(path_);
+  ASSERT_EQ(::mkfifo(path_.c_str(), 0600), 0);
+  EXPECT_FALSE(decodeBmp(path_, image));
+  EXPECT_EQ(image.pixels, std::vector<uint32_t>{0xABCDEF}) << "left untouched";
 }
 
 TEST_F(BmpDecoderTest, BrokenPalettesAreRefused) {
