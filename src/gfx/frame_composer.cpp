@@ -192,10 +192,14 @@ void FrameComposer::apply(const DrawOp& op, const PixelRect& clip) {
   const size_t stride = static_cast<size_t>(source.width);
   size_t from = static_cast<size_t>(op.sourceY + (y0 - op.y)) * stride + (op.sourceX + (x0 - op.x));
   if (source.hasMaskedImage) {
+    // (destination AND mask) OR masked copy: the key keeps the destination
+    // (its colour bits), every other pixel is the picture's.
     for (int y = y0; y < y1; ++y, from += stride, to += BufferWidth) {
-      const uint32_t* mask = source.mask.data() + from;
-      const uint32_t* paint = source.maskedImage.data() + from;
-      for (int col = 0; col < width; ++col) to[col] = (to[col] & mask[col]) | paint[col];
+      const uint8_t* key = source.keyPixels.data() + from;
+      const uint32_t* paint = source.image.pixels.data() + from;
+      for (int col = 0; col < width; ++col) {
+        to[col] = key[col] != 0 ? to[col] & ImageSlot::MaskWhite : paint[col];
+      }
     }
     return;
   }

@@ -7,8 +7,6 @@ namespace {
 
 constexpr int BufferWidth = platform::ScreenWidth;    // px
 constexpr int BufferHeight = platform::ScreenHeight;  // px
-constexpr uint32_t Black = 0x000000;
-constexpr uint32_t White = 0xFFFFFF;
 constexpr uint32_t RgbBits = 0xFFFFFF;
 
 constexpr int FontCell = 16;  // px, square glyph cells of a font sheet
@@ -85,20 +83,14 @@ bool Screen::loadImage(int slot, const std::string& path, bool keyed, uint32_t k
   const uint32_t key = swapRedBlue(keyColour);
   const std::vector<uint32_t>& pixels = target.image.pixels;
   target.hasMask = true;
-  target.mask.resize(count);
+  target.keyPixels.resize(count);
   bool keyOccurs = false;
   for (size_t i = 0; i < count; ++i) {
     const bool isKey = (pixels[i] & RgbBits) == key;
-    target.mask[i] = isKey ? White : Black;
+    target.keyPixels[i] = isKey ? 1 : 0;
     keyOccurs = keyOccurs || isKey;
   }
-  if (!keyOccurs) return true;
-
-  target.hasMaskedImage = true;
-  target.maskedImage.resize(count);
-  for (size_t i = 0; i < count; ++i) {
-    target.maskedImage[i] = (pixels[i] & RgbBits) == key ? Black : pixels[i];
-  }
+  target.hasMaskedImage = keyOccurs;
   return true;
 }
 

@@ -161,8 +161,8 @@ TEST_F(ScreenTest, OnlyTheExactKeyColourIsTransparent) {
   const ImageSlot& s = screen.slot(PieceSlot);
   ASSERT_TRUE(s.hasMask);
   ASSERT_TRUE(s.hasMaskedImage);
-  EXPECT_EQ(s.mask, (std::vector<uint32_t>{0xFFFFFF, 0, 0, 0, 0, 0xFFFFFF}));
-  EXPECT_EQ(s.maskedImage, (std::vector<uint32_t>{0, 0x00FE00, 0x01FF00, 0x00FF01, 0xFF0000, 0}));
+  EXPECT_EQ(s.mask(), (std::vector<uint32_t>{0xFFFFFF, 0, 0, 0, 0, 0xFFFFFF}));
+  EXPECT_EQ(s.maskedImage(), (std::vector<uint32_t>{0, 0x00FE00, 0x01FF00, 0x00FF01, 0xFF0000, 0}));
   EXPECT_EQ(s.image.pixels, p.pixels);
 
   paintBackdrop();
@@ -180,7 +180,7 @@ TEST_F(ScreenTest, KeyedPictureWithoutKeyColourDrawsOpaque) {
   ASSERT_TRUE(load(StomachSlot, p, true));
   const ImageSlot& s = screen.slot(StomachSlot);
   EXPECT_TRUE(s.hasMask);
-  EXPECT_EQ(s.mask, std::vector<uint32_t>(4, 0));
+  EXPECT_EQ(s.mask(), std::vector<uint32_t>(4, 0));
   EXPECT_FALSE(s.hasMaskedImage);
   paintBackdrop();
   ASSERT_TRUE(screen.drawImage(StomachSlot, 0, 0));
