@@ -102,7 +102,14 @@ void killChildrenOf(pid_t thread) {
 // The file descriptor of the window's X server connection, or -1 when the
 // window is not on X11. Defined at the end of the file: the X11 headers it
 // needs define macros (None, Status ...) that clash with our names.
-int x11ConnectionOf(SDL_Window* window);
+int x11ConnectionOf(SDL_Window* window, void*& display);
+// Whether Xlib holds events it has already read off the connection.
+bool xlibHoldsEvents(void* display);
+
+// A wait that found the X connection quiet pumps no events, except this
+// often: for what SDL learns apart from the connection (a quit signal caught
+// on another thread, the screensaver's keep-alive).
+constexpr uint32_t QuietPumpMs = 250;
 
 }  // namespace
 
@@ -145,7 +152,7 @@ bool SdlPlatform::createWindow(const std::string& iconFile) {
   }
   setIconFromFile(iconFile);
   presenter_.invalidate();
-  displayFd_ = x11ConnectionOf(window_);
+  displayFd_ = x11ConnectionOf(window_, display_);
   return true;
 }
 
@@ -154,6 +161,7 @@ void SdlPlatform::destroyWindow() {
   SDL_DestroyWindow(window_);
   window_ = nullptr;
   displayFd_ = -1;
+  display_ = nullptr;
 }
 
 void SdlPlatform::setIconFromFile(const std::string& iconFile) {
@@ -342,14 +350,21 @@ Event SdlPlatform::waitEvent(uint32_t timeoutMs) {
     return translate(event);
   }
   // SDL's own wait asks the X server several times around its sleep. Here
-  // the thread sleeps on the connection and pumps once when it wakes, by an
-  // event or because the frame is due. An event that Xlib has already read
-  // off the connection does not wake the sleep; it waits for that pump, at
-  // most one frame.
+  // the thread sleeps on the connection and pumps once when it wakes by an
+  // event (or a signal). When the frame falls due with the connection quiet
+  // and nothing in Xlib's queue, a pump would only find an empty socket four
+  // times over; then it runs only every QuietPumpMs. An event that Xlib has
+  // already read off the connection does not wake the sleep; the queue check
+  // finds it when the frame is due.
   const Event queued = pollEvent();
   if (queued != Event::None) return queued;
   pollfd connection{displayFd_, POLLIN, 0};
-  ::poll(&connection, 1, timeout);
+  const int ready = ::poll(&connection, 1, timeout);
+  const uint32_t now = SDL_GetTicks();
+  if (ready == 0 && !xlibHoldsEvents(display_) && now - lastPumpMs_ < QuietPumpMs) {
+    return Event::None;
+  }
+  lastPumpMs_ = now;
   SDL_PumpEvents();
   return pollEvent();
 }
@@ -403,16 +418,28 @@ void SdlPlatform::show(const char* text) {
 namespace pelundario::platform {
 namespace {
 
-int x11ConnectionOf(SDL_Window* window) {
+int x11ConnectionOf(SDL_Window* window, void*& display) {
+  display = nullptr;
 #if defined(SDL_VIDEO_DRIVER_X11)
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+    display = info.info.x11.display;
     return ConnectionNumber(info.info.x11.display);
   }
 #endif
   (void)window;
   return -1;
+}
+
+bool xlibHoldsEvents(void* display) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  // A macro over Xlib's own queue length: no call, no read.
+  return display != nullptr && QLength(static_cast<::Display*>(display)) > 0;
+#else
+  (void)display;
+  return false;
+#endif
 }
 
 }  // namespace

@@ -73,6 +73,8 @@ class SdlPlatform final : public Clock,
   _SDL_GameController* controller_ = nullptr;  // nullptr: joystick_ has no mapping
   bool padRemoved_ = false;                    // not yet told by an event
   int displayFd_ = -1;                         // the X server connection, -1 on other video drivers
+  void* display_ = nullptr;                    // its Xlib Display
+  uint32_t lastPumpMs_ = 0;                    // SDL_GetTicks of the last pump in a wait
   int32_t joystickId_ = -1;                    // SDL instance id of joystick_
   FramePresenter presenter_;
   bool quitPending_ = false;  // a quit signal took the message box down
