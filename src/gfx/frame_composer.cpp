@@ -198,7 +198,8 @@ void FrameComposer::apply(const DrawOp& op, const PixelRect& clip) {
       const uint8_t* key = source.keyPixels.data() + from;
       const uint32_t* paint = source.image.pixels.data() + from;
       for (int col = 0; col < width; ++col) {
-        to[col] = key[col] != 0 ? to[col] & ImageSlot::MaskWhite : paint[col];
+        const uint32_t keep = 0u - key[col];  // all ones on the key, else 0
+        to[col] = (to[col] & keep & ImageSlot::MaskWhite) | (paint[col] & ~keep);
       }
     }
     return;
