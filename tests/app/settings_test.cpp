@@ -333,14 +333,13 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SettingsAtTheBound,
     ::testing::Values(
         BoundCase{"ExactlyTheBoundIsReadWhole",
-                  paddedTo("music_volume = 4\n", MaxSettingsFileBytes - LastLine.size()) +
-                      LastLine,
+                  paddedTo("music_volume = 4\n", MaxSettingsFileBytes - LastLine.size()) + LastLine,
                   10, 0},
         // Cut after "music_volume = 1": read, that would be a quiet 1.
-        BoundCase{"JustOverDropsTheLineTheCutFallsIn",
-                  paddedTo("music_volume = 4\n", MaxSettingsFileBytes - LastLine.size() + 2) +
-                      LastLine,
-                  4, 1}),
+        BoundCase{
+            "JustOverDropsTheLineTheCutFallsIn",
+            paddedTo("music_volume = 4\n", MaxSettingsFileBytes - LastLine.size() + 2) + LastLine,
+            4, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsOnDisk, AFifoIsRefusedWithoutWaitingForAWriter) {
