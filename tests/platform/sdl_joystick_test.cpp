@@ -12,7 +12,7 @@
 #include <string>
 
 #include "platform/sdl/sdl_platform.h"
-#include "virtual_joysticks.h"
+#include "sdl_virtual_joysticks.h"
 
 namespace pelundario::platform {
 namespace {

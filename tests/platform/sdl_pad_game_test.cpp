@@ -12,7 +12,7 @@
 #include "game_dir.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/sdl/sdl_platform.h"
-#include "virtual_joysticks.h"
+#include "sdl_virtual_joysticks.h"
 
 namespace pelundario::testing {
 namespace {
