@@ -12,6 +12,9 @@ EventLoop::Handled EventLoop::handle(platform::Event event) {
       // The system lost the picture: show the back buffer as it stands.
       game_.screen().presentBackBuffer();
       return Handled::Busy;
+    case platform::Event::Left:
+      game_.windowLeft();
+      return Handled::Busy;
     case platform::Event::Other:
       return Handled::Busy;
   }

@@ -51,7 +51,7 @@ bool Game::runFrame(const RawInput* sample) {
   ++framesRun_;
   FrameInput input = input_.frame();
   if (screens_.samplesInput()) {
-    const RawInput raw = sample != nullptr ? *sample : sampleNow();
+    const RawInput raw = withPendingPause(sample != nullptr ? *sample : sampleNow());
     input = input_.sampleInput(DirectionMode::FourWay, raw);
   }
   screens_.stateStep(input);
@@ -59,8 +59,32 @@ bool Game::runFrame(const RawInput* sample) {
   return true;
 }
 
+void Game::windowLeft() {
+  if (flow_.gameState == GameState::Playing) pausePending_ = true;
+}
+
+RawInput Game::withPendingPause(RawInput raw) {
+  if (!pausePending_) return raw;
+  // The game ended or paused by itself in the meantime, or a replay plays
+  // it: nothing to pause.
+  if (flow_.gameState != GameState::Playing || replaying()) {
+    pausePending_ = false;
+    return raw;
+  }
+  raw.joystick.buttons = 0;
+  // A press is a change to exactly the pause value: with Escape still held
+  // from the last sample, one released sample has to come first.
+  if (input_.buttons == ButtonPause) {
+    raw.keyButtons = 0;
+    return raw;
+  }
+  raw.keyButtons = ButtonPause;
+  pausePending_ = false;
+  return raw;
+}
+
 RawInput Game::sampleNow() {
-  if (replay_ != nullptr && framesRun_ <= replay_->length()) {
+  if (replaying()) {
     return replayedSample(replay_->frame(framesRun_));
   }
   return readInputDevice(device_);

@@ -59,6 +59,11 @@ class Game {
   // frame the device takes over. nullptr: the device only.
   void feedReplay(const Replay* replay) { replay_ = replay; }
   void presentStep();
+  // The player left the window (it lost the focus or was minimised): a game
+  // in play pauses as if Escape were pressed in the next frame that samples,
+  // so a recording of the run replays the pause too. Nothing happens on any
+  // other screen, nor while a replay drives the input.
+  void windowLeft();
 
   uint64_t framesRun() const { return framesRun_; }
   uint32_t msUntilNextFrame() { return frameClock_.msUntilNextFrame(); }
@@ -80,6 +85,8 @@ class Game {
  private:
   bool runFrame(const RawInput* sample);
   RawInput sampleNow();
+  bool replaying() const { return replay_ != nullptr && framesRun_ <= replay_->length(); }
+  RawInput withPendingPause(RawInput raw);
 
   platform::InputDevice& device_;
   const Replay* replay_ = nullptr;
@@ -96,6 +103,7 @@ class Game {
   GameScreens screens_;
   uint64_t framesRun_ = 0;
   bool windowOpen_ = false;
+  bool pausePending_ = false;  // set by windowLeft until its Escape is sampled
 };
 
 }  // namespace pelundario

@@ -82,6 +82,29 @@ class Display {
     (void)rowCount;
     present(pixels);
   }
+
+  // The window's size and mode, for the command line, the options screen
+  // and the settings file. A window shows the back buffer at a whole-number
+  // scale (each pixel n x n, never smoothed), centred on black. Without a
+  // window these change nothing and report scale 1, windowed.
+
+  // Sizes the window to scale x 640 x 360 and leaves fullscreen; 0 asks for
+  // the largest scale that fits 85% of the usable desktop. A scale larger
+  // than the desktop holds becomes the largest it holds. False without a
+  // window or for a scale below 0.
+  virtual bool setWindowScale(int scale) {
+    (void)scale;
+    return false;
+  }
+  // The scale of the window when it is not fullscreen.
+  virtual int windowScale() const { return 1; }
+  // Desktop fullscreen on or off (F11 and Alt+Enter toggle it); fullscreen
+  // draws at the largest scale the screen holds. False without a window.
+  virtual bool setFullscreen(bool on) {
+    (void)on;
+    return false;
+  }
+  virtual bool fullscreen() const { return false; }
 };
 
 // Decodes a BMP file into 32-bit pixels. False for anything that is not a
@@ -97,8 +120,9 @@ void drawSystemText(uint32_t* pixels, int x, int y, const char* text);
 
 enum class Event : uint8_t {
   None,     // nothing pending
-  Quit,     // the window was closed, or SIGINT / SIGTERM
+  Quit,     // the window was closed, Ctrl+Q, or SIGINT / SIGTERM
   Repaint,  // the system lost the window's picture; present it again
+  Left,     // the window lost the keyboard focus or was minimised
   Other     // handled inside the platform layer
 };
 

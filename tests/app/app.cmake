@@ -10,6 +10,7 @@ pelundario_test(app_test
     ${CMAKE_CURRENT_SOURCE_DIR}/trace_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/event_loop_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/replay_input_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/window_left_test.cpp
   LIBS pelundario_app)
 # The runs read the pictures and songs of the built game folder.
 add_dependencies(app_test pelundario)
