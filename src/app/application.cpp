@@ -22,7 +22,7 @@ int Application::run() {
   Game game(PlatformServices{sdl, sdl, sdl, sdl, fileWriter, &soundDevice});
   // A replay plays its frames; then the keyboard and joystick take over.
   if (!options_.replay.empty()) game.feedReplay(&replay_);
-  if (!sdl.createWindow()) return 0;
+  if (!sdl.createWindow(0, false)) return 0;
   game.openWindow();
 
   EventLoop loop(sdl, game);
