@@ -9,7 +9,7 @@ mode=${1:-play}
 shift || true
 
 runtime_packages=(cmake ninja-build g++ pkg-config libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev)
-test_packages=(xvfb xdotool x11-utils imagemagick)
+test_packages=(xvfb xdotool x11-utils imagemagick openbox)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

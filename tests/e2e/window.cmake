@@ -7,7 +7,7 @@ if(TARGET pelundario)
 else()
   set(window_e2e_binary ${PELUNDARIO_GAME_DIR}/pelundario)  # absent: the test skips
 endif()
-foreach(case scale2 scale5 fullscreen leave)
+foreach(case scale2 scale2-depth16 scale5 fullscreen leave)
   add_test(NAME e2e_window_${case}
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/window_e2e.sh ${window_e2e_binary}
       $<TARGET_FILE:title_close> $<TARGET_FILE:title_compare> ${case})

@@ -4,7 +4,7 @@
 # buffer scaled up, fullscreen and back, a pause when the player leaves the
 # game, and Ctrl+Q or the close box ending it with 0 and a saved ranking.
 # Usage: window_e2e.sh GAME CLOSE COMPARE CASE
-#   CASE: scale2 | scale5 | fullscreen | leave
+#   CASE: scale2 | scale2-depth16 | scale5 | fullscreen | leave
 # Exit 77 (skipped) while the game binary does not exist yet.
 set -uo pipefail
 
@@ -85,19 +85,22 @@ export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 headless title "30 0 0"
 
 case $case in
-scale2 | scale5)
+scale2 | scale2-depth16 | scale5)
   # The largest whole scale within 85% of the desktop: 1632 x 918 holds
-  # 1280 x 720; 3264 x 1836 holds 3200 x 1800.
-  if [ "$case" = scale2 ]; then screen=1920x1080 scale=2; else screen=3840x2160 scale=5; fi
+  # 1280 x 720; 3264 x 1836 holds 3200 x 1800. At 16 bits per pixel every
+  # scaled row goes through a conversion.
+  screen=1920x1080 scale=2 depth=24
+  [ "$case" = scale5 ] && screen=3840x2160 scale=5
+  [ "$case" = scale2-depth16 ] && depth=16
   size=$((640 * scale))x$((360 * scale))
-  start_xvfb 24 "$screen"
+  start_xvfb "$depth" "$screen"
   start_game
   expect_size "$size" "scale $scale on $screen"
   hints=$(xprop -id "$window" WM_NORMAL_HINTS)
   grep -q 'minimum size: 640 by 360' <<<"$hints" || fail "no 640 x 360 minimum: $hints"
   grep -q 'maximum size' <<<"$hints" && fail "the window cannot grow: $hints"
   expect_picture "$(scaled "$tmp/headless/title.bmp" "$scale" "$size")" "the title at scale $scale"
-  if [ "$case" = scale2 ]; then
+  if [ "$case" != scale5 ]; then
     xdotool windowfocus --sync "$window" || fail "cannot focus the window"
     xdotool key ctrl+q
     expect_exit_zero "Ctrl+Q on the title"
@@ -107,7 +110,7 @@ scale2 | scale5)
     expect_exit_zero "its close box"
     expect_saved_ranking "the close box"
   fi
-  echo "PASS: opened at scale $scale on $screen, pixel for pixel; closed with 0, ranking saved"
+  echo "PASS: opened at scale $scale on $screen x $depth, pixel for pixel; closed with 0, ranking saved"
   ;;
 
 fullscreen)
