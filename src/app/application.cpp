@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/data_paths.h"
 #include "app/event_loop.h"
 #include "app/game.h"
 #include "app/input_recorder.h"
@@ -10,8 +11,22 @@
 
 namespace pelundario {
 
-Application::Application(const Options& options, const Replay& replay)
-    : options_(options), replay_(replay) {}
+Application::Application(const Options& options, const Replay& replay, const RunFiles& files)
+    : options_(options),
+      replay_(replay),
+      files_(files),
+      settings_(settingsWithOptions(files.settings.settings(), options)) {}
+
+bool Application::saveSettings(const Settings& settings) {
+  settings_ = settings;
+  if (files_.settingsFile.empty()) return false;
+  platform::FileWriter writer;
+  return saveSettingsFile(files_.settingsFile, files_.settings, settings, writer);
+}
+
+void showStartupError(const std::string& text) {
+  platform::showErrorBox(text.c_str());
+}
 
 int Application::run() {
   platform::SdlPlatform sdl;
@@ -19,16 +34,27 @@ int Application::run() {
   platform::FileWriter fileWriter;
   InputRecorder recorder;
 
-  Game game(PlatformServices{sdl, sdl, sdl, sdl, fileWriter, &soundDevice});
+  Game game(PlatformServices{sdl, sdl, sdl, sdl, fileWriter, &soundDevice}, files_.game);
   // A replay plays its frames; then the keyboard and joystick take over.
   if (!options_.replay.empty()) game.feedReplay(&replay_);
-  if (!sdl.createWindow(0, false)) return 0;
+  if (!sdl.createWindow(dataFile(files_.game.dataFolder, "img\\icon.bmp"), settings_.windowScale,
+                        settings_.fullscreen)) {
+    return 0;
+  }
   game.openWindow();
 
   EventLoop loop(sdl, game);
   loop.setAfterFrame([&](uint64_t) { recorder.recordFrame(game.input()); });
   loop.run();
 
+  // The command line's choices and a fullscreen toggled with F11 are the
+  // next run's defaults; a window dragged to another size is not a choice.
+  Settings chosen = settings_;
+  chosen.fullscreen = sdl.fullscreen();
+  if (!(chosen == files_.settings.settings()) && !saveSettings(chosen) &&
+      !files_.settingsFile.empty()) {
+    std::fprintf(stderr, "pelundario: cannot write settings %s\n", files_.settingsFile.c_str());
+  }
   game.closeWindow();
   sdl.destroyWindow();
   int exitCode = 0;

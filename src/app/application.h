@@ -4,21 +4,38 @@
 // due. Closing the window (or SIGINT / SIGTERM) saves the ranking and ends.
 #pragma once
 
+#include <string>
+
 #include "app/options.h"
 #include "app/replay.h"
+#include "app/settings.h"
+#include "app/startup.h"
 
 namespace pelundario {
 
 class Application {
  public:
-  // replay: played back instead of the keyboard when not empty.
-  Application(const Options& options, const Replay& replay);
+  // replay: played back instead of the keyboard when not empty; files:
+  // where the data, the ranking and the settings are.
+  Application(const Options& options, const Replay& replay, const RunFiles& files);
   // Exit code: 0 after a normal close, and when the window cannot be made.
   int run();
+
+  // The settings in force: the file's, with the command line's on top.
+  const Settings& settings() const { return settings_; }
+  // Keeps settings and writes them to the settings file, keeping the file's
+  // other lines. False when there is no settings file or it cannot be written.
+  bool saveSettings(const Settings& settings);
 
  private:
   const Options& options_;
   const Replay& replay_;
+  RunFiles files_;
+  Settings settings_;
 };
+
+// Shows a start-up error in a message box when a display allows one (the
+// caller has already printed it on stderr).
+void showStartupError(const std::string& text);
 
 }  // namespace pelundario

@@ -4,7 +4,7 @@
 
 namespace pelundario {
 
-Game::Game(const PlatformServices& services)
+Game::Game(const PlatformServices& services, const GameFiles& files)
     : device_(services.input),
       engine_(),
       audio_(engine_, services.soundDevice),
@@ -12,8 +12,8 @@ Game::Game(const PlatformServices& services)
       screen_(services.display),
       frameClock_(services.clock),
       puzzle_(flow_, screen_, effects_),
-      ranking_(screen_, services.fileWriter, services.messageBox),
-      screens_(flow_, screen_, effects_, audio_, puzzle_, ranking_, songs_) {
+      ranking_(screen_, services.fileWriter, services.messageBox, files.rankingFile),
+      screens_(flow_, screen_, effects_, audio_, puzzle_, ranking_, songs_, files.dataFolder) {
   // Without a device the game runs silent; nothing more to do about it here.
   audio_.startAudio();
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "app/effect_log.h"
 #include "app/frame_clock.h"
@@ -33,11 +34,18 @@ struct PlatformServices {
   platform::SoundDevice* soundDevice = nullptr;
 };
 
+// Where one game's files are. The defaults are the working folder's img/,
+// bgm/ and ranking.dat, by the same relative names as always.
+struct GameFiles {
+  std::string dataFolder;  // "": the working folder
+  std::string rankingFile = "ranking.dat";
+};
+
 class Game {
  public:
   // Builds the input state and the sound engine and starts the audio, so
   // that silence streams before the window exists.
-  explicit Game(const PlatformServices& services);
+  explicit Game(const PlatformServices& services, const GameFiles& files = {});
   // Stops the audio: after the window is gone, before the input state.
   ~Game();
   Game(const Game&) = delete;

@@ -1,5 +1,9 @@
 #include "app/game_screens.h"
 
+#include <utility>
+
+#include "app/data_paths.h"
+
 namespace pelundario {
 
 namespace {
@@ -23,14 +27,16 @@ constexpr int JingleChannel = soundEffectEntry(SoundEffect::EndJingle).channel;
 }  // namespace
 
 GameScreens::GameScreens(GameFlow& flow, Screen& screen, SoundRequests& sound, AudioOutput& audio,
-                         Puzzle& puzzle, RankingTable& ranking, SongTexts& songs)
+                         Puzzle& puzzle, RankingTable& ranking, SongTexts& songs,
+                         std::string dataFolder)
     : flow_(flow),
       screen_(screen),
       sound_(sound),
       audio_(audio),
       puzzle_(puzzle),
       ranking_(ranking),
-      songs_(songs) {}
+      songs_(songs),
+      dataFolder_(std::move(dataFolder)) {}
 
 bool GameScreens::entering() {
   if (!flow_.stateEntered) return false;
@@ -92,9 +98,11 @@ void GameScreens::loading() {
   screen_.drawSystemText(0, 0, LoadingText);
   flow_.redrawPending = true;
   // Load results are deliberately not checked: an empty slot simply draws nothing.
-  for (const ImageFile& f : ImageFiles) screen_.loadImage(f.slot, f.path, f.keyed, KeyGreen);
+  for (const ImageFile& f : ImageFiles) {
+    screen_.loadImage(f.slot, dataFile(dataFolder_, f.path), f.keyed, KeyGreen);
+  }
   audio_.newAllChannelTexts();
-  songs_.loadSongs();
+  songs_.loadSongs(dataFolder_);
   ranking_.loadRanking();
   loaded_ = true;
   flow_.setGameState(GameState::Title);

@@ -3,6 +3,8 @@
 // one stateStep per frame; the play frame itself belongs to the puzzle.
 #pragma once
 
+#include <string>
+
 #include "app/song_texts.h"
 #include "core/frame_input.h"
 #include "core/game_state.h"
@@ -31,7 +33,8 @@ constexpr int MenuLastRow = 3;      // the ranking screen
 class GameScreens {
  public:
   GameScreens(GameFlow& flow, Screen& screen, SoundRequests& sound, AudioOutput& audio,
-              Puzzle& puzzle, RankingTable& ranking, SongTexts& songs);
+              Puzzle& puzzle, RankingTable& ranking, SongTexts& songs,
+              std::string dataFolder = {});
 
   // True when the current state reads input this frame: the shell then
   // samples once before the step. Loading and the two start states do not,
@@ -62,6 +65,7 @@ class GameScreens {
   Puzzle& puzzle_;
   RankingTable& ranking_;
   SongTexts& songs_;
+  std::string dataFolder_;  // "": the working folder
   bool loaded_ = false;
 };
 

@@ -4,6 +4,7 @@
 
 #include "app/options.h"
 #include "app/replay_input.h"
+#include "app/startup.h"
 #include "app/trace.h"
 #include "gfx/bmp_writer.h"
 #include "synth/wav_writer.h"
@@ -22,10 +23,12 @@ uint64_t samplesDueAt(uint64_t elapsedMs) {
 
 }  // namespace
 
-HeadlessRun::HeadlessRun(const Replay& replay, platform::FileWriter* writer) : replay_(replay) {
+HeadlessRun::HeadlessRun(const Replay& replay, platform::FileWriter* writer,
+                         const GameFiles& files)
+    : replay_(replay) {
   platform::FileWriter& fileWriter = writer != nullptr ? *writer : defaultWriter_;
   game_ = std::make_unique<Game>(
-      PlatformServices{platform_, platform_, platform_, platform_, fileWriter, nullptr});
+      PlatformServices{platform_, platform_, platform_, platform_, fileWriter, nullptr}, files);
   game_->openWindow();
 }
 
@@ -112,14 +115,14 @@ bool HeadlessRun::close(std::string& error) {
   return ok;
 }
 
-int runHeadless(const Options& options) {
+int runHeadless(const Options& options, const RunFiles& files) {
   Replay replay;
   std::string error;
   if (!Replay::load(options.replay, replay, error)) {
     std::fprintf(stderr, "pelundario: %s\n", error.c_str());
     return 2;
   }
-  HeadlessRun run(replay);
+  HeadlessRun run(replay, nullptr, files.game);
   if (!run.setOutputs({options.trace, options.screenshot, options.wav, options.record}, error)) {
     std::fprintf(stderr, "pelundario: %s\n", error.c_str());
     return 2;

@@ -28,7 +28,9 @@ struct HeadlessOutputs {
 class HeadlessRun {
  public:
   // writer: nullptr for the real file layer; tests pass one that fails.
-  explicit HeadlessRun(const Replay& replay, platform::FileWriter* writer = nullptr);
+  // files: where the data and ranking.dat are (default: the working folder).
+  explicit HeadlessRun(const Replay& replay, platform::FileWriter* writer = nullptr,
+                       const GameFiles& files = {});
   ~HeadlessRun();
   HeadlessRun(const HeadlessRun&) = delete;
   HeadlessRun& operator=(const HeadlessRun&) = delete;
@@ -71,6 +73,7 @@ class HeadlessRun {
 
 // The whole headless command: load the replay, run, write. Exit code.
 struct Options;
-int runHeadless(const Options& options);
+struct RunFiles;
+int runHeadless(const Options& options, const RunFiles& files);
 
 }  // namespace pelundario

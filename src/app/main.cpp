@@ -1,12 +1,15 @@
-// Pelundario: the command line, then the windowed or the headless game.
+// Pelundario: the command line, the search for the data, then the windowed
+// or the headless game.
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "app/application.h"
+#include "app/data_paths.h"
 #include "app/headless_run.h"
 #include "app/options.h"
 #include "app/replay.h"
+#include "app/startup.h"
 
 #ifndef PELUNDARIO_VERSION
 #define PELUNDARIO_VERSION "unknown"
@@ -21,21 +24,33 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pelundario: %s\n", error.c_str());
     return 2;
   }
-  if (options.help) {
-    std::fputs(usageText().c_str(), stdout);
-    return 0;
-  }
   if (options.version) {
     std::printf("pelundario %s\n", PELUNDARIO_VERSION);
     return 0;
   }
-  if (options.headless) return runHeadless(options);
+  DataPaths paths = locateDataPaths();
+  paths.settingsFile = settingsFileFor(options, paths);
+  if (options.help) {
+    const std::string text = usageText() + "\n" + dataPathsText(paths);
+    std::fputs(text.c_str(), stdout);
+    return 0;
+  }
+  if (!paths.found()) {
+    const std::string message = dataNotFoundMessage(paths);
+    std::fprintf(stderr, "%s\n", message.c_str());
+    if (!options.headless) showStartupError(message.substr(message.find(' ') + 1));
+    return 1;
+  }
+  std::vector<std::string> warnings;
+  RunFiles files = runFilesFor(options, paths, warnings);
+  for (const std::string& w : warnings) std::fprintf(stderr, "pelundario: %s\n", w.c_str());
+  if (options.headless) return runHeadless(options, files);
 
   Replay replay;
   if (!options.replay.empty() && !Replay::load(options.replay, replay, error)) {
     std::fprintf(stderr, "pelundario: %s\n", error.c_str());
     return 2;
   }
-  Application application(options, replay);
+  Application application(options, replay, files);
   return application.run();
 }

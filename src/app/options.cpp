@@ -4,6 +4,8 @@
 
 #include <charconv>
 
+#include "app/settings.h"
+
 namespace pelundario {
 
 namespace {
@@ -39,10 +41,26 @@ std::string usageText() {
          "  --trace FILE       with --headless: write one JSON line per frame to FILE\n"
          "  --screenshot FILE  with --headless: write the last picture to FILE as a BMP\n"
          "  --wav FILE         with --headless: write all rendered sound to FILE as a WAV\n"
+         "  --settings FILE    read and keep the settings in FILE; without it a window\n"
+         "                     uses the settings file below and --headless none\n"
+         "  --scale N          show the window N times 640 x 360 (0: the largest that\n"
+         "                     fits 85% of the screen; never more than the screen holds)\n"
+         "  --fullscreen       start in fullscreen\n"
+         "  --window           start in a window\n"
+         "                     (--scale, --fullscreen and --window are remembered)\n"
          "  --help             show this text and exit\n"
          "  --version          show the version and exit\n"
          "\n"
-         "The game reads img/ and bgm/ and keeps ranking.dat in the working directory.\n";
+         "Keys (by default): arrows move, Z or Space turns and chooses, X or Return\n"
+         "turns the other way, Escape pauses. F11 or Alt+Enter toggles fullscreen;\n"
+         "Ctrl+Q quits, saving the ranking as closing the window does.\n"
+         "\n"
+         "The game reads img/ and bgm/ from the first folder that holds both: the\n"
+         "working directory, the program's folder, ../share/pelundario beside it, or\n"
+         "the folder it was installed to. A game folder (one of the first two) keeps\n"
+         "ranking.dat beside the data; an installed game keeps it in\n"
+         "$XDG_DATA_HOME/pelundario (~/.local/share/pelundario). Settings are in\n"
+         "$XDG_CONFIG_HOME/pelundario/settings.ini (~/.config/pelundario).\n";
 }
 
 bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
@@ -54,7 +72,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
   const PathOption pathOptions[] = {
       {"--replay", &Options::replay}, {"--record", &Options::record},
       {"--trace", &Options::trace},   {"--screenshot", &Options::screenshot},
-      {"--wav", &Options::wav},
+      {"--wav", &Options::wav},       {"--settings", &Options::settings},
   };
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -68,6 +86,20 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
     }
     if (arg == "--headless") {
       options.headless = true;
+      continue;
+    }
+    if (arg == "--fullscreen" || arg == "--window") {
+      options.fullscreen = arg == "--fullscreen";
+      continue;
+    }
+    if (arg == "--scale") {
+      uint64_t scale = 0;
+      if (i + 1 >= args.size() || !parseCount(args[i + 1], scale) || scale > MaxWindowScale) {
+        error = "option --scale needs a whole number from 0 to " + std::to_string(MaxWindowScale);
+        return false;
+      }
+      options.scale = static_cast<int>(scale);
+      ++i;
       continue;
     }
     bool isPathOption = false;
@@ -105,6 +137,10 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
   if (!options.headless && (options.frames || !options.trace.empty() ||
                             !options.screenshot.empty() || !options.wav.empty())) {
     error = "--frames, --trace, --screenshot and --wav need --headless";
+    return false;
+  }
+  if (options.headless && (options.scale || options.fullscreen)) {
+    error = "--scale, --fullscreen and --window need a window, not --headless";
     return false;
   }
   out = options;

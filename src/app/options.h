@@ -19,6 +19,11 @@ struct Options {
   std::string screenshot;          // headless only
   std::string wav;                 // headless only
   std::optional<uint64_t> frames;  // headless only; default: the replay's length
+  // Empty: the user's settings file in a window, none at all headless, so
+  // that a replay runs the same for everyone.
+  std::string settings;
+  std::optional<int> scale;        // --scale N, window only; 0: the largest that fits
+  std::optional<bool> fullscreen;  // --fullscreen or --window, the last one given
 };
 
 // Parses argv[1..]. False with a one-line message for an unknown option, a

@@ -1,5 +1,6 @@
 #include "app/song_texts.h"
 
+#include "app/data_paths.h"
 #include "platform/platform.h"
 
 namespace pelundario {
@@ -15,11 +16,11 @@ constexpr const char* SongFiles[SongCount] = {
 
 }  // namespace
 
-void SongTexts::loadSongs() {
+void SongTexts::loadSongs(const std::string& dataFolder) {
   for (int i = 0; i < SongCount; ++i) {
     std::vector<uint8_t> bytes;
     texts_[i].clear();
-    if (platform::readFile(platform::nativePath(SongFiles[i]), bytes)) texts_[i] = std::move(bytes);
+    if (platform::readFile(dataFile(dataFolder, SongFiles[i]), bytes)) texts_[i] = std::move(bytes);
   }
 }
 

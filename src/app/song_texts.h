@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/game_state.h"
@@ -16,9 +17,10 @@ constexpr int SongCount = 4;
 
 class SongTexts {
  public:
-  // Reads each file whole; a file that cannot be read or is empty leaves its
-  // song absent, so that its screen is silent.
-  void loadSongs();
+  // Reads each file whole from bgm/ in dataFolder ("": the working folder);
+  // a file that cannot be read or is empty leaves its song absent, so that
+  // its screen is silent.
+  void loadSongs(const std::string& dataFolder = {});
   void freeSongs();
 
   bool present(int index) const;

@@ -181,12 +181,38 @@ class FileWriter {
   // Writes data under a temporary name beside path, flushes it to disk and
   // renames it over path. False when any step fails; path is then unchanged.
   virtual bool replaceFile(const std::string& path, const uint8_t* data, size_t size);
+  // Makes folder and any missing folders above it, private to the user
+  // (0700), as a first save into a fresh per-user folder needs. True when
+  // the folder exists afterwards.
+  virtual bool createFolders(const std::string& folder);
 
  protected:
   virtual bool writeTemporary(const std::string& tempPath, const uint8_t* data, size_t size);
   virtual bool renameOver(const std::string& tempPath, const std::string& path);
   virtual void removeTemporary(const std::string& tempPath);
 };
+
+// Reads at most maxBytes of a file (configuration that must not grow without
+// bound). truncated tells whether the file held more. False when it cannot
+// be opened or read, or is not a regular file.
+bool readFileAtMost(const std::string& path, size_t maxBytes, std::vector<uint8_t>& out,
+                    bool& truncated);
+
+// ---- Where things are ------------------------------------------------------
+
+// The folder that holds the running executable, without a trailing "/";
+// empty when the system does not say.
+std::string executableFolder();
+// The working directory as an absolute path; empty when it cannot be named.
+std::string workingFolder();
+// An environment variable; empty when unset.
+std::string environmentValue(const char* name);
+// The user's home folder: $HOME, else the account's entry; empty if neither.
+std::string homeFolder();
+// True when path names a folder (following links).
+bool isFolder(const std::string& path);
+// True when something, of any kind, is at path.
+bool pathExists(const std::string& path);
 
 // A modal message with one OK button (stderr when there is no window).
 class MessageBox {

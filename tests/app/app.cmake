@@ -11,6 +11,8 @@ pelundario_test(app_test
     ${CMAKE_CURRENT_SOURCE_DIR}/event_loop_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/replay_input_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/window_left_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/data_paths_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/settings_test.cpp
   LIBS pelundario_app)
 # The runs read the pictures and songs of the built game folder.
 add_dependencies(app_test pelundario)
@@ -19,7 +21,8 @@ add_dependencies(app_test pelundario)
 pelundario_test(app_cli_test
   SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/game_dir.cpp ${CMAKE_CURRENT_SOURCE_DIR}/cli_test.cpp
   LIBS pelundario_platform)
-target_compile_definitions(app_cli_test PRIVATE PELUNDARIO_VERSION_TEXT="${PROJECT_VERSION}")
+target_compile_definitions(app_cli_test PRIVATE PELUNDARIO_VERSION_TEXT="${PROJECT_VERSION}"
+  PELUNDARIO_INSTALLED_DATA="${PELUNDARIO_DATA_DIR}")
 add_dependencies(app_cli_test pelundario)
 
 # Not a test: plays the games stored in tests/replays/ (run it in the game

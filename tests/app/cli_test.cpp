@@ -101,14 +101,22 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"FramesNotANumber", "5 0 0\n", "--headless --replay in.replay --frames 1e3"},
         BadCase{"OptionWithoutValue", "5 0 0\n", "--headless --replay in.replay --trace"},
         BadCase{"TraceWithoutHeadless", "5 0 0\n", "--replay in.replay --trace t.jsonl"},
-        BadCase{"WindowedMissingReplay", nullptr, "--replay nothing.replay"}),
+        BadCase{"WindowedMissingReplay", nullptr, "--replay nothing.replay"},
+        BadCase{"ScaleTooLarge", nullptr, "--scale 17"},
+        BadCase{"ScaleNotANumber", nullptr, "--scale big"},
+        BadCase{"ScaleHeadless", "5 0 0\n", "--headless --replay in.replay --scale 2"},
+        BadCase{"FullscreenHeadless", "5 0 0\n", "--headless --replay in.replay --fullscreen"},
+        BadCase{"SettingsWithoutValue", "5 0 0\n", "--headless --replay in.replay --settings"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Command, HelpListsEveryOptionAndVersionPrintsIt) {
   const Result help = runGame("--help");
   EXPECT_EQ(help.exitCode, 0);
-  for (const char* option : {"--headless", "--replay", "--frames", "--trace", "--screenshot",
-                             "--wav", "--record", "--help", "--version"}) {
+  for (const char* option :
+       {"--headless", "--replay", "--frames", "--trace", "--screenshot", "--wav", "--record",
+        "--settings", "--scale", "--fullscreen", "--window", "--help", "--version",
+        // The files in use: the build's game folder holds the data.
+        "\n  data      ", "/game\n", "\n  ranking   ", "/game/ranking.dat\n", "\n  settings  "}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
   const Result version = runGame("--version");
@@ -200,6 +208,123 @@ TEST(Command, FramesStopsEarlyAndARecordingReplaysTheSameGame) {
   const std::string a = readText(dir.file("a.jsonl"));
   EXPECT_EQ(std::count(a.begin(), a.end(), '\n'), 150);
   EXPECT_EQ(a, readText(dir.file("b.jsonl")));
+}
+
+// ---- Where the game finds its data ------------------------------------------
+
+// A copy of the game laid out somewhere, run from an unrelated folder with
+// its own home: where did it find the data, and where did the ranking go?
+class Layout : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/pelundario-layout-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    root = pattern;
+    fs::create_directories(root + "/elsewhere");
+    fs::create_directories(root + "/home");
+    writeText(root + "/elsewhere/in.replay", ShortGame);
+  }
+  void TearDown() override { fs::remove_all(root); }
+
+  // Copies the game to bin/ and its data to dataAt (empty: nowhere).
+  void lay(const std::string& bin, const std::string& dataAt) {
+    fs::create_directories(root + "/" + bin);
+    fs::copy_file(Binary, root + "/" + bin + "/pelundario");
+    if (dataAt.empty()) return;
+    fs::create_directories(root + "/" + dataAt);
+    for (const char* d : {"img", "bgm"}) {
+      fs::copy(dataDir() + "/" + d, root + "/" + dataAt + "/" + d, fs::copy_options::recursive);
+    }
+  }
+  Result run(const std::string& bin, const std::string& args, const std::string& env = "") {
+    const std::string previous = fs::current_path().string();
+    fs::current_path(root + "/elsewhere");
+    const std::string game = root + "/" + bin + "/pelundario";
+    const std::string command = "env -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME=" + root + "/home " +
+                                env + " " + game + " " + args + " >../out 2>../err";
+    const int status = std::system(command.c_str());
+    fs::current_path(previous);
+    Result r;
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = readText(root + "/out");
+    r.err = readText(root + "/err");
+    return r;
+  }
+  std::string root;
+};
+
+TEST_F(Layout, NoDataAnywhereIsOneLineNamingTheFoldersAndExitOne) {
+  if (fs::is_directory(std::string(PELUNDARIO_INSTALLED_DATA) + "/img")) {
+    GTEST_SKIP() << "the game is installed in " << PELUNDARIO_INSTALLED_DATA;
+  }
+  lay("prefix/bin", "");
+  const Result r = run("prefix/bin", "--headless --replay in.replay");
+  EXPECT_EQ(r.exitCode, 1);
+  ASSERT_FALSE(r.err.empty());
+  EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+  for (const std::string& folder :
+       {root + "/elsewhere", root + "/prefix/bin", root + "/prefix/share/pelundario",
+        std::string(PELUNDARIO_INSTALLED_DATA)}) {
+    EXPECT_NE(r.err.find(folder), std::string::npos) << folder << " in " << r.err;
+  }
+  EXPECT_EQ(filesIn(root + "/elsewhere"), std::vector<std::string>{"in.replay"});
+  EXPECT_TRUE(fs::is_empty(root + "/home"));
+}
+
+struct LayoutCase {
+  const char* name;
+  const char* bin;
+  const char* dataAt;
+  const char* env;
+  const char* ranking;  // where ranking.dat must be, under root
+};
+
+class Layouts : public Layout, public ::testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(Layouts, PlayFromAnUnrelatedFolderWithTheRankingInItsPlace) {
+  const LayoutCase& c = GetParam();
+  lay(c.bin, c.dataAt);
+  const Result r = run(c.bin, "--headless --replay in.replay --trace t.jsonl", c.env);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(r.err.empty()) << r.err;
+  EXPECT_TRUE(fs::exists(root + "/" + c.ranking)) << c.ranking;
+  EXPECT_EQ(filesIn(root + "/elsewhere"), (std::vector<std::string>{"in.replay", "t.jsonl"}));
+
+  // The same game as one played in the build's game folder.
+  GameDir dir;
+  writeText(dir.file("in.replay"), ShortGame);
+  ASSERT_EQ(runGame("--headless --replay in.replay --trace t.jsonl").exitCode, 0);
+  EXPECT_EQ(readText(root + "/elsewhere/t.jsonl"), readText(dir.file("t.jsonl")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Layouts,
+    ::testing::Values(
+        LayoutCase{"PortableCopy", "portable", "portable", "", "portable/ranking.dat"},
+        LayoutCase{"InstalledPrefix", "prefix/bin", "prefix/share/pelundario", "",
+                   "home/.local/share/pelundario/ranking.dat"},
+        LayoutCase{"InstalledWithXdgDataHome", "prefix/bin", "prefix/share/pelundario",
+                   "XDG_DATA_HOME=$PWD/../xdg", "xdg/pelundario/ranking.dat"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Headless runs read no settings of the user's; --settings names a file,
+// whose bad values are one warning each and change no replay.
+TEST_F(Layout, HeadlessReadsOnlyTheSettingsItIsGiven) {
+  lay("portable", "portable");
+  fs::create_directories(root + "/home/.config/pelundario");
+  writeText(root + "/home/.config/pelundario/settings.ini", "music_volume = 99\n");
+  writeText(root + "/elsewhere/mine.ini", "music_volume = 99\nmute = on\n");
+  const Result plain = run("portable", "--headless --replay in.replay --trace a.jsonl");
+  ASSERT_EQ(plain.exitCode, 0);
+  EXPECT_TRUE(plain.err.empty()) << plain.err;
+  const Result given =
+      run("portable", "--headless --replay in.replay --trace b.jsonl --settings mine.ini");
+  ASSERT_EQ(given.exitCode, 0);
+  EXPECT_EQ(std::count(given.err.begin(), given.err.end(), '\n'), 1) << given.err;
+  EXPECT_NE(given.err.find("mine.ini line 1: music_volume"), std::string::npos) << given.err;
+  EXPECT_EQ(readText(root + "/elsewhere/a.jsonl"), readText(root + "/elsewhere/b.jsonl"));
+  EXPECT_EQ(readText(root + "/elsewhere/mine.ini"), "music_volume = 99\nmute = on\n")
+      << "reading a settings file never writes it";
 }
 
 }  // namespace

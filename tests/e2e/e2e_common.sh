@@ -19,6 +19,8 @@ e2e_begin() {
   tmp=$(mktemp -d "${TMPDIR:-/tmp}/pelundario-e2e-$name.XXXXXX")
   xvfb_pid="" game_pid=""
   trap e2e_cleanup EXIT
+  # The tester's own settings and rankings stay out of the game under test.
+  export XDG_CONFIG_HOME="$tmp/config" XDG_DATA_HOME="$tmp/data-home"
 }
 
 e2e_cleanup() {

@@ -10,8 +10,9 @@ game=$1 pictures=$2 close_tool=$3 compare=$4 depth=$5
 . "$(dirname "$0")/e2e_common.sh"
 e2e_begin title xwininfo xprop convert
 
-# Both runs see the same generated pictures and no songs.
-mkdir -p "$tmp/headless" "$tmp/window"
+# Both runs see the same generated pictures and no songs: an empty bgm/
+# makes the working directory the game's data folder.
+mkdir -p "$tmp/headless/bgm" "$tmp/window/bgm"
 "$pictures" "$tmp/headless" || fail "cannot generate the test pictures"
 cp -r "$tmp/headless/img" "$tmp/window/"
 
@@ -72,7 +73,7 @@ compare_window || fail "the window differs from the headless back buffer: $(cat 
 # A second game opens on the same spot and covers the first; once it has
 # gone, the first must paint its uncovered title screen again by itself.
 first_window=$window first_pid=$game_pid
-mkdir -p "$tmp/window2" && cp -r "$tmp/window/img" "$tmp/window2/"
+mkdir -p "$tmp/window2/bgm" && cp -r "$tmp/window/img" "$tmp/window2/"
 (cd "$tmp/window2" && exec "$game") &
 cover_pid=$!
 cover=""

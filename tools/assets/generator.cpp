@@ -33,6 +33,13 @@ std::vector<AssetFile> generateAssets() {
   files.push_back(bmp("icon16.bmp", buildIcon(16)));
   files.push_back({"dist/pelundario.png", encodePngRgba(buildAlphaIcon(DesktopIconSize),
                                                         DesktopIconSize, DesktopIconSize)});
+  // The icon theme's smaller sizes, each drawn at its own size rather than
+  // scaled down from the large one.
+  constexpr int ThemeIconSizes[] = {16, 22, 24, 32, 48, 64, 128};  // px
+  for (int size : ThemeIconSizes) {
+    files.push_back({"dist/icons/pelundario-" + std::to_string(size) + ".png",
+                     encodePngRgba(buildAlphaIcon(size), size, size)});
+  }
   return files;
 }
 

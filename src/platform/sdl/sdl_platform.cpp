@@ -14,7 +14,6 @@ namespace pelundario::platform {
 namespace {
 
 constexpr const char* WindowTitle = "Pelundario";
-constexpr const char* IconPath = "img/icon.bmp";
 constexpr uint32_t IconKey = 0x00FF00;  // pure green, 0x00RRGGBB: transparent
 
 // The SDL keys of each Key. Every key is looked up by its meaning
@@ -92,7 +91,7 @@ SdlPlatform::~SdlPlatform() {
   SDL_Quit();
 }
 
-bool SdlPlatform::createWindow(int scale, bool fullscreen) {
+bool SdlPlatform::createWindow(const std::string& iconFile, int scale, bool fullscreen) {
   if (window_ != nullptr) return true;
   // The game then ends quietly with 0; one line tells a terminal user why.
   if (!videoReady_ || invisibleVideoDriver()) {
@@ -111,7 +110,7 @@ bool SdlPlatform::createWindow(int scale, bool fullscreen) {
   }
   SDL_SetWindowMinimumSize(window_, ScreenWidth, ScreenHeight);
   if (fullscreen) SDL_ShowCursor(SDL_DISABLE);
-  setIconFromFile();
+  setIconFromFile(iconFile);
   presenter_.invalidate();
   return true;
 }
@@ -157,8 +156,8 @@ void SdlPlatform::destroyWindow() {
   window_ = nullptr;
 }
 
-void SdlPlatform::setIconFromFile() {
-  SDL_Surface* loaded = SDL_LoadBMP(IconPath);
+void SdlPlatform::setIconFromFile(const std::string& iconFile) {
+  SDL_Surface* loaded = SDL_LoadBMP(iconFile.c_str());
   if (loaded == nullptr) return;
   SDL_Surface* icon = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(loaded);
@@ -303,6 +302,10 @@ Event SdlPlatform::waitEvent(uint32_t timeoutMs) {
   const int timeout = static_cast<int>(std::min<uint32_t>(timeoutMs, INT32_MAX));
   if (SDL_WaitEventTimeout(&event, timeout) == 0) return Event::None;
   return translate(event);
+}
+
+bool showErrorBox(const char* text) {
+  return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, WindowTitle, text, nullptr) == 0;
 }
 
 void SdlPlatform::show(const char* text) {

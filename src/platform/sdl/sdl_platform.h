@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/platform.h"
 #include "platform/sdl/frame_presenter.h"
@@ -31,10 +32,10 @@ class SdlPlatform final : public Clock,
 
   // Opens the window titled "Pelundario" at scale x 640 x 360 (0: the
   // largest that fits 85% of the usable desktop; never more than it holds),
-  // resizable down to 640 x 360, fullscreen if asked, with img/icon.bmp as
-  // its icon when that file exists. False when SDL or the window cannot be
-  // set up.
-  bool createWindow(int scale, bool fullscreen);
+  // resizable down to 640 x 360, fullscreen if asked, with iconFile (a BMP)
+  // as its icon when that file exists. False when SDL or the window cannot
+  // be set up.
+  bool createWindow(const std::string& iconFile, int scale = 0, bool fullscreen = false);
   void destroyWindow();
 
   uint32_t nowMs() override;
@@ -58,7 +59,7 @@ class SdlPlatform final : public Clock,
   Event translate(const SDL_Event& event);
   void openFirstJoystick();
   void closeJoystick();
-  void setIconFromFile();
+  void setIconFromFile(const std::string& iconFile);
   // The usable desktop of the display the window is on (before it exists:
   // the first display).
   Size usableDesktop() const;
@@ -73,5 +74,9 @@ class SdlPlatform final : public Clock,
   FramePresenter presenter_;
   int windowScale_ = 1;  // of the window when not fullscreen
 };
+
+// An error message box of its own, before or without a window. False when
+// no display can show it.
+bool showErrorBox(const char* text);
 
 }  // namespace pelundario::platform

@@ -1,0 +1,57 @@
+# Installing the game and its music tool the way a desktop expects, and the
+# Debian package made from the same rules (cpack -G DEB in the build tree).
+# A package build is configured with -DCMAKE_INSTALL_PREFIX=/usr.
+include(GNUInstallDirs)
+
+# The last place the game looks for its img/ and bgm/, after the working
+# directory, its own folder and ../share/pelundario beside it.
+set(PELUNDARIO_DATA_DIR "${CMAKE_INSTALL_FULL_DATADIR}/pelundario" CACHE PATH
+  "Folder the game's img/ and bgm/ are installed to")
+if(TARGET pelundario_app)
+  target_compile_definitions(pelundario_app PRIVATE PELUNDARIO_DATA_DIR="${PELUNDARIO_DATA_DIR}")
+endif()
+
+set(pelundario_programs "")
+foreach(program pelundario pelundario-mml)
+  if(TARGET ${program})
+    list(APPEND pelundario_programs ${program})
+  endif()
+endforeach()
+if(pelundario_programs)
+  install(TARGETS ${pelundario_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+
+# DESTINATION is relative, so a staged or packaged tree matches the
+# compiled-in folder only when it is PELUNDARIO_DATA_DIR's prefix; the game
+# finds ../share/pelundario beside itself either way.
+install(DIRECTORY data/img data/bgm DESTINATION ${CMAKE_INSTALL_DATADIR}/pelundario)
+
+set(pelundario_app_id org.pelundario.Pelundario)
+install(FILES dist/${pelundario_app_id}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES dist/${pelundario_app_id}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+foreach(size 16 22 24 32 48 64 128)
+  install(FILES dist/icons/pelundario-${size}.png
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME pelundario.png)
+endforeach()
+install(FILES dist/pelundario.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
+install(FILES dist/man/pelundario.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES dist/man/pelundario-mml.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME pelundario)
+set(CPACK_PACKAGE_VENDOR "Pelundario")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "falling-pair puzzle game with its own chiptune music")
+set(CPACK_PACKAGE_DESCRIPTION "Pairs of pieces fall into an 8 x 10 field; three equal pieces \
+in a line are eaten, and the pieces above fall and chain. Three modes with a ranking each; the \
+music and sound come from the game's own synthesizer. Includes pelundario-mml, the tool for its \
+songs.")
+set(CPACK_PACKAGE_CONTACT "Pelundario maintainers <maintainers@users.noreply.c-seed-e984029d.example>")
+set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The library dependencies (SDL2, the C++ runtime) are read off the programs.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_STRIP_FILES ON)
+include(CPack)

@@ -1,0 +1,84 @@
+// What the player sets and the game remembers between runs: window scale,
+// fullscreen, volumes, mutes and the keys of each action, kept in
+// settings.ini as "key = value" lines. Reading never fails: a missing file
+// gives the defaults, a bad value its own default with a warning, and a
+// rewrite keeps every line it does not know, comments included.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/key_names.h"
+#include "platform/platform.h"
+
+namespace pelundario {
+
+// The actions a key can be bound to, in the order of the file.
+enum class Action : uint8_t {
+  Left,
+  Right,
+  Up,
+  Down,
+  TurnCounterClockwise,  // also chooses in the menus
+  TurnClockwise,
+  Pause,
+  Count
+};
+constexpr int ActionCount = static_cast<int>(Action::Count);
+constexpr int KeysPerAction = 2;
+
+// Each action's keys; the second may be NoKey, the first never is.
+using KeyBindings = std::array<std::array<KeyCode, KeysPerAction>, ActionCount>;
+// Exactly the keys the game has always read.
+KeyBindings defaultKeyBindings();
+
+constexpr int MaxWindowScale = 16;  // times 640 x 360
+constexpr int MaxVolume = 10;
+
+struct Settings {
+  int windowScale = 0;  // 0: the largest that fits the screen
+  bool fullscreen = false;
+  int musicVolume = MaxVolume;    // 0 .. MaxVolume
+  int effectsVolume = MaxVolume;  // 0 .. MaxVolume
+  bool muteInBackground = true;
+  bool mute = false;
+  KeyBindings keys = defaultKeyBindings();
+
+  bool operator==(const Settings&) const = default;
+};
+
+// Only this much of a settings file is read; no real one comes near it.
+constexpr size_t MaxSettingsFileBytes = 64 * 1024;  // bytes
+
+// A settings file as read: its settings and all its lines.
+class SettingsFile {
+ public:
+  // Reads text; adds one line to warnings for each setting whose value is
+  // bad (the last one in the file counts), which then keeps its default.
+  static SettingsFile parse(std::string_view text, std::vector<std::string>& warnings);
+
+  // The file's text with these settings: every line of the file as it was
+  // except the values of known settings; settings the file lacked are added
+  // at the end. A file with no lines becomes a commented template.
+  std::string render(const Settings& settings) const;
+
+  const Settings& settings() const { return settings_; }
+
+ private:
+  std::vector<std::string> lines_;  // without line ends
+  Settings settings_;
+};
+
+// Reads path (at most MaxSettingsFileBytes). A missing file is no warning;
+// one that cannot be read, or is too large, is one.
+SettingsFile loadSettingsFile(const std::string& path, std::vector<std::string>& warnings);
+
+// Writes file's text with settings to path atomically, making its folder
+// first if need be. False when nothing was written.
+bool saveSettingsFile(const std::string& path, const SettingsFile& file, const Settings& settings,
+                      platform::FileWriter& writer);
+
+}  // namespace pelundario

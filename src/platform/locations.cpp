@@ -1,0 +1,113 @@
+// Where the game finds itself on a POSIX system: its executable, the working
+// directory, the environment and the home folder; bounded reads of small
+// configuration files and the making of per-user folders.
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace pelundario::platform {
+
+namespace {
+
+constexpr size_t PathCapacity = 4096;  // bytes, PATH_MAX on Linux
+
+bool makeOneFolder(const std::string& folder) {
+  if (::mkdir(folder.c_str(), 0700) == 0) return true;
+  return errno == EEXIST && isFolder(folder);
+}
+
+}  // namespace
+
+bool readFileAtMost(const std::string& path, size_t maxBytes, std::vector<uint8_t>& out,
+                    bool& truncated) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat info {};
+  // A FIFO or a device could block or never end; only plain files are read.
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return false;
+  }
+  std::vector<uint8_t> data(maxBytes + 1);
+  size_t used = 0;
+  bool ok = true;
+  while (used < data.size()) {
+    const ssize_t n = ::read(fd, data.data() + used, data.size() - used);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    used += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  if (!ok) return false;
+  truncated = used > maxBytes;
+  data.resize(truncated ? maxBytes : used);
+  out = std::move(data);
+  return true;
+}
+
+std::string executableFolder() {
+  char buffer[PathCapacity];
+  const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (n <= 0 || static_cast<size_t>(n) >= sizeof buffer - 1) return {};
+  const std::string path(buffer, static_cast<size_t>(n));
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return {};
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string workingFolder() {
+  char buffer[PathCapacity];
+  if (::getcwd(buffer, sizeof buffer) == nullptr) return {};
+  return buffer;
+}
+
+std::string environmentValue(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+std::string homeFolder() {
+  std::string home = environmentValue("HOME");
+  if (!home.empty()) return home;
+  std::vector<char> buffer(16 * 1024);
+  struct passwd entry {};
+  struct passwd* found = nullptr;
+  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
+      found != nullptr && found->pw_dir != nullptr) {
+    home = found->pw_dir;
+  }
+  return home;
+}
+
+bool isFolder(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool pathExists(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
+bool FileWriter::createFolders(const std::string& folder) {
+  if (folder.empty()) return false;
+  if (isFolder(folder)) return true;
+  // Every folder from the top down; the ones that exist already are passed.
+  for (size_t slash = folder.find('/', 1); slash != std::string::npos;
+       slash = folder.find('/', slash + 1)) {
+    const std::string above = folder.substr(0, slash);
+    if (!isFolder(above) && !makeOneFolder(above)) return false;
+  }
+  return makeOneFolder(folder);
+}
+
+}  // namespace pelundario::platform

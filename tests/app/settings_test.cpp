@@ -1,0 +1,315 @@
+// The settings file: what each kind of text gives, what a rewrite keeps, the
+// bounded read of a file on disk and its atomic save into a folder that may
+// not exist yet; and the default keys against the keys the game reads.
+#include "app/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "app/startup.h"
+#include "input/input_state.h"
+
+namespace pelundario {
+namespace {
+
+namespace fs = std::filesystem;
+
+Settings changed(void (*change)(Settings&)) {
+  Settings s;
+  change(s);
+  return s;
+}
+
+KeyCode key(const char* name) {
+  return keyFromName(name);
+}
+
+struct TextCase {
+  const char* name;
+  std::string text;
+  Settings expected;
+  int warnings;
+};
+
+constexpr char BinaryText[] =
+    "\x00\xff\xfe=\x01\nmusic_volume = \x00\x07\n\x89PNG\r\n\x1a\nmute = on\x00\n";
+
+class SettingsText : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(SettingsText, GivesItsSettingsWithOneWarningPerBadValue) {
+  const TextCase& c = GetParam();
+  std::vector<std::string> warnings;
+  const SettingsFile file = SettingsFile::parse(c.text, warnings);
+  EXPECT_EQ(file.settings(), c.expected);
+  ASSERT_EQ(static_cast<int>(warnings.size()), c.warnings);
+  for (const std::string& w : warnings) {
+    EXPECT_EQ(w.find('\n'), std::string::npos) << w;
+    EXPECT_NE(w.find("using"), std::string::npos) << "says what it falls back to: " << w;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsText,
+    ::testing::Values(
+        TextCase{"Empty", "", Settings{}, 0},
+        TextCase{"OnlyComments", "# a comment\n; another\n\n   \n", Settings{}, 0},
+        TextCase{"EveryKindOfValue",
+                 "window_scale = 3\r\nfullscreen = yes\nmusic_volume=4\n  effects_volume =0  \n"
+                 "mute_in_background = off\nMute = ON\nkey_pause = p, Escape\n"
+                 "key_left = A\nkey_turn_clockwise = keypad2, page up # two keys\n",
+                 changed([](Settings& s) {
+                   s.windowScale = 3;
+                   s.fullscreen = true;
+                   s.musicVolume = 4;
+                   s.effectsVolume = 0;
+                   s.muteInBackground = false;
+                   s.mute = true;
+                   s.keys[int(Action::Pause)] = {key("P"), key("Escape")};
+                   s.keys[int(Action::Left)] = {key("A"), NoKey};
+                   s.keys[int(Action::TurnClockwise)] = {key("Keypad 2"), key("Page Up")};
+                 }),
+                 0},
+        TextCase{"UnknownKeysAndLinesAreIgnored",
+                 "colour = blue\n[section]\nnot a setting\nmusic_volume = 7\n=\n",
+                 changed([](Settings& s) { s.musicVolume = 7; }), 0},
+        TextCase{"TheLastLineOfASettingCounts", "music_volume = 2\nmusic_volume = 9\n",
+                 changed([](Settings& s) { s.musicVolume = 9; }), 0},
+        // A later bad line is a mistake of its own: default, not the earlier value.
+        TextCase{"ALaterBadLineBringsTheDefault", "music_volume = 2\nmusic_volume = loud\n",
+                 Settings{}, 1},
+        TextCase{"AnEarlierBadLineIsForgiven", "music_volume = 99\nmusic_volume = 3\n",
+                 changed([](Settings& s) { s.musicVolume = 3; }), 0},
+        TextCase{"BadValues",
+                 "window_scale = 17\nfullscreen = maybe\nmusic_volume = -1\neffects_volume = 11\n"
+                 "mute = \nmusic_volume = 5\nkey_up = Hyper\nkey_down = Down, Down\n"
+                 "key_left = Left, A, B\nkey_right =\nkey_pause = ,\neffects_volume = 1e1\n",
+                 changed([](Settings& s) { s.musicVolume = 5; }), 9},
+        TextCase{"BinaryBytes", std::string(BinaryText, sizeof BinaryText - 1), Settings{}, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SettingsRewrite, KeepsCommentsAndUnknownLinesAndRoundTrips) {
+  const std::string text =
+      "# mine\ncolour = blue   \nmusic_volume = 3 # quiet\n\n[later]\nkey_pause = P\n";
+  std::vector<std::string> warnings;
+  const SettingsFile file = SettingsFile::parse(text, warnings);
+  Settings s = file.settings();
+  s.musicVolume = 8;
+  s.fullscreen = true;
+  s.keys[int(Action::Pause)] = {key("Escape"), key("P")};
+  const std::string rewritten = file.render(s);
+  EXPECT_EQ(rewritten.rfind("# mine\ncolour = blue   \nmusic_volume = 8 # quiet\n\n[later]\n"
+                            "key_pause = Escape, P\n",
+                            0),
+            0u)
+      << rewritten;
+  EXPECT_NE(rewritten.find("\nfullscreen = on\n"), std::string::npos) << "missing ones added";
+
+  const SettingsFile again = SettingsFile::parse(rewritten, warnings);
+  EXPECT_EQ(again.settings(), s);
+  EXPECT_EQ(again.render(s), rewritten) << "a second rewrite changes nothing";
+  EXPECT_TRUE(warnings.empty());
+}
+
+TEST(SettingsRewrite, ANewFileIsACommentedTemplateOfEverySetting) {
+  std::vector<std::string> warnings;
+  const std::string text = SettingsFile().render(Settings{});
+  EXPECT_EQ(text.rfind("# ", 0), 0u);
+  for (const char* line :
+       {"\nwindow_scale = 0\n", "\nfullscreen = off\n", "\nmusic_volume = 10\n",
+        "\neffects_volume = 10\n", "\nmute_in_background = on\n", "\nmute = off\n",
+        "\nkey_left = Left, Keypad 4\n", "\nkey_right = Right, Keypad 6\n",
+        "\nkey_up = Up, Keypad 8\n", "\nkey_down = Down, Keypad 2\n",
+        "\nkey_turn_counter_clockwise = Z, Space\n", "\nkey_turn_clockwise = X, Return\n",
+        "\nkey_pause = Escape\n"}) {
+    EXPECT_NE(text.find(line), std::string::npos) << line;
+  }
+  EXPECT_EQ(SettingsFile::parse(text, warnings).settings(), Settings{});
+  EXPECT_TRUE(warnings.empty());
+}
+
+TEST(KeyNames, EveryNameReadsBackAndNoneHoldsTheFilesSeparators) {
+  for (int code = 1; code <= keyNameCount(); ++code) {
+    const std::string_view name = keyName(static_cast<KeyCode>(code));
+    ASSERT_FALSE(name.empty()) << code;
+    EXPECT_EQ(keyFromName(name), code) << name;
+    EXPECT_EQ(name.find_first_of(",#="), std::string_view::npos) << name;
+  }
+  EXPECT_EQ(keyName(NoKey), "");
+  EXPECT_EQ(keyName(static_cast<KeyCode>(keyNameCount() + 1)), "");
+  EXPECT_EQ(keyFromName("PAGEUP"), keyFromName("Page Up"));
+  EXPECT_EQ(keyFromName(""), NoKey);
+  EXPECT_EQ(keyFromName("Keypad"), NoKey);
+}
+
+// The keys the game has always read, as the platform names them, with the
+// action each gives; the default bindings must be exactly these.
+class FakeKeys : public platform::InputDevice {
+ public:
+  platform::Key held = platform::Key::Count;
+  bool keyHeld(platform::Key k) override { return k == held; }
+  platform::JoystickSample readJoystick() override { return {}; }
+};
+
+TEST(DefaultKeys, AreTheKeysTheGameReads) {
+  struct Read {
+    platform::Key key;
+    const char* name;
+    Action action;
+  };
+  constexpr Read Reads[] = {
+      {platform::Key::Left, "Left", Action::Left},
+      {platform::Key::Keypad4, "Keypad 4", Action::Left},
+      {platform::Key::Right, "Right", Action::Right},
+      {platform::Key::Keypad6, "Keypad 6", Action::Right},
+      {platform::Key::Up, "Up", Action::Up},
+      {platform::Key::Keypad8, "Keypad 8", Action::Up},
+      {platform::Key::Down, "Down", Action::Down},
+      {platform::Key::Keypad2, "Keypad 2", Action::Down},
+      {platform::Key::Z, "Z", Action::TurnCounterClockwise},
+      {platform::Key::Space, "Space", Action::TurnCounterClockwise},
+      {platform::Key::X, "X", Action::TurnClockwise},
+      {platform::Key::Return, "Return", Action::TurnClockwise},
+      {platform::Key::Escape, "Escape", Action::Pause},
+  };
+  // What each action reads as in one sample.
+  constexpr int MaskOf[] = {MaskLeft, MaskRight, MaskUp, MaskDown, 0, 0, 0};
+  constexpr int32_t ButtonOf[] = {0, 0, 0, 0, ButtonDecide, ButtonSecond, ButtonPause};
+
+  const KeyBindings keys = defaultKeyBindings();
+  int bound = 0;
+  for (const auto& action : keys) bound += (action[0] != NoKey) + (action[1] != NoKey);
+  EXPECT_EQ(bound, static_cast<int>(std::size(Reads))) << "no key more, none less";
+  for (const Read& r : Reads) {
+    const auto& actionKeys = keys[static_cast<int>(r.action)];
+    EXPECT_TRUE(actionKeys[0] == key(r.name) || actionKeys[1] == key(r.name)) << r.name;
+    FakeKeys device;
+    device.held = r.key;
+    InputState input;
+    input.sampleInput(DirectionMode::FourWay, readInputDevice(device));
+    EXPECT_EQ(input.directionMask, MaskOf[static_cast<int>(r.action)]) << r.name;
+    EXPECT_EQ(input.buttons, ButtonOf[static_cast<int>(r.action)]) << r.name;
+  }
+}
+
+// ---- With the command line --------------------------------------------------
+
+TEST(SettingsAndOptions, TheCommandLineGoesOverTheFileAndPicksWhichFileIsRead) {
+  struct Case {
+    std::vector<std::string> args;
+    int scale;
+    bool fullscreen;
+    const char* settingsFile;
+  };
+  Settings fromFile;
+  fromFile.windowScale = 2;
+  fromFile.fullscreen = true;
+  DataPaths paths;
+  paths.settingsFile = "/home/ana/.config/pelundario/settings.ini";
+  const Case cases[] = {
+      {{}, 2, true, "/home/ana/.config/pelundario/settings.ini"},
+      {{"--scale", "5", "--window"}, 5, false, "/home/ana/.config/pelundario/settings.ini"},
+      {{"--window", "--fullscreen", "--scale", "0"},
+       0,
+       true,
+       "/home/ana/.config/pelundario/settings.ini"},
+      {{"--settings", "mine.ini", "--fullscreen", "--window"}, 2, false, "mine.ini"},
+      {{"--headless", "--replay", "r"}, 2, true, ""},
+      {{"--headless", "--replay", "r", "--settings", "mine.ini"}, 2, true, "mine.ini"},
+  };
+  for (const Case& c : cases) {
+    Options options;
+    std::string error;
+    ASSERT_TRUE(parseOptions(c.args, options, error)) << error;
+    const Settings s = settingsWithOptions(fromFile, options);
+    EXPECT_EQ(s.windowScale, c.scale) << c.args.size();
+    EXPECT_EQ(s.fullscreen, c.fullscreen) << c.args.size();
+    EXPECT_EQ(settingsFileFor(options, paths), c.settingsFile) << c.args.size();
+  }
+}
+
+// ---- On disk ---------------------------------------------------------------
+
+class SettingsOnDisk : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/pelundario-settings-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    root = pattern;
+  }
+  void TearDown() override { fs::remove_all(root); }
+  std::string read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  void write(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+  }
+  std::string root;
+  platform::FileWriter writer;
+};
+
+TEST_F(SettingsOnDisk, MissingFileGivesDefaultsSilentlyAndTheFirstSaveMakesItsFolders) {
+  const std::string path = root + "/config/pelundario/settings.ini";
+  std::vector<std::string> warnings;
+  const SettingsFile file = loadSettingsFile(path, warnings);
+  EXPECT_EQ(file.settings(), Settings{});
+  EXPECT_TRUE(warnings.empty());
+
+  Settings s;
+  s.effectsVolume = 6;
+  ASSERT_TRUE(saveSettingsFile(path, file, s, writer));
+  EXPECT_EQ(fs::status(root + "/config/pelundario").permissions() & fs::perms::all,
+            fs::perms::owner_all)
+      << "a per-user folder is private";
+  EXPECT_EQ(loadSettingsFile(path, warnings).settings(), s);
+  EXPECT_TRUE(warnings.empty());
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(root + "/config/pelundario"))
+    left.push_back(e.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"settings.ini"}) << "no temporary file left";
+}
+
+TEST_F(SettingsOnDisk, HugeFileIsReadOnlyToItsBoundAndNamedInOneWarning) {
+  const std::string path = root + "/settings.ini";
+  std::string text = "music_volume = 4\n";
+  while (text.size() < 3 * MaxSettingsFileBytes) text += "# padding padding padding\n";
+  text += "music_volume = 1\n";  // beyond the bound: never read
+  write(path, text);
+  std::vector<std::string> warnings;
+  const SettingsFile file = loadSettingsFile(path, warnings);
+  EXPECT_EQ(file.settings().musicVolume, 4);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find(path), std::string::npos);
+}
+
+TEST_F(SettingsOnDisk, AFolderOrAnUnwritablePlaceIsNoSettingsFileAndNoCrash) {
+  std::vector<std::string> warnings;
+  EXPECT_EQ(loadSettingsFile(root, warnings).settings(), Settings{});
+  EXPECT_EQ(warnings.size(), 1u) << "a folder in its place cannot be read";
+  write(root + "/file", "x");
+  EXPECT_FALSE(saveSettingsFile(root + "/file/settings.ini", SettingsFile(), Settings{}, writer));
+}
+
+TEST_F(SettingsOnDisk, AFailedSaveLeavesTheOldFileWhole) {
+  struct FailingRename : platform::FileWriter {
+    bool renameOver(const std::string&, const std::string&) override { return false; }
+  } failing;
+  const std::string path = root + "/settings.ini";
+  write(path, "mute = on\n");
+  std::vector<std::string> warnings;
+  const SettingsFile file = loadSettingsFile(path, warnings);
+  EXPECT_FALSE(saveSettingsFile(path, file, Settings{}, failing));
+  EXPECT_EQ(read(path), "mute = on\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 1);
+}
+
+}  // namespace
+}  // namespace pelundario
