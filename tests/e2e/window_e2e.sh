@@ -15,14 +15,14 @@ e2e_begin "window-$case" xwininfo xprop convert compare import
 wm_pid=""
 trap '[ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null; e2e_cleanup' EXIT
 
-# The shipped data, copied so that each run has its own ranking.dat; the
-# settings and the ranking of an installed game stay in the scratch folder.
+# The shipped data, copied so that each run has its own ranking.dat (the
+# settings go to the scratch folder's XDG folders, openbox's to its home).
 data=$(dirname "$game")
 mkdir -p "$tmp/window" "$tmp/headless" "$tmp/home"
 for d in img bgm; do
   cp -r "$data/$d" "$tmp/window/" && cp -r "$data/$d" "$tmp/headless/" || fail "no $data/$d"
 done
-export HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/home/config" XDG_DATA_HOME="$tmp/home/data"
+export HOME="$tmp/home"
 
 # headless NAME REPLAY-LINES: the back buffer after the replay, as NAME.bmp.
 headless() {
@@ -145,7 +145,29 @@ fullscreen)
   xdotool key ctrl+q
   expect_exit_zero "Ctrl+Q in fullscreen"
   expect_saved_ranking "Ctrl+Q in fullscreen"
-  echo "PASS: F11 and Alt+Enter to fullscreen and back, resized, pixel for pixel; Ctrl+Q"
+
+  # The last choice is the next run's: fullscreen from F11, then a scale
+  # and a window from the command line.
+  settings="$XDG_CONFIG_HOME/pelundario/settings.ini"
+  grep -Eq '^fullscreen *= *on' "$settings" 2>/dev/null || fail "fullscreen not remembered"
+  start_game
+  expect_size 2000x1200 "started again after quitting in fullscreen"
+  expect_picture "$full" "the fullscreen title of the next run"
+  "$close_tool" "$window" || fail "cannot ask the window to close"
+  expect_exit_zero "the close box in fullscreen"
+  start_game --scale 1 --window
+  expect_size 640x360 "--scale 1 --window"
+  "$close_tool" "$window" || fail "cannot ask the window to close"
+  expect_exit_zero "the close box"
+  start_game
+  expect_size 640x360 "started again after --scale 1 --window"
+  expect_picture "$(scaled "$tmp/headless/title.bmp" 1 640x360)" "the title at scale 1"
+  "$close_tool" "$window" || fail "cannot ask the window to close"
+  expect_exit_zero "the close box"
+  grep -Eq '^window_scale *= *1$' "$settings" && grep -Eq '^fullscreen *= *off' "$settings" \
+    || fail "the command line's choice is not remembered: $(cat "$settings")"
+  echo "PASS: F11 and Alt+Enter to fullscreen and back, resized, pixel for pixel; Ctrl+Q;" \
+    "the last choice remembered"
   ;;
 
 leave)
