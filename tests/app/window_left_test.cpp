@@ -59,16 +59,17 @@ TEST_P(LeavingThePlay, PausesAsEscapeDoes) {
   for (size_t i = 0; i < c.sameAsPressing.size(); ++i) {
     left.hold(1, MaskLeft, c.heldButtons);
     pressed.hold(1, MaskLeft, c.sameAsPressing[i]);
-    EXPECT_EQ(left.state(), i + 1 < c.sameAsPressing.size() ? GameState::Playing : GameState::Paused)
+    EXPECT_EQ(left.state(),
+              i + 1 < c.sameAsPressing.size() ? GameState::Playing : GameState::Paused)
         << "after frame " << i + 1 << " of leaving";
     ASSERT_EQ(traceWithoutFrame(left), traceWithoutFrame(pressed)) << "frame " << i + 1;
   }
   // Paused for good once "PAUSE" is up: a second of holding changes
   // nothing, the picture included; the same Escape press then resumes both.
   for (GameDriver* d : {&left, &pressed}) d->hold(1, 0, 0);
-  const std::vector<uint32_t> picture(left.game().screen().backBuffer(),
-                                      left.game().screen().backBuffer() +
-                                          platform::ScreenWidth * platform::ScreenHeight);
+  const std::vector<uint32_t> picture(
+      left.game().screen().backBuffer(),
+      left.game().screen().backBuffer() + platform::ScreenWidth * platform::ScreenHeight);
   for (GameDriver* d : {&left, &pressed}) {
     d->hold(60, MaskDown, ButtonSecond);
     EXPECT_EQ(d->state(), GameState::Paused);
@@ -120,7 +121,6 @@ TEST(LeavingTheWindow, ChangesNothingOutsideThePlay) {
   });
   EXPECT_EQ(left.state(), GameState::Playing);
   EXPECT_EQ(traceWithoutFrame(left), traceWithoutFrame(stayed));
-
 }
 
 TEST(LeavingTheWindow, DoesNotPauseAReplay) {

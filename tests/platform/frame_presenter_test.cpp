@@ -145,9 +145,9 @@ TEST_P(FramePresenterTest, AResizedWindowGetsTheWholePictureAtItsNewScale) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, FramePresenterTest,
-                         ::testing::Values(Size{W, H},         // 1:1, compared in place
-                                           Size{W * 2, H * 2},  // scaled, no border
-                                           Size{2000, 1200},    // scale 3 with borders
+                         ::testing::Values(Size{W, H},            // 1:1, compared in place
+                                           Size{W * 2, H * 2},    // scaled, no border
+                                           Size{2000, 1200},      // scale 3 with borders
                                            Size{W + 31, H + 7}),  // 1:1 centred with borders
                          [](const auto& info) {
                            return std::to_string(info.param.width) + "x" +

@@ -21,23 +21,19 @@ struct ScaleCase {
 
 TEST(WindowScale, OpensAtTheLargestScaleWithinMostOfTheDesktop) {
   const ScaleCase cases[] = {
-      {0, {1920, 1080}, 2},  // 85% is 1632 x 918: scale 3 would be 1920 wide
-      {0, {3840, 2160}, 5},  // 3264 x 1836 holds 3200 x 1800
-      {0, {2560, 1440}, 3},  // 2176 x 1224 holds 1920 x 1080
-      {0, {1920, 1040}, 2},  // a panel taken off the usable height
-      {0, {1366, 768}, 1},
-      {0, {1280, 720}, 1},   // 85% of exactly scale 2 is less than scale 2
-      {0, {1024, 768}, 1},
-      {0, {3840, 1080}, 2},  // a wide desktop: the height decides
-      {0, {1080, 1920}, 1},  // a portrait one: the width decides
-      {0, {800, 400}, 1},    // less than 640 x 360 within 85%: never below 1
-      {0, {0, 0}, 1},        // no desktop size known
-      {-3, {1920, 1080}, 2}, // below 0 counts as "the largest that fits"
-      {1, {3840, 2160}, 1},
-      {3, {1920, 1080}, 3},  // asked for: the whole usable area may be used
-      {4, {1920, 1080}, 3},  // but never more than it holds
-      {16, {3840, 2160}, 6},
-      {2, {1024, 768}, 1},
+      {0, {1920, 1080}, 2},                         // 85% is 1632 x 918: scale 3 would be 1920 wide
+      {0, {3840, 2160}, 5},                         // 3264 x 1836 holds 3200 x 1800
+      {0, {2560, 1440}, 3},                         // 2176 x 1224 holds 1920 x 1080
+      {0, {1920, 1040}, 2},                         // a panel taken off the usable height
+      {0, {1366, 768}, 1},   {0, {1280, 720}, 1},   // 85% of exactly scale 2 is less than scale 2
+      {0, {1024, 768}, 1},   {0, {3840, 1080}, 2},  // a wide desktop: the height decides
+      {0, {1080, 1920}, 1},                         // a portrait one: the width decides
+      {0, {800, 400}, 1},                           // less than 640 x 360 within 85%: never below 1
+      {0, {0, 0}, 1},                               // no desktop size known
+      {-3, {1920, 1080}, 2},                        // below 0 counts as "the largest that fits"
+      {1, {3840, 2160}, 1},  {3, {1920, 1080}, 3},  // asked for: the whole usable area may be used
+      {4, {1920, 1080}, 3},                         // but never more than it holds
+      {16, {3840, 2160}, 6}, {2, {1024, 768}, 1},
   };
   for (const ScaleCase& c : cases) {
     EXPECT_EQ(windowScaleFor(c.requested, c.usable), c.expected)
@@ -54,17 +50,16 @@ TEST(PicturePlacement, LargestWholeScaleCentredOnTheSurface) {
   const PlaceCase cases[] = {
       {{640, 360}, {0, 0, 1}},
       {{1280, 720}, {0, 0, 2}},
-      {{1920, 1080}, {0, 0, 3}},     // a 1080p fullscreen: no border at all
+      {{1920, 1080}, {0, 0, 3}},  // a 1080p fullscreen: no border at all
       {{2000, 1200}, {40, 60, 3}},
       {{1367, 769}, {43, 24, 2}},    // odd margins: the extra pixel goes right and down
       {{1279, 719}, {319, 179, 1}},  // one short of scale 2 on both sides
       {{1280, 400}, {320, 20, 1}},   // the height decides
       {{3840, 2160}, {0, 0, 6}},
-      {{600, 300}, {-20, -30, 1}},   // smaller than the picture: its middle shows
+      {{600, 300}, {-20, -30, 1}},  // smaller than the picture: its middle shows
   };
   for (const PlaceCase& c : cases) {
-    EXPECT_EQ(placePicture(c.surface), c.expected)
-        << c.surface.width << " x " << c.surface.height;
+    EXPECT_EQ(placePicture(c.surface), c.expected) << c.surface.width << " x " << c.surface.height;
   }
 }
 
@@ -80,8 +75,8 @@ TEST(PicturePlacement, CoveredRectOfRowsIsClippedToTheSurface) {
       {{10, 2}, {40, 60, 3}, {2000, 1200}, {40, 90, 1920, 6}},
       {{ScreenHeight - 1, 1}, {0, 0, 2}, {1280, 720}, {0, 718, 1280, 2}},
       {{0, ScreenHeight}, {-20, -30, 1}, {600, 300}, {0, 0, 600, 300}},
-      {{0, 10}, {-20, -30, 1}, {600, 300}, {}},          // above the surface
-      {{100, 0}, {0, 0, 2}, {1280, 720}, {}},            // no rows
+      {{0, 10}, {-20, -30, 1}, {600, 300}, {}},                 // above the surface
+      {{100, 0}, {0, 0, 2}, {1280, 720}, {}},                   // no rows
       {{300, 1000}, {0, 0, 1}, {640, 360}, {0, 300, 640, 60}},  // past the last row
       {{-5, 10}, {0, 0, 1}, {640, 360}, {0, 0, 640, 5}},        // before the first
   };
@@ -102,7 +97,9 @@ struct Surface {
   PixelTarget target() {
     return {words.data(), (size.width + PadWords) * 4, size.width, size.height};
   }
-  uint32_t at(int x, int y) const { return words[static_cast<size_t>(y) * (size.width + PadWords) + x]; }
+  uint32_t at(int x, int y) const {
+    return words[static_cast<size_t>(y) * (size.width + PadWords) + x];
+  }
 };
 
 std::vector<uint32_t> patternFrame() {
@@ -137,8 +134,7 @@ void expectScaledCopy(const CopyCase& c) {
           x < c.surface.width && fx >= 0 && fy >= 0 && fx < p.width() && fy < p.height();
       const int row = inPicture ? fy / p.scale : -1;
       const bool inBand = inPicture && row >= c.rows.first && row < c.rows.first + c.rows.count;
-      const uint32_t want =
-          inBand ? frame[row * ScreenWidth + fx / p.scale] | c.alpha : Sentinel;
+      const uint32_t want = inBand ? frame[row * ScreenWidth + fx / p.scale] | c.alpha : Sentinel;
       const uint32_t got = s.words[static_cast<size_t>(y) * (c.surface.width + PadWords) + x];
       if (got != want) {
         ADD_FAILURE() << c.name << ": (" << x << ", " << y << ") holds " << std::hex << got

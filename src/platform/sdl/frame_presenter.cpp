@@ -54,8 +54,8 @@ void FramePresenter::present(SDL_Window* window, const uint32_t* pixels, int fir
   repaintNeeded_ = true;
   // A 1:1 XRGB8888 picture wholly inside the surface is compared in place,
   // so the usual window keeps no copy of the frame.
-  const bool inPlace = surface->format->format == SDL_PIXELFORMAT_RGB888 &&
-                       placement_.scale == 1 && placement_.x >= 0 && placement_.y >= 0 &&
+  const bool inPlace = surface->format->format == SDL_PIXELFORMAT_RGB888 && placement_.scale == 1 &&
+                       placement_.x >= 0 && placement_.y >= 0 &&
                        placement_.x + ScreenWidth <= size.width &&
                        placement_.y + ScreenHeight <= size.height;
   if (!inPlace && lastFrame_.empty()) {
@@ -73,9 +73,8 @@ void FramePresenter::present(SDL_Window* window, const uint32_t* pixels, int fir
       const uint8_t* shown = surfaceRow(surface, placement_.y + bandFirst) + placement_.x * 4;
       rows = changedRows(frame, shown, surface->pitch, ScreenWidth, count);
     } else {
-      const auto* shown = reinterpret_cast<const uint8_t*>(lastFrame_.data() +
-                                                           static_cast<size_t>(bandFirst) *
-                                                               ScreenWidth);
+      const auto* shown = reinterpret_cast<const uint8_t*>(
+          lastFrame_.data() + static_cast<size_t>(bandFirst) * ScreenWidth);
       rows = changedRows(frame, shown, FramePitch, ScreenWidth, count);
     }
     rows.first += bandFirst;
@@ -105,7 +104,8 @@ RowSpan FramePresenter::copyRows(const uint32_t* pixels, SDL_Surface* surface, R
   int last = -1;
   for (int row = span.first; row < span.first + span.count; ++row) {
     const uint32_t* from = pixels + static_cast<size_t>(row) * ScreenWidth;
-    uint32_t* kept = keepCopy ? lastFrame_.data() + static_cast<size_t>(row) * ScreenWidth : nullptr;
+    uint32_t* kept =
+        keepCopy ? lastFrame_.data() + static_cast<size_t>(row) * ScreenWidth : nullptr;
     // Inside the band, a row equal to the one shown costs no scaling.
     if (!whole && kept != nullptr && std::memcmp(kept, from, FramePitch) == 0) continue;
     copyRow(pixels, surface, row);

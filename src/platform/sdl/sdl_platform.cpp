@@ -100,8 +100,8 @@ bool SdlPlatform::createWindow(const std::string& iconFile, int scale, bool full
   }
   windowScale_ = windowScaleFor(scale, usableDesktop());
   // Fullscreen from the start still remembers the windowed size to go back to.
-  const uint32_t flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE |
-                         (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  const uint32_t flags =
+      SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   window_ = SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              ScreenWidth * windowScale_, ScreenHeight * windowScale_, flags);
   if (window_ == nullptr) {
