@@ -153,8 +153,12 @@ fullscreen)
   start_game
   expect_size 2000x1200 "started again after quitting in fullscreen"
   expect_picture "$full" "the fullscreen title of the next run"
+  xdotool windowactivate --sync "$window" || fail "cannot activate the window"
+  xdotool key F11
+  expect_size 1280x720 "a run started in fullscreen, after F11"
+  expect_picture "$windowed" "the windowed title of a run started in fullscreen"
   "$close_tool" "$window" || fail "cannot ask the window to close"
-  expect_exit_zero "the close box in fullscreen"
+  expect_exit_zero "the close box"
   start_game --scale 1 --window
   expect_size 640x360 "--scale 1 --window"
   "$close_tool" "$window" || fail "cannot ask the window to close"
