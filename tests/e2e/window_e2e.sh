@@ -52,9 +52,10 @@ expect_size() {
   fail "the window is $(client_size), not $1 ($2)"
 }
 # The window's pixels, read from the X server, equal the picture (a few
-# frames may pass before they do).
+# frames may pass before they do, and a window manager may take a moment to
+# map the window: until then it cannot be read).
 expect_picture() {
-  for _ in $(seq 30); do
+  for _ in $(seq 80); do
     "$compare" "$1" "$window" 2>"$tmp/compare.log" && return 0
     sleep 0.1
   done
