@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Pelundario's one entry point: installs what is missing, builds, and then
-# plays the game (./build.sh play) or runs the whole test suite
-# (./build.sh test). Works as root, or through sudo otherwise.
+# plays the game (./build.sh play), runs the whole test suite
+# (./build.sh test) or builds and tests the core without SDL in build-core/
+# (./build.sh core). Works as root, or through sudo otherwise.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -10,6 +11,7 @@ shift || true
 
 runtime_packages=(cmake ninja-build g++ pkg-config libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev)
 test_packages=(xvfb xdotool x11-utils imagemagick openbox appstream desktop-file-utils man-db dpkg-dev)
+core_packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -49,8 +51,18 @@ case "$mode" in
     TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
       ctest --test-dir build-tsan --output-on-failure -L tsan
     ;;
+  core)
+    install_missing "${core_packages[@]}"
+    # As on a machine without SDL's development files: pkg-config finds no
+    # SDL, so the configuration proves that it never asks for one.
+    no_pkg_config=$(mktemp -d)
+    PKG_CONFIG_LIBDIR=$no_pkg_config PKG_CONFIG_PATH="" \
+      configure_and_build build-core -DCMAKE_BUILD_TYPE=Release -DPELUNDARIO_SDL=OFF
+    rmdir "$no_pkg_config"
+    ctest --test-dir build-core --output-on-failure -j "$(nproc)"
+    ;;
   *)
-    echo "usage: ./build.sh play [game options] | ./build.sh test" >&2
+    echo "usage: ./build.sh play [game options] | ./build.sh test | ./build.sh core" >&2
     exit 2
     ;;
 esac

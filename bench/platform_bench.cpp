@@ -1,19 +1,14 @@
-// What presenting costs the main thread: finding the changed rows of a
-// frame against the window surface, which every frame of a screen that
-// redraws itself pays even when nothing moved; and the present of one moved
-// piece at each window scale, the scaled copy alone and through the whole
-// presenter into an SDL window surface (SDL's dummy driver, so the figure is
-// the game's own work, not the X server's).
-#include <SDL.h>
+// What presenting costs the main thread before SDL is involved: finding the
+// changed rows of a frame against the window surface, which every frame of
+// a screen that redraws itself pays even when nothing moved, and the scaled
+// copy of one moved piece at each window scale.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <vector>
 
 #include "platform/picture_scaling.h"
 #include "platform/platform.h"
 #include "platform/sdl/changed_rows.h"
-#include "platform/sdl/frame_presenter.h"
 
 namespace pelundario::platform {
 namespace {
@@ -71,38 +66,6 @@ void scaleOnePiece(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * int64_t{PieceSize} * scale * size.width * 4);
 }
 BENCHMARK(scaleOnePiece)->Arg(1)->Arg(2)->Arg(3);
-
-// One frame in which a piece moved, through the presenter: the band told,
-// its rows compared, the changed ones scaled, the band pushed.
-void presentOnePiece(benchmark::State& state) {
-  const int scale = static_cast<int>(state.range(0));
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    state.SkipWithError(SDL_GetError());
-    return;
-  }
-  SDL_Window* window =
-      SDL_CreateWindow("bench", 0, 0, ScreenWidth * scale, ScreenHeight * scale, 0);
-  if (window == nullptr) {
-    state.SkipWithError(SDL_GetError());
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return;
-  }
-  Frames f;
-  FramePresenter presenter;
-  presenter.present(window, f.frame.data());
-  uint32_t colour = 0;
-  for (auto _ : state) {
-    ++colour;
-    for (int y = PieceTop; y < PieceTop + PieceSize; ++y) {
-      std::fill_n(f.frame.begin() + y * ScreenWidth + 100, PieceSize, colour);
-    }
-    presenter.present(window, f.frame.data(), PieceTop, PieceSize);
-  }
-  SDL_DestroyWindow(window);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-}
-BENCHMARK(presentOnePiece)->Arg(1)->Arg(2)->Arg(3);
 
 }  // namespace
 }  // namespace pelundario::platform

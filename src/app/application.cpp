@@ -11,19 +11,6 @@
 
 namespace pelundario {
 
-Application::Application(const Options& options, const Replay& replay, const RunFiles& files)
-    : options_(options),
-      replay_(replay),
-      files_(files),
-      settings_(settingsWithOptions(files.settings.settings(), options)) {}
-
-bool Application::saveSettings(const Settings& settings) {
-  settings_ = settings;
-  if (files_.settingsFile.empty()) return false;
-  platform::FileWriter writer;
-  return saveSettingsFile(files_.settingsFile, files_.settings, settings, writer);
-}
-
 void showStartupError(const std::string& text) {
   platform::showErrorBox(text.c_str());
 }

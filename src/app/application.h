@@ -18,7 +18,8 @@ class Application {
   // replay: played back instead of the keyboard when not empty; files:
   // where the data, the ranking and the settings are.
   Application(const Options& options, const Replay& replay, const RunFiles& files);
-  // Exit code: 0 after a normal close, and when the window cannot be made.
+  // Exit code: 0 after a normal close, and when the window cannot be made;
+  // 2 (after one line on stderr) in a build without SDL.
   int run();
 
   // The settings in force: the file's, with the command line's on top.

@@ -1,24 +1,18 @@
 #include "gfx/bmp_writer.h"
 
+#include "platform/little_endian.h"
 #include "platform/platform.h"
 
 namespace pelundario {
 namespace {
 
+using platform::put16;
+using platform::put32;
+
 constexpr uint32_t FileHeaderBytes = 14;
 constexpr uint32_t InfoHeaderBytes = 40;
 constexpr uint32_t PixelOffset = FileHeaderBytes + InfoHeaderBytes;
 constexpr int32_t PixelsPerMetre = 2835;  // 72 dpi, what most tools write
-
-void put16(std::vector<uint8_t>& out, uint32_t value) {
-  out.push_back(static_cast<uint8_t>(value));
-  out.push_back(static_cast<uint8_t>(value >> 8));
-}
-
-void put32(std::vector<uint8_t>& out, uint32_t value) {
-  put16(out, value & 0xFFFF);
-  put16(out, value >> 16);
-}
 
 }  // namespace
 

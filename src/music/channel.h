@@ -10,8 +10,8 @@
 namespace pelundario {
 
 constexpr int ChannelCount = 8;
-constexpr int ProgramSize = 2048;      // bytes per ChannelProgram
-constexpr int LoopLevels = 6;          // slot 0 is "no loop"; 1..4 usable
+constexpr int ProgramSize = 2048;  // bytes per ChannelProgram
+constexpr int LoopLevels = 6;      // slot 0 is "no loop"; 1..4 usable
 
 // First bytes of the two-byte program entries.
 enum ProgramOp : uint8_t {
@@ -43,56 +43,80 @@ enum ProgramOp : uint8_t {
 
 enum EnvelopePhase : int8_t { Attack = 0, Decay = 1, Sustain = 2 };
 
-// Field order and reset values as the sequencer's resetChannel gives them;
-// a comment "-" marks fields that the reset leaves alone.
-struct Channel {
-  uint8_t tone = 0;
-  int8_t transpose = 0;
-  int32_t tempo = 16500;  // beats per minute x 100 plus hundredths
-  double attackRate = 1.0;     // per sample
-  double decayRate = 0;        // per sample
+// A channel record in three parts, so that a channel start cannot forget a
+// field: a start assigns a default-built ChannelStart (whose values are the
+// reset values), the envelope restarts by assigning a default-built
+// ChannelEnvelope, and ChannelKept holds what a start leaves alone. A new
+// field goes into the part whose rule it follows.
+
+// The envelope, as resetEnvelope gives it back.
+struct ChannelEnvelope {
+  double attackRate = 1.0;  // per sample
+  double decayRate = 0;     // per sample
   double sustainLevel = 0;
   uint8_t envelopeRestart = 1;
   double envelopeLevel = 0;
   int8_t envelopePhase = Attack;
-  uint8_t keyOn = 0;           // -
+
+  bool operator==(const ChannelEnvelope&) const = default;
+};
+
+// Everything resetChannel sets, at the value it sets (playing aside: a start
+// sets it to 1, while a record never started is stopped).
+struct ChannelStart : ChannelEnvelope {
+  uint8_t tone = 0;
+  int8_t transpose = 0;
+  int32_t tempo = 16500;  // beats per minute x 100 plus hundredths
   uint8_t playing = 0;
   int32_t noteCount = 0;
-  double timeLeft = 0;         // samples
+  double timeLeft = 0;  // samples
   uint8_t tie = 0;
-  double gateLeft = 0;         // samples
-  int8_t gate = 8;             // eighths
-  int8_t detune = 0;           // hundredths of a semitone
-  int8_t volume = 13;          // 0..15
-  uint8_t* program = nullptr;  // - ProgramSize bytes, owned by the engine
-  int32_t pc = 0;              // byte offset into program
-  int32_t loopPoint = 0;       // byte offset
+  double gateLeft = 0;                          // samples
+  int8_t gate = 8;                              // eighths
+  int8_t detune = 0;                            // hundredths of a semitone
+  int8_t volume = 13;                           // 0..15
+  int32_t pc = 0;                               // byte offset into program
+  int32_t loopPoint = 0;                        // byte offset
   std::array<int32_t, LoopLevels> loopStart{};  // byte offsets
-  std::array<int32_t, LoopLevels> loopEnd{};    // -
-  std::array<uint8_t, LoopLevels> loopCount{};  // -
   std::array<int32_t, LoopLevels> loopPass{};
   int32_t loopDepth = 0;
   uint32_t vibratoDelayLeft = 0;  // samples
   int32_t vibratoDelay = 0;       // samples
-  uint8_t textOwned = 0;          // -
   uint16_t noiseLfsr = 0x4000;
   uint8_t noiseMode = 0;
-  double phase = 0;               // -  0 <= phase < 44100
-  double baseFrequency = 0;       // -  Hz
-  double frequency = 0;           // -  Hz
-  double sweepRate = 0;           // Hz per sample
-  double sweepOffset = 0;         // -  Hz
-  double vibratoDepth = 0;        // Hz per sample
-  double vibratoStep = 0;         // Hz per sample
-  double vibratoOffset = 0;       // Hz
-  int32_t vibratoCountdown = 0;   // samples
-  double noisePhase = 0;          // -
-  int16_t noiseLevel = 0;         // -
-  double filterLeft = 0;          // -
-  double filterRight = 0;         // -
-  uint8_t pan = 8;                // 1 left .. 15 right
+  double sweepRate = 0;          // Hz per sample
+  double vibratoDepth = 0;       // Hz per sample
+  double vibratoStep = 0;        // Hz per sample
+  double vibratoOffset = 0;      // Hz
+  int32_t vibratoCountdown = 0;  // samples
+  uint8_t pan = 8;               // 1 left .. 15 right
   double filterCoefficient = 0.85;
-  double mixGain = 1.0;           // -
+
+  bool operator==(const ChannelStart&) const = default;
 };
+
+// What a channel start leaves alone: the program buffer and the loop ends
+// it found, the channel-text flag, and the voice's running state, which
+// carries on into the next note (the filter and phase have no clicks).
+struct ChannelKept {
+  uint8_t keyOn = 0;
+  uint8_t* program = nullptr;                 // ProgramSize bytes, owned by the engine
+  std::array<int32_t, LoopLevels> loopEnd{};  // byte offsets
+  std::array<uint8_t, LoopLevels> loopCount{};
+  uint8_t textOwned = 0;
+  double phase = 0;          // 0 <= phase < 44100
+  double baseFrequency = 0;  // Hz
+  double frequency = 0;      // Hz
+  double sweepOffset = 0;    // Hz
+  double noisePhase = 0;
+  int16_t noiseLevel = 0;
+  double filterLeft = 0;
+  double filterRight = 0;
+  double mixGain = 1.0;
+
+  bool operator==(const ChannelKept&) const = default;
+};
+
+struct Channel : ChannelStart, ChannelKept {};
 
 }  // namespace pelundario

@@ -1,6 +1,7 @@
 // Channel texts, song starts and the built-in sound effects.
 #include <cstring>
 
+#include "music/mml_compiler.h"
 #include "music/song_splitter.h"
 #include "music/sound_effects.h"
 #include "music/sound_engine.h"
@@ -70,14 +71,42 @@ void SoundEngine::startAllChannels() {
 }
 
 void SoundEngine::playSong(const uint8_t* data, size_t length) {
-  stopAllChannels();
-  if (data == nullptr) return;
-  newAllChannelTexts();
-  splitSong(data, length, [this](int channel, const char* piece, size_t pieceLength) {
-    appendChannelText(channel, piece, pieceLength);
+  stageSong(data, length);
+  startStagedSong();
+}
+
+// Gives the programs that a stop, a clear and a compilation of each channel's
+// text leave: every byte a compilation does not write stays as it was.
+void SoundEngine::stageSong(const uint8_t* data, size_t length) {
+  StagedSong& song = *staged_;
+  song.present = data != nullptr;
+  if (!song.present) return;
+  for (std::string& text : song.texts) text.clear();
+  splitSong(data, length, [&song](int channel, const char* piece, size_t pieceLength) {
+    song.texts[channel].append(piece, pieceLength);
   });
-  startAllChannels();
-  freeAllChannelTexts();
+  for (int i = 0; i < ChannelCount; ++i) {
+    uint8_t* program = song.programs[i].data();
+    std::memcpy(program, channels_[i].program, ProgramSize);
+    program[0] = EndChannel;
+    MmlCompiler(program, i, song.texts[i].data(), song.texts[i].size()).compile();
+  }
+}
+
+void SoundEngine::startStagedSong() {
+  stopAllChannels();
+  const StagedSong& song = *staged_;
+  if (!song.present) return;
+  for (int i = 0; i < ChannelCount; ++i) {
+    std::memcpy(channels_[i].program, song.programs[i].data(), ProgramSize);
+  }
+  resetAllChannels();
+  // A song start leaves every channel without a text, as if each had been
+  // given the song's piece and had it freed after the compilation.
+  for (int i = 0; i < ChannelCount; ++i) {
+    texts_[i].clear();
+    channels_[i].textOwned = 0;
+  }
 }
 
 void SoundEngine::playChannelText(int channel, const char* text) {

@@ -41,6 +41,13 @@ constexpr double SustainUnit = 0.00040812162024283236;  // (p x 0.5)^2 x this = 
 constexpr double AttackUnit = 1.0306101521283646e-8;    // p^3 x this = (p / 99)^3 / 100
 constexpr double DecayUnit = 0.00001;                   // per sample
 constexpr int LastLoopLevel = LoopLevels - 1;           // reaching it ends the channel
+// A tied note's gate outlasts the note by this much. While the tie holds
+// the key the gate cannot release it anyway, so the margin only shows when
+// a rest follows the tied note: the gate still runs for these samples into
+// the rest, and a stepped triangle (tone 56) stays silent until it ends
+// instead of holding its level after the rest's first sample. Kept, because
+// it is audible.
+constexpr double TiedGateMargin = 3;  // samples
 
 // Time-free entries one step may run before the channel is given up; a sane
 // program needs a few dozen, a hostile nest of loops could need 99^4.
@@ -65,47 +72,13 @@ bool loopedPartTakesTime(const Channel& c) {
 
 void SoundEngine::resetEnvelope(int channel) {
   if (channel < 0 || channel >= ChannelCount) return;
-  Channel& c = channels_[channel];
-  c.attackRate = 1.0;
-  c.decayRate = 0;
-  c.sustainLevel = 0;
-  c.envelopeRestart = 1;
-  c.envelopeLevel = 0;
-  c.envelopePhase = Attack;
+  static_cast<ChannelEnvelope&>(channels_[channel]) = ChannelEnvelope{};
 }
 
 void SoundEngine::resetChannel(int channel) {
   if (channel < 0 || channel >= ChannelCount) return;
-  Channel& c = channels_[channel];
-  const Channel fresh{};
-  c.tone = fresh.tone;
-  c.transpose = fresh.transpose;
-  c.tempo = fresh.tempo;
-  resetEnvelope(channel);
-  c.playing = 1;
-  c.noteCount = fresh.noteCount;
-  c.timeLeft = fresh.timeLeft;
-  c.tie = fresh.tie;
-  c.gateLeft = fresh.gateLeft;
-  c.gate = fresh.gate;
-  c.detune = fresh.detune;
-  c.volume = fresh.volume;
-  c.pc = 0;
-  c.loopPoint = 0;
-  c.loopStart.fill(0);
-  c.loopPass.fill(0);
-  c.loopDepth = fresh.loopDepth;
-  c.vibratoDelayLeft = fresh.vibratoDelayLeft;
-  c.vibratoDelay = fresh.vibratoDelay;
-  c.noiseLfsr = fresh.noiseLfsr;
-  c.noiseMode = fresh.noiseMode;
-  c.sweepRate = fresh.sweepRate;
-  c.vibratoDepth = fresh.vibratoDepth;
-  c.vibratoStep = fresh.vibratoStep;
-  c.vibratoOffset = fresh.vibratoOffset;
-  c.vibratoCountdown = fresh.vibratoCountdown;
-  c.pan = fresh.pan;
-  c.filterCoefficient = fresh.filterCoefficient;
+  static_cast<ChannelStart&>(channels_[channel]) = ChannelStart{};
+  channels_[channel].playing = 1;
   stepChannel(channel);
 }
 
@@ -165,7 +138,7 @@ void SoundEngine::stepChannel(int channel) {
         c.vibratoDelayLeft = static_cast<uint32_t>(c.vibratoDelay);
       }
       c.timeLeft += noteDuration(channel, p);
-      c.gateLeft = c.tie == 1 ? c.timeLeft + 3 : c.gate * c.timeLeft * 0.125;
+      c.gateLeft = c.tie == 1 ? c.timeLeft + TiedGateMargin : c.gate * c.timeLeft * 0.125;
       ++c.noteCount;
       return;
     }

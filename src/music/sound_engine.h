@@ -54,6 +54,14 @@ class SoundEngine : public SoundRequests {
   void startChannels(const std::array<bool, ChannelCount>& flags);
   void startAllChannels();
   void playSong(const uint8_t* data, size_t length) override;
+  // playSong in two halves, so that a caller sharing the channels with a
+  // render thread holds its lock only for the second: stageSong splits and
+  // compiles the song into a staging copy and changes no channel (it reads
+  // the programs, which only the requesting thread ever writes);
+  // startStagedSong stops every channel, hands the staged programs over and
+  // starts them. data == nullptr stages a start that only stops.
+  void stageSong(const uint8_t* data, size_t length);
+  void startStagedSong();
   void playChannelText(int channel, const char* text) override;
   void playEffect(int id) override;
 
@@ -61,7 +69,14 @@ class SoundEngine : public SoundRequests {
   // Compiles length bytes; a zero byte inside is skipped like any non-command.
   void compileText(int channel, const char* text, size_t length);
 
+  struct StagedSong {
+    bool present = false;
+    std::array<std::string, ChannelCount> texts;  // storage kept from song to song
+    std::array<std::array<uint8_t, ProgramSize>, ChannelCount> programs{};
+  };
+
   std::array<Channel, ChannelCount> channels_{};
+  std::unique_ptr<StagedSong> staged_ = std::make_unique<StagedSong>();
   std::array<std::unique_ptr<uint8_t[]>, ChannelCount> programs_{};
   std::array<std::string, ChannelCount> texts_{};
 };

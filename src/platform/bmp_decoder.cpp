@@ -1,12 +1,15 @@
-// Decodes BMP files with SDL's loader. The header is checked here first, so
-// that a file claiming a picture far larger than itself is refused before SDL
-// allocates anything for it.
-#include <SDL.h>
-
+// Decodes BMP files: 1-, 4- and 8-bit palettes, 16- and 32-bit pixels (plain
+// or with channel masks) and 24-bit pixels, bottom-up or top-down. The header
+// is checked first, so that a file claiming a picture far larger than itself
+// is refused before anything is allocated for it. Colours come out as SDL's
+// loader gave them when the game used it: a channel of n bits is widened to 8
+// as value x 255 / (2^n - 1) rounded down (5-bit 31 is 255, 16 is 131), alpha
+// is dropped, never blended.
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
 
+#include "platform/little_endian.h"
 #include "platform/platform.h"
 
 namespace pelundario::platform {
@@ -14,86 +17,178 @@ namespace {
 
 constexpr long FileHeaderBytes = 14;
 constexpr int MaxSide = 8192;  // px, far beyond any picture of the game
-
-uint32_t read16(const uint8_t* at) {
-  return at[0] | (at[1] << 8);
-}
-uint32_t read32(const uint8_t* at) {
-  return at[0] | (at[1] << 8) | (at[2] << 16) | (static_cast<uint32_t>(at[3]) << 24);
-}
+constexpr uint32_t CoreHeaderBytes = 12;
+constexpr uint32_t Uncompressed = 0, BitFields = 3;
 
 bool isInfoHeaderSize(uint32_t size) {
   // BITMAPINFOHEADER and its later extensions (V2, V3, V4, V5).
   return size == 40 || size == 52 || size == 56 || size == 108 || size == 124;
 }
 
+// What the headers say about the stored picture.
+struct BmpLayout {
+  uint64_t pixelOffset = 0;  // bytes from the file's start
+  uint32_t infoSize = 0;     // bytes
+  int width = 0;             // px
+  int height = 0;            // px
+  bool topDown = false;
+  uint32_t bitsPerPixel = 0;
+  uint32_t compression = Uncompressed;
+  uint32_t coloursUsed = 0;  // palette entries named by the header; 0: all
+  uint64_t rowBytes = 0;     // stored bytes per row, padded to 4
+};
+
 // True when the file is a plain BMP whose stored pixels fit inside it. Only
 // uncompressed and bit-field pictures pass: a run-length picture can claim
 // any size from a few bytes, so its size says nothing about the file.
-bool headerIsSane(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return false;
-  uint8_t header[FileHeaderBytes + 40] = {};
-  long fileSize = -1;
-  size_t got = std::fread(header, 1, sizeof header, file);
-  if (std::fseek(file, 0, SEEK_END) == 0) fileSize = std::ftell(file);
-  std::fclose(file);
+bool headerIsSane(const uint8_t* header, size_t got, long fileSize, BmpLayout& layout) {
+  constexpr size_t InfoEnd = FileHeaderBytes + 40;
   if (fileSize < 0 || got < FileHeaderBytes + 12) return false;
   if (header[0] != 'B' || header[1] != 'M') return false;
 
-  const uint64_t pixelOffset = read32(header + 10);
-  const uint32_t infoSize = read32(header + 14);
+  BmpLayout l;
+  l.pixelOffset = read32(header + 10);
+  l.infoSize = read32(header + 14);
   int64_t width = 0;
   int64_t height = 0;
-  uint32_t bitsPerPixel = 0;
-  uint32_t compression = 0;
-  if (infoSize == 12) {  // the old core header: 16-bit sizes
+  if (l.infoSize == CoreHeaderBytes) {  // the old core header: 16-bit sizes
     width = read16(header + 18);
     height = read16(header + 20);
-    bitsPerPixel = read16(header + 24);
-  } else if (isInfoHeaderSize(infoSize) && got >= sizeof header) {
+    l.bitsPerPixel = read16(header + 24);
+  } else if (isInfoHeaderSize(l.infoSize) && got >= InfoEnd) {
     width = static_cast<int32_t>(read32(header + 18));
-    height = std::llabs(static_cast<int32_t>(read32(header + 22)));  // negative: top-down
-    bitsPerPixel = read16(header + 28);
-    compression = read32(header + 30);
+    const int32_t storedHeight = static_cast<int32_t>(read32(header + 22));
+    height = std::llabs(storedHeight);  // negative: top-down
+    l.topDown = storedHeight < 0;
+    l.bitsPerPixel = read16(header + 28);
+    l.compression = read32(header + 30);
+    l.coloursUsed = read32(header + 46);
   } else {
     return false;
   }
   if (width < 1 || width > MaxSide || height < 1 || height > MaxSide) return false;
-  constexpr uint32_t Uncompressed = 0, BitFields = 3;
-  if (compression != Uncompressed && compression != BitFields) return false;
-  if (bitsPerPixel != 1 && bitsPerPixel != 4 && bitsPerPixel != 8 && bitsPerPixel != 16 &&
-      bitsPerPixel != 24 && bitsPerPixel != 32) {
+  if (l.compression != Uncompressed && l.compression != BitFields) return false;
+  if (l.bitsPerPixel != 1 && l.bitsPerPixel != 4 && l.bitsPerPixel != 8 && l.bitsPerPixel != 16 &&
+      l.bitsPerPixel != 24 && l.bitsPerPixel != 32) {
     return false;
   }
-  if (pixelOffset < static_cast<uint64_t>(FileHeaderBytes + infoSize)) return false;
-  const uint64_t rowBytes = (static_cast<uint64_t>(width) * bitsPerPixel + 31) / 32 * 4;
-  return pixelOffset + rowBytes * static_cast<uint64_t>(height) <= static_cast<uint64_t>(fileSize);
+  if (l.pixelOffset < static_cast<uint64_t>(FileHeaderBytes + l.infoSize)) return false;
+  l.width = static_cast<int>(width);
+  l.height = static_cast<int>(height);
+  l.rowBytes = (static_cast<uint64_t>(width) * l.bitsPerPixel + 31) / 32 * 4;
+  if (l.pixelOffset + l.rowBytes * static_cast<uint64_t>(height) >
+      static_cast<uint64_t>(fileSize)) {
+    return false;
+  }
+  layout = l;
+  return true;
+}
+
+// One colour channel of a packed pixel, widened to 8 bits over the whole
+// range; channels wider than 8 bits keep their top 8.
+struct ChannelMask {
+  uint32_t mask = 0;
+  int shift = 0;  // of the lowest mask bit
+  int bits = 0;
+
+  explicit ChannelMask(uint32_t m) : mask(m) {
+    if (m == 0) return;
+    while (((m >> shift) & 1) == 0) ++shift;
+    while (shift + bits < 32 && ((m >> (shift + bits)) & 1) != 0) ++bits;
+  }
+  uint32_t expand(uint32_t pixel) const {
+    if (bits == 0) return 0;
+    const uint32_t value = (pixel & mask) >> shift;
+    if (bits >= 8) return (value >> (bits - 8)) & 0xFF;
+    return value * 255 / ((1u << bits) - 1);
+  }
+};
+
+// Decodes the pixels of a file whose bytes are all in data. False for a
+// palette index past the palette, or headers that point past the data.
+bool decodePixels(const std::vector<uint8_t>& data, const BmpLayout& l, Image& image) {
+  const uint64_t infoEnd = FileHeaderBytes + l.infoSize;
+  std::vector<uint32_t> palette;
+  uint32_t masks[3] = {0x00FF0000, 0x0000FF00, 0x000000FF};  // 32-bit default
+  if (l.bitsPerPixel <= 8) {
+    const uint32_t most = 1u << l.bitsPerPixel;
+    const uint32_t count = l.coloursUsed == 0 ? most : l.coloursUsed;
+    if (count > most) return false;
+    const uint32_t entryBytes = l.infoSize == CoreHeaderBytes ? 3 : 4;  // blue, green, red
+    if (infoEnd + uint64_t{count} * entryBytes > data.size()) return false;
+    for (uint32_t i = 0; i < count; ++i) {
+      const uint8_t* e = data.data() + infoEnd + i * entryBytes;
+      palette.push_back(static_cast<uint32_t>(e[2]) << 16 | e[1] << 8 | e[0]);
+    }
+  } else if (l.bitsPerPixel == 16) {
+    masks[0] = 0x7C00, masks[1] = 0x03E0, masks[2] = 0x001F;  // 5-5-5
+  }
+  // The three masks follow the 40-byte header, where the later headers
+  // hold them; only 16- and 32-bit pictures use them.
+  if (l.compression == BitFields && (l.bitsPerPixel == 16 || l.bitsPerPixel == 32)) {
+    constexpr uint64_t MasksAt = FileHeaderBytes + 40;
+    if (MasksAt + 12 > data.size()) return false;
+    for (int i = 0; i < 3; ++i) masks[i] = read32(data.data() + MasksAt + 4 * i);
+  }
+  const ChannelMask red(masks[0]), green(masks[1]), blue(masks[2]);
+
+  image.width = l.width;
+  image.height = l.height;
+  image.pixels.resize(static_cast<size_t>(l.width) * static_cast<size_t>(l.height));
+  for (int y = 0; y < l.height; ++y) {
+    const int storedRow = l.topDown ? y : l.height - 1 - y;
+    const uint8_t* row = data.data() + l.pixelOffset + l.rowBytes * storedRow;
+    uint32_t* out = image.pixels.data() + static_cast<size_t>(y) * l.width;
+    for (int x = 0; x < l.width; ++x) {
+      switch (l.bitsPerPixel) {
+        case 1:
+        case 4:
+        case 8: {
+          const int bit = x * static_cast<int>(l.bitsPerPixel);
+          const uint32_t index =
+              (row[bit / 8] >> (8 - l.bitsPerPixel - bit % 8)) & ((1u << l.bitsPerPixel) - 1);
+          if (index >= palette.size()) return false;
+          out[x] = palette[index];
+          break;
+        }
+        case 24: {
+          const uint8_t* p = row + 3 * x;
+          out[x] = static_cast<uint32_t>(p[2]) << 16 | p[1] << 8 | p[0];
+          break;
+        }
+        default: {
+          const uint32_t p = l.bitsPerPixel == 16 ? read16(row + 2 * x) : read32(row + 4 * x);
+          out[x] = red.expand(p) << 16 | green.expand(p) << 8 | blue.expand(p);
+          break;
+        }
+      }
+    }
+  }
+  return true;
 }
 
 }  // namespace
 
 bool decodeBmp(const std::string& path, Image& out) {
-  if (!headerIsSane(path)) return false;
-  SDL_RWops* stream = SDL_RWFromFile(path.c_str(), "rb");
-  if (stream == nullptr) return false;
-  SDL_Surface* loaded = SDL_LoadBMP_RW(stream, 1);  // closes the stream
-  if (loaded == nullptr) return false;
-
-  // Converted straight into the picture's own pixels: no second surface.
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return false;
+  uint8_t header[FileHeaderBytes + 40] = {};
+  long fileSize = -1;
+  const size_t got = std::fread(header, 1, sizeof header, file);
+  if (std::fseek(file, 0, SEEK_END) == 0) fileSize = std::ftell(file);
+  BmpLayout layout;
+  // The pixels end the part of the file that is read; palette and masks
+  // come before them in any file a program writes.
+  std::vector<uint8_t> data;
+  bool ok = headerIsSane(header, got, fileSize, layout);
+  if (ok) {
+    data.resize(layout.pixelOffset + layout.rowBytes * static_cast<uint64_t>(layout.height));
+    ok = std::fseek(file, 0, SEEK_SET) == 0 &&
+         std::fread(data.data(), 1, data.size(), file) == data.size();
+  }
+  std::fclose(file);
   Image image;
-  image.width = loaded->w;
-  image.height = loaded->h;
-  image.pixels.resize(static_cast<size_t>(image.width) * static_cast<size_t>(image.height));
-  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormatFrom(
-      image.pixels.data(), image.width, image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGB888);
-  // A plain copy: any alpha in the file is dropped, never blended.
-  bool ok = target != nullptr && SDL_SetSurfaceBlendMode(loaded, SDL_BLENDMODE_NONE) == 0 &&
-            SDL_BlitSurface(loaded, nullptr, target, nullptr) == 0;
-  SDL_FreeSurface(target);
-  SDL_FreeSurface(loaded);
-  if (!ok) return false;
-  for (uint32_t& pixel : image.pixels) pixel &= 0x00FFFFFF;
+  if (!ok || !decodePixels(data, layout, image)) return false;
   out = std::move(image);
   return true;
 }

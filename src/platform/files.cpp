@@ -128,4 +128,9 @@ void FileWriter::removeTemporary(const std::string& tempPath) {
   ::unlink(tempPath.c_str());
 }
 
+DirectoryMade FileWriter::createDirectory(const std::string& path) {
+  if (::mkdir(path.c_str(), 0777) == 0) return DirectoryMade::Created;  // less the umask
+  return errno == EEXIST ? DirectoryMade::AlreadyThere : DirectoryMade::Failed;
+}
+
 }  // namespace pelundario::platform

@@ -173,14 +173,25 @@ bool readFile(const std::string& path, std::vector<uint8_t>& out);
 // screenshots and recordings; the ranking uses FileWriter). False on failure.
 bool writeFile(const std::string& path, const uint8_t* data, size_t size);
 
-// The steps of an atomic file replacement, as a seam so tests can make any
-// step fail.
+// What creating one directory came to.
+enum class DirectoryMade : uint8_t {
+  Created,
+  AlreadyThere,  // a directory, or some other file, of that name exists
+  Failed         // its parent is missing, or it may not be created
+};
+
+// The steps of an atomic file replacement and of making the folder for it,
+// as a seam so tests can make any step fail.
 class FileWriter {
  public:
   virtual ~FileWriter() = default;
   // Writes data under a temporary name beside path, flushes it to disk and
   // renames it over path. False when any step fails; path is then unchanged.
   virtual bool replaceFile(const std::string& path, const uint8_t* data, size_t size);
+  // Creates the one directory path names (its parent must exist), with the
+  // permissions the umask leaves; the ranking's folders are made this way,
+  // one level at a time.
+  virtual DirectoryMade createDirectory(const std::string& path);
   // Makes folder and any missing folders above it, private to the user
   // (0700), as a first save into a fresh per-user folder needs. True when
   // the folder exists afterwards.

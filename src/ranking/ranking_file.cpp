@@ -1,8 +1,5 @@
 #include "ranking/ranking_file.h"
 
-#include <filesystem>
-#include <system_error>
-
 namespace pelundario {
 
 namespace {
@@ -31,12 +28,17 @@ int32_t getWord(const uint8_t* in) {
 // walking from the last separator towards the first. True only when it made
 // one: if the deepest directory is already there, another write attempt
 // would fail the same way.
-bool createOneParent(const std::string& path) {
+bool createOneParent(const std::string& path, platform::FileWriter& writer) {
   size_t cut = path.rfind('/');
   while (cut != std::string::npos && cut > 0) {
-    std::error_code error;
-    if (std::filesystem::create_directory(path.substr(0, cut), error)) return true;
-    if (!error || error == std::errc::file_exists) return false;
+    switch (writer.createDirectory(path.substr(0, cut))) {
+      case platform::DirectoryMade::Created:
+        return true;
+      case platform::DirectoryMade::AlreadyThere:
+        return false;
+      case platform::DirectoryMade::Failed:
+        break;
+    }
     cut = path.rfind('/', cut - 1);
   }
   return false;
@@ -75,7 +77,7 @@ bool writeRankingFile(const std::string& path, const RankingFileBytes& bytes,
   size_t rounds = 0;
   for (char c : path) rounds += c == '/' ? 1 : 0;
   for (size_t round = 0; round < rounds; ++round) {
-    if (!createOneParent(path)) return false;
+    if (!createOneParent(path, writer)) return false;
     if (writer.replaceFile(path, bytes.data(), bytes.size())) return true;
   }
   return false;

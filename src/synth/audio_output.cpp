@@ -91,8 +91,11 @@ void AudioOutput::playChannelText(int channel, const char* text) {
 }
 
 void AudioOutput::playSong(const uint8_t* data, size_t length) {
+  // The render thread must never wait for a song to compile: only the
+  // hand-over of the compiled programs holds the lock.
+  engine_.stageSong(data, length);
   std::lock_guard<std::mutex> guard(lock_);
-  engine_.playSong(data, length);
+  engine_.startStagedSong();
 }
 
 void AudioOutput::stopAllChannels() {

@@ -1,10 +1,14 @@
 #include "synth/wav_writer.h"
 
+#include "platform/little_endian.h"
 #include "platform/platform.h"
 
 namespace pelundario {
 
 namespace {
+
+using platform::put16;
+using platform::put32;
 
 constexpr uint32_t HeaderBytes = 44;
 constexpr uint16_t PcmFormat = 1;
@@ -13,16 +17,6 @@ constexpr uint32_t SampleRate = 44100;  // frames per second
 constexpr uint16_t BitsPerSample = 16;
 constexpr uint16_t FrameBytes = Channels * BitsPerSample / 8;
 constexpr uint64_t MaxDataBytes = 0xFFFFFFFFull - (HeaderBytes - 8);
-
-void put16(std::vector<uint8_t>& out, uint32_t value) {
-  out.push_back(static_cast<uint8_t>(value));
-  out.push_back(static_cast<uint8_t>(value >> 8));
-}
-
-void put32(std::vector<uint8_t>& out, uint32_t value) {
-  put16(out, value & 0xFFFF);
-  put16(out, value >> 16);
-}
 
 void putTag(std::vector<uint8_t>& out, const char* tag) {
   out.insert(out.end(), tag, tag + 4);

@@ -124,13 +124,23 @@ TEST(Command, HelpListsEveryOptionAndVersionPrintsIt) {
   EXPECT_EQ(version.out, std::string("pelundario ") + PELUNDARIO_VERSION_TEXT + "\n");
 }
 
-TEST(Command, NoWindowPossibleExitsZero) {
+// With SDL there is no display to open the window on, which is no error;
+// a build without SDL has no window at all and says so as for a bad command.
+TEST(Command, NoWindowPossibleEndsWithoutAGame) {
   GameDir dir;
-  const std::string command =
-      "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " + Binary + " >/dev/null 2>&1";
+  const std::string errPath = "/tmp/pelundario-cli-" + std::to_string(::getpid()) + ".nowindow";
+  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " + Binary +
+                              " >/dev/null 2>" + errPath;
   const int status = std::system(command.c_str());
+  const std::string err = readText(errPath);
+  fs::remove(errPath);
   ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  if (PELUNDARIO_HAS_SDL) {
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+  } else {
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_NE(err.find("built without SDL"), std::string::npos) << err;
+  }
   EXPECT_FALSE(dir.exists("ranking.dat")) << "no window, so no game and nothing to save";
 }
 

@@ -147,28 +147,68 @@ TEST(GeneratedPictures, PieceKindsDifferInShapeNotOnlyInColour) {
   EXPECT_TRUE(lampsDiffer) << "an unlit lamp must not look lit";
 }
 
+std::vector<uint32_t> fontCell(const Picture& font, int code) {
+  std::vector<uint32_t> px;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) px.push_back(font.at((code % 16) * 16 + x, (code / 16) * 16 + y));
+  return px;
+}
+
 TEST(GeneratedPictures, FontCoversPrintableAsciiAndNothingElse) {
   const Picture font = load("kirobast.bmp");
-  auto cellPixels = [&](int code) {
-    std::vector<uint32_t> px;
-    for (int y = 0; y < 16; ++y)
-      for (int x = 0; x < 16; ++x)
-        px.push_back(font.at((code % 16) * 16 + x, (code / 16) * 16 + y));
-    return px;
-  };
+  auto cellPixels = [&](int code) { return fontCell(font, code); };
+  // The cells are opaque: the ranking screen draws them on black, so any
+  // other background would show as a strip behind every line.
   const std::vector<uint32_t> space = cellPixels(32);
-  EXPECT_TRUE(std::any_of(space.begin(), space.end(), [](uint32_t c) { return c != 0; }))
-      << "the space cell must carry the opaque panel";
+  EXPECT_TRUE(std::all_of(space.begin(), space.end(), [](uint32_t c) { return c == 0; }))
+      << "the space cell must be black";
   std::set<std::vector<uint32_t>> glyphs;
   for (int code = 0; code < 256; ++code) {
     const std::vector<uint32_t> px = cellPixels(code);
     if (code >= 33 && code <= 126) {
       EXPECT_NE(px, space) << "character " << code << " is blank";
+      bool margins = true;
+      for (int y = 0; y < 16; ++y) margins &= px[y * 16] == 0 && px[y * 16 + 15] == 0;
+      EXPECT_TRUE(margins) << "character " << code << " reaches the left or right edge";
       EXPECT_TRUE(glyphs.insert(px).second) << "character " << code << " repeats another glyph";
     } else if (code != 32) {
       EXPECT_TRUE(std::all_of(px.begin(), px.end(), [](uint32_t c) { return c == 0; }))
           << "cell " << code << " should be blank";
     }
+  }
+}
+
+// The rows of a glyph that hold anything but the black cell, top and bottom.
+std::pair<int, int> litRows(const std::vector<uint32_t>& cell) {
+  int top = 16, bottom = -1;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x)
+      if (cell[y * 16 + x] != 0) top = std::min(top, y), bottom = std::max(bottom, y);
+  return {top, bottom};
+}
+
+TEST(GeneratedPictures, LowerCaseHangsBelowTheBaselineAndLookalikesDiffer) {
+  const Picture font = load("kirobast.bmp");
+  const auto [xTop, baseline] = litRows(fontCell(font, 'n'));
+  for (char c : {'a', 'c', 'e', 'm', 'o', 'r', 's', 'u', 'x', 'z'})
+    EXPECT_EQ(litRows(fontCell(font, c)), std::make_pair(xTop, baseline)) << c;
+  // Tails below the line, bowls at the height of the other small letters:
+  // otherwise g, p, q and y read as 9, P, 9 and a tailless y.
+  for (char c : {'g', 'j', 'p', 'q', 'y'}) {
+    const auto [top, bottom] = litRows(fontCell(font, c));
+    EXPECT_GT(bottom, baseline) << c << " has no descender";
+    if (c != 'j') {
+      EXPECT_EQ(top, xTop) << c << " rises above the small letters";
+    }
+  }
+  constexpr int MinDifferentPixels = 20;  // of 256: five dots at double size
+  const std::pair<char, char> Lookalikes[] = {{'1', 'l'}, {'1', 'I'}, {'l', 'I'}, {'0', 'O'},
+                                              {'g', '9'}, {'q', '9'}, {'p', 'P'}, {'5', 'S'}};
+  for (auto [a, b] : Lookalikes) {
+    const std::vector<uint32_t> pa = fontCell(font, a), pb = fontCell(font, b);
+    int differ = 0;
+    for (size_t i = 0; i < pa.size(); ++i) differ += pa[i] != pb[i];
+    EXPECT_GE(differ, MinDifferentPixels) << a << " and " << b << " look alike";
   }
 }
 
@@ -189,6 +229,13 @@ TEST(GeneratedPictures, PlayBackgroundMatchesWhatIsDrawnOverIt) {
     for (int x = 80; x < 640; ++x)
       ASSERT_EQ(bg.at(x, 338 + y), font.at(32 % 16 * 16 + (x - 80) % 16, 32 / 16 * 16 + y))
           << "score strip at (" << x << ", " << 338 + y << ")";
+  // The end banners start at (192, 128) over the well; beyond its right wall
+  // (x 330) the background holds a slot of the same colour for them.
+  constexpr int BannerEnd = 192 + 16 * 14;  // "* GAME  OVER *", the longer one
+  for (int y = 0; y < 16; ++y)
+    for (int x = 330; x < BannerEnd; ++x)
+      ASSERT_EQ(bg.at(x, 128 + y), font.at(0 + (x - 192) % 16, 32 + y))
+          << "banner slot at (" << x << ", " << 128 + y << ")";
 }
 
 TEST(GeneratedPictures, DesktopIconIsAWellFormedRgbaPng) {

@@ -1,17 +1,23 @@
 // The four committed songs: their file format, the channels they may use,
-// that every part loops in step with the others, and that the mix has room.
+// the form their header tells (intro, sections, loop length) against what
+// the sequencer plays, choruses louder than verses, and that the mix has
+// room for the sound effects on top.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <ostream>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "bmp_file.h"
 #include "music/song_splitter.h"
+#include "music/sound_effects.h"
 #include "music/sound_engine.h"
 #include "platform/platform.h"
 #include "synth/mixer.h"
@@ -26,13 +32,16 @@ struct Song {
   const char* file;
   bool game;          // plays during a game: channel 2 and the effect channels stay free
   double minSeconds;  // shortest acceptable pass of the looped part
+  double maxSeconds;  // longest
 };
 
+// A game lasts minutes, so its song must not come round too soon; the
+// title is heard for a shorter while between games.
 constexpr Song Songs[] = {
-    {"title.mml", false, 10},
-    {"main.mml", true, 60},  // Endless games run long: the tune must not repeat too soon
-    {"twomin.mml", true, 10},
-    {"scoreatk.mml", true, 10},
+    {"title.mml", false, 60, 300},
+    {"main.mml", true, 75, 150},
+    {"twomin.mml", true, 75, 150},
+    {"scoreatk.mml", true, 75, 150},
 };
 
 void PrintTo(const Song& song, std::ostream* os) {
@@ -43,13 +52,70 @@ std::vector<uint8_t> readSong(const std::string& file) {
   return assets::testing::readBytes(std::string(PELUNDARIO_SOURCE_DIR) + "/data/bgm/" + file);
 }
 
+// What a song's header comment says of its form:
+//   # Tempo: 125 bpm, 4/4
+//   # Form (bars): intro 4 |: verse 16, chorus 16, breakdown 8 :|
+// The sections between "|:" and ":|" are the looped part; the ones before
+// it are the intro, played once before the loop point.
+struct Section {
+  std::string name;
+  int bars = 0;
+  bool looped = false;
+};
+
+struct Form {
+  double bpm = 0;
+  std::vector<Section> sections;
+
+  double barSamples() const { return SampleRate * 240.0 / bpm; }  // four beats
+  int bars(bool looped) const {
+    int n = 0;
+    for (const Section& s : sections) n += s.looped == looped ? s.bars : 0;
+    return n;
+  }
+};
+
+std::string headerValue(const std::string& text, const std::string& key) {
+  const size_t at = text.find("\n" + key);
+  if (at == std::string::npos) return {};
+  const size_t from = at + 1 + key.size();
+  return text.substr(from, text.find('\r', from) - from);
+}
+
+// False when the header lacks a line or a section is malformed.
+bool parseForm(const std::vector<uint8_t>& data, Form& form) {
+  const std::string text(data.begin(), data.end());
+  form.bpm = std::atof(headerValue(text, "# Tempo:").c_str());
+  std::string line = headerValue(text, "# Form (bars):");
+  const size_t open = line.find("|:"), close = line.find(":|");
+  if (form.bpm <= 0 || open == std::string::npos || close == std::string::npos || close < open)
+    return false;
+  for (char& c : line)
+    if (c == ',') c = ' ';
+  std::istringstream words(line);
+  std::string word;
+  bool looped = false;
+  while (words >> word) {
+    if (word == "|:" || word == ":|") {
+      looped = word == "|:";
+      continue;
+    }
+    Section s{word, 0, looped};
+    if (!(words >> s.bars) || s.bars <= 0) return false;
+    form.sections.push_back(s);
+  }
+  return true;
+}
+
 class SongTest : public ::testing::TestWithParam<Song> {
  protected:
   void SetUp() override {
     data_ = readSong(GetParam().file);
     ASSERT_FALSE(data_.empty()) << GetParam().file << " is missing";
+    ASSERT_TRUE(parseForm(data_, form_)) << "no \"# Tempo:\" and \"# Form (bars):\" header";
   }
   std::vector<uint8_t> data_;
+  Form form_;
 };
 
 TEST_P(SongTest, IsCrLfTextOpeningWithComments) {
@@ -62,6 +128,17 @@ TEST_P(SongTest, IsCrLfTextOpeningWithComments) {
     }
   }
   EXPECT_LT(channelDesignator(data_[0]), 0) << "the first line should name the piece";
+}
+
+TEST_P(SongTest, HeaderDescribesAnIntroAndThreeSectionsThatLoop) {
+  std::set<std::string> names;
+  for (const Section& s : form_.sections)
+    if (s.looped) names.insert(s.name);
+  EXPECT_GE(names.size(), 3u) << "distinct sections in the loop";
+  EXPECT_GT(form_.bars(false), 0) << "intro bars";
+  const double seconds = form_.bars(true) * form_.barSamples() / SampleRate;
+  EXPECT_GE(seconds, GetParam().minSeconds);
+  EXPECT_LE(seconds, GetParam().maxSeconds);
 }
 
 TEST_P(SongTest, UsesOnlyItsChannels) {
@@ -148,23 +225,90 @@ TEST_P(SongTest, EveryPartLoopsInStepWithTheOthers) {
     EXPECT_EQ(second, pass) << "channel " << c << " has a pass of another length";
   }
   ASSERT_GT(pass, 0);
+  EXPECT_GT(loopPoint, 0) << "the loop point comes after an intro";
   EXPECT_GE(pass, GetParam().minSeconds * SampleRate) << "samples per pass";
+  EXPECT_LE(pass, GetParam().maxSeconds * SampleRate) << "samples per pass";
+  // The header tells the truth: its bars at its tempo are what plays, to
+  // within the rounding of the note lengths to whole samples.
+  EXPECT_NEAR(loopPoint, form_.bars(false) * form_.barSamples(), 2.0 * form_.bars(false));
+  EXPECT_NEAR(pass, form_.bars(true) * form_.barSamples(), 2.0 * form_.bars(true));
 }
 
-TEST_P(SongTest, FirstMinuteStaysClearOfWrapAround) {
-  constexpr int Peak = 28000;  // leaves room for the sound effects on top
-  constexpr int Blocks = 60 * SampleRate / platform::BlockFrames;
+// The song from sample 0 through its intro and one pass of its loop, mixed.
+std::vector<int16_t> renderIntroAndOnePass(const std::vector<uint8_t>& song, const Form& form) {
+  const double samples = form.bars(false) * form.barSamples() + form.bars(true) * form.barSamples();
+  const int blocks = static_cast<int>(samples / platform::BlockFrames) + 1;
   auto engine = std::make_unique<SoundEngine>();
-  engine->playSong(data_.data(), data_.size());
+  engine->playSong(song.data(), song.size());
   Mixer mixer(*engine);
-  std::vector<int16_t> block(platform::BlockFrames * 2);
-  int peak = 0;
-  for (int b = 0; b < Blocks; ++b) {
-    mixer.mixBlock(block.data(), platform::BlockBytes);
-    for (int16_t s : block) peak = std::max(peak, std::abs(static_cast<int>(s)));
+  std::vector<int16_t> out(static_cast<size_t>(blocks) * platform::BlockFrames * 2);
+  for (int b = 0; b < blocks; ++b)
+    mixer.mixBlock(out.data() + static_cast<size_t>(b) * platform::BlockFrames * 2,
+                   platform::BlockBytes);
+  return out;
+}
+
+double rmsDb(const std::vector<int16_t>& stereo, int64_t fromFrame, int64_t toFrame) {
+  double energy = 0;
+  for (int64_t i = 2 * fromFrame; i < 2 * toFrame; ++i) energy += double(stereo[i]) * stereo[i];
+  return 10 * std::log10(energy / (2.0 * (toFrame - fromFrame)) + 1e-9);
+}
+
+TEST_P(SongTest, ChorusesAreAtLeastThreeDecibelsAboveVerses) {
+  const std::vector<int16_t> mix = renderIntroAndOnePass(data_, form_);
+  std::vector<double> verses, choruses;
+  double bar = 0;
+  for (const Section& s : form_.sections) {
+    const auto from = static_cast<int64_t>(bar * form_.barSamples());
+    bar += s.bars;
+    const auto to = static_cast<int64_t>(bar * form_.barSamples());
+    if (s.name == "verse") verses.push_back(rmsDb(mix, from, to));
+    if (s.name == "chorus") choruses.push_back(rmsDb(mix, from, to));
   }
-  EXPECT_GT(peak, 1000) << "the song is nearly silent";
-  EXPECT_LT(peak, Peak);
+  ASSERT_FALSE(verses.empty()) << "the form names no verse";
+  ASSERT_FALSE(choruses.empty()) << "the form names no chorus";
+  const double loudestVerse = *std::max_element(verses.begin(), verses.end());
+  const double quietestChorus = *std::min_element(choruses.begin(), choruses.end());
+  EXPECT_GE(quietestChorus - loudestVerse, 3.0) << "dB between the sections' RMS";
+}
+
+int peakOf(const std::vector<int16_t>& samples) {
+  int peak = 0;
+  for (int16_t s : samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+  return peak;
+}
+
+// The loudest sample each effect channel can add: every built-in effect and
+// the sideways-move sound, rendered alone.
+std::array<int, ChannelCount> effectPeaks() {
+  constexpr int Blocks = 2 * SampleRate / platform::BlockFrames;  // longer than any effect
+  std::vector<ChannelSound> sounds{MoveSound};
+  for (const SoundEffectEntry& e : SoundEffects) sounds.push_back({e.channel, e.text});
+  std::array<int, ChannelCount> peaks{};
+  for (const ChannelSound& sound : sounds) {
+    auto engine = std::make_unique<SoundEngine>();
+    engine->playChannelText(sound.channel, sound.text);
+    Mixer mixer(*engine);
+    std::vector<int16_t> block(platform::BlockFrames * 2);
+    for (int b = 0; b < Blocks; ++b) {
+      mixer.mixBlock(block.data(), platform::BlockBytes);
+      peaks[sound.channel] = std::max(peaks[sound.channel], peakOf(block));
+    }
+  }
+  return peaks;
+}
+
+TEST_P(SongTest, SongAndEffectsTogetherStayClearOfWrapAround) {
+  constexpr int Limit = 28000;  // the channels add with 16-bit wrap-around
+  const int songPeak = peakOf(renderIntroAndOnePass(data_, form_));
+  EXPECT_GT(songPeak, 500) << "the song is nearly silent";
+  // After the intro and one pass the song repeats, so this covers every
+  // minute of it; effects on channels the song plays replace its part.
+  const std::array<int, ChannelCount> fx = effectPeaks();
+  int worst = songPeak;
+  for (int c = 4; c < ChannelCount; ++c) worst += fx[c];
+  EXPECT_GT(fx[4] + fx[5] + fx[6] + fx[7], 1000) << "the effects were not rendered";
+  EXPECT_LT(worst, Limit) << "song " << songPeak << " plus every effect channel at its peak";
 }
 
 INSTANTIATE_TEST_SUITE_P(Songs, SongTest, ::testing::ValuesIn(Songs),

@@ -234,6 +234,9 @@ TEST(Sequencer, ZeroSweepAndDepthClearTheirOffsets) {
   }
 }
 
+// A start gives every field of the start part its reset value and leaves
+// every field of the kept part as it was: the voice's state and the loop
+// ends carry on, whatever a song left in them.
 TEST(Sequencer, ResetGivesEveryResetValueAndStepsOnce) {
   auto engine = std::make_unique<SoundEngine>();
   engine->playChannelText(4, "t60@9_3D20q3v4p2w10h5i6j7m8n9s10[[ r");
@@ -242,28 +245,51 @@ TEST(Sequencer, ResetGivesEveryResetValueAndStepsOnce) {
   c.phase = 123;
   engine->stopChannel(4);
   engine->clearProgram(4);
+  c.noteCount = 7, c.timeLeft = 5.5, c.tie = 1, c.gateLeft = 9, c.loopPass[1] = 3;
+  c.vibratoDelayLeft = 11, c.noiseLfsr = 1, c.noiseMode = 1, c.vibratoStep = 2;
+  c.vibratoOffset = 3, c.vibratoCountdown = 4, c.envelopeRestart = 0, c.envelopeLevel = 0.5;
+  c.envelopePhase = Sustain;
+  c.loopEnd[1] = 40, c.loopCount[1] = 3, c.textOwned = 1, c.baseFrequency = 440;
+  c.frequency = 441, c.sweepOffset = 2, c.noisePhase = 7, c.noiseLevel = -9, c.filterLeft = 0.25;
+  c.filterRight = -0.25, c.mixGain = 0.5;
+  const ChannelKept kept = c;
+
   engine->resetChannel(4);  // an empty program: resets, then stops at once
+  ChannelStart expected{};
+  expected.pc = 2;  // the first step read the EndChannel at byte 0
+  EXPECT_TRUE(static_cast<const ChannelStart&>(c) == expected);
   const Channel fresh{};
   EXPECT_EQ(c.tone, fresh.tone);
-  EXPECT_EQ(c.transpose, fresh.transpose);
   EXPECT_EQ(c.tempo, fresh.tempo);
-  EXPECT_EQ(c.detune, fresh.detune);
-  EXPECT_EQ(c.gate, fresh.gate);
   EXPECT_EQ(c.volume, fresh.volume);
   EXPECT_EQ(c.pan, fresh.pan);
   EXPECT_EQ(c.filterCoefficient, fresh.filterCoefficient);
   EXPECT_EQ(c.attackRate, fresh.attackRate);
-  EXPECT_EQ(c.decayRate, fresh.decayRate);
-  EXPECT_EQ(c.sustainLevel, fresh.sustainLevel);
-  EXPECT_EQ(c.vibratoDepth, fresh.vibratoDepth);
-  EXPECT_EQ(c.vibratoDelay, fresh.vibratoDelay);
-  EXPECT_EQ(c.sweepRate, fresh.sweepRate);
+  EXPECT_EQ(c.envelopeRestart, 1);
   EXPECT_EQ(c.loopDepth, 0);
-  EXPECT_EQ(c.timeLeft, 0);
   EXPECT_EQ(c.noteCount, 0);
-  EXPECT_EQ(c.phase, 123) << "the oscillator phase is the voice's";
   EXPECT_EQ(c.playing, 0) << "EndChannel at byte 0 stops on the first step";
-  EXPECT_EQ(c.keyOn, 0);
+
+  ChannelKept expectedKept = kept;
+  expectedKept.keyOn = 0;  // the stop
+  EXPECT_TRUE(static_cast<const ChannelKept&>(c) == expectedKept);
+  EXPECT_EQ(c.phase, 123) << "the oscillator phase is the voice's";
+  EXPECT_EQ(c.loopEnd[1], 40);
+  EXPECT_EQ(c.mixGain, 0.5);
+}
+
+TEST(Sequencer, EnvelopeResetTouchesTheEnvelopeAlone) {
+  auto engine = std::make_unique<SoundEngine>();
+  engine->playChannelText(2, "h5i6j7 c");
+  Channel& c = engine->channel(2);
+  c.envelopeLevel = 0.75, c.envelopePhase = Decay, c.envelopeRestart = 0;
+  const Channel before = c;
+  engine->resetEnvelope(2);
+  EXPECT_TRUE(static_cast<const ChannelEnvelope&>(c) == ChannelEnvelope{});
+  Channel expected = before;
+  static_cast<ChannelEnvelope&>(expected) = ChannelEnvelope{};
+  EXPECT_TRUE(static_cast<const ChannelStart&>(c) == static_cast<const ChannelStart&>(expected));
+  EXPECT_TRUE(static_cast<const ChannelKept&>(c) == static_cast<const ChannelKept&>(expected));
 }
 
 TEST(Sequencer, OutOfRangeChannelsDoNothing) {

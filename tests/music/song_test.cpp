@@ -5,6 +5,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "music/song_splitter.h"
 #include "music/sound_engine.h"
@@ -87,6 +88,56 @@ TEST(Songs, PlaySongStartsChannelsWithTheirLines) {
 
   engine->playSong(nullptr, 0);
   for (int i = 0; i < ChannelCount; ++i) EXPECT_FALSE(engine->isChannelPlaying(i));
+}
+
+// A song is compiled before the channels are touched (so that a render
+// thread need not wait for it) and then started: staging changes nothing
+// that plays, and the start gives exactly what playSong gives.
+TEST(Songs, StagedSongChangesNothingUntilItStarts) {
+  auto staged = std::make_unique<SoundEngine>();
+  auto direct = std::make_unique<SoundEngine>();
+  const std::string first = "0t120o4l8 cdefg\r\n3t90@33 [c e]4\r\n";
+  const std::string second = "0t150o5l16 gfedc\r\n1@2 c1\r\n5q4 v9 c d\r\n";
+  for (SoundEngine* e : {staged.get(), direct.get()}) {
+    e->playSong(reinterpret_cast<const uint8_t*>(first.data()), first.size());
+    e->playEffect(6);
+    for (int s = 0; s < 500; ++s) runSample(*e, 0);
+  }
+
+  std::vector<Channel> before;
+  std::vector<std::vector<uint8_t>> programsBefore;
+  for (int i = 0; i < ChannelCount; ++i) {
+    before.push_back(staged->channel(i));
+    programsBefore.emplace_back(staged->channel(i).program,
+                                staged->channel(i).program + ProgramSize);
+  }
+  staged->stageSong(reinterpret_cast<const uint8_t*>(second.data()), second.size());
+  for (int i = 0; i < ChannelCount; ++i) {
+    SCOPED_TRACE("channel " + std::to_string(i));
+    const Channel& c = staged->channel(i);
+    EXPECT_TRUE(static_cast<const ChannelStart&>(c) == static_cast<const ChannelStart&>(before[i]));
+    EXPECT_TRUE(static_cast<const ChannelKept&>(c) == static_cast<const ChannelKept&>(before[i]));
+    EXPECT_EQ(std::vector<uint8_t>(c.program, c.program + ProgramSize), programsBefore[i]);
+  }
+
+  staged->startStagedSong();
+  direct->playSong(reinterpret_cast<const uint8_t*>(second.data()), second.size());
+  for (int i = 0; i < ChannelCount; ++i) {
+    SCOPED_TRACE("channel " + std::to_string(i));
+    const Channel& a = staged->channel(i);
+    const Channel& b = direct->channel(i);
+    EXPECT_TRUE(static_cast<const ChannelStart&>(a) == static_cast<const ChannelStart&>(b));
+    EXPECT_EQ(std::vector<uint8_t>(a.program, a.program + ProgramSize),
+              std::vector<uint8_t>(b.program, b.program + ProgramSize));
+    EXPECT_EQ(a.textOwned, 0);
+  }
+  EXPECT_TRUE(staged->isChannelPlaying(5));
+  EXPECT_FALSE(staged->isChannelPlaying(6)) << "the effect stops with the old song";
+
+  staged->stageSong(nullptr, 0);  // a missing song: its start only stops
+  EXPECT_TRUE(staged->isChannelPlaying(0));
+  staged->startStagedSong();
+  for (int i = 0; i < ChannelCount; ++i) EXPECT_FALSE(staged->isChannelPlaying(i));
 }
 
 TEST(Songs, SongLineWithZeroByteSkipsIt) {

@@ -123,6 +123,18 @@ TEST_F(FilesTest, ReplaceWorksOnARelativeNameInTheWorkingDirectory) {
 
 // Makes one chosen step fail after doing part of its work, as a full disk
 // or a crashed rename would.
+TEST_F(FilesTest, CreateDirectoryMakesOneLevelOnly) {
+  writeText("file", "x");
+  FileWriter writer;
+  EXPECT_EQ(writer.createDirectory(path("new")), DirectoryMade::Created);
+  EXPECT_TRUE(fs::is_directory(path("new")));
+  EXPECT_EQ(writer.createDirectory(path("new")), DirectoryMade::AlreadyThere);
+  EXPECT_EQ(writer.createDirectory(path("file")), DirectoryMade::AlreadyThere);
+  EXPECT_TRUE(fs::is_regular_file(path("file"))) << "a file of that name stays a file";
+  EXPECT_EQ(writer.createDirectory(path("missing/child")), DirectoryMade::Failed);
+  EXPECT_FALSE(fs::exists(path("missing")));
+}
+
 class FailingWriter : public FileWriter {
  public:
   enum class Fail { Write, Rename };

@@ -211,5 +211,58 @@ TEST_F(RankingFile, DirectoryStepIsBoundedAndCreatesMissingParents) {
   EXPECT_EQ(messages_.shown.size(), 3u);
 }
 
+// The folder steps go through the file seam: a writer that answers each
+// directory request from a script shows the order of the requests and that a
+// refused one is never taken for a made one.
+class ScriptedFolders : public platform::FileWriter {
+ public:
+  explicit ScriptedFolders(std::vector<platform::DirectoryMade> answers)
+      : answers_(std::move(answers)) {}
+  bool replaceFile(const std::string&, const uint8_t*, size_t) override {
+    ++writes;
+    return false;
+  }
+  platform::DirectoryMade createDirectory(const std::string& path) override {
+    asked.push_back(path);
+    if (next_ < answers_.size()) return answers_[next_++];
+    return platform::DirectoryMade::Failed;
+  }
+  std::vector<std::string> asked;
+  int writes = 0;
+
+ private:
+  std::vector<platform::DirectoryMade> answers_;
+  size_t next_ = 0;
+};
+
+TEST(RankingFolders, EveryDirectoryStepGoesThroughTheSeam) {
+  using platform::DirectoryMade;
+  struct Case {
+    const char* name;
+    std::vector<DirectoryMade> answers;
+    std::vector<std::string> asked;
+    int writes;
+  };
+  const Case cases[] = {
+      {"AllRefused", {}, {"p/q/r", "p/q", "p"}, 1},
+      {"DeepestAlreadyThere", {DirectoryMade::AlreadyThere}, {"p/q/r"}, 1},
+      {"OneLevelMadeThenRefused",
+       {DirectoryMade::Failed, DirectoryMade::Created},
+       {"p/q/r", "p/q", "p/q/r", "p/q", "p"},
+       2},
+      {"EveryRoundMakesOne",
+       {DirectoryMade::Created, DirectoryMade::Created, DirectoryMade::Created},
+       {"p/q/r", "p/q/r", "p/q/r"},
+       4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedFolders writer(c.answers);
+    EXPECT_FALSE(writeRankingFile("p/q/r/ranking.dat", RankingFileBytes{}, writer));
+    EXPECT_EQ(writer.asked, c.asked);
+    EXPECT_EQ(writer.writes, c.writes);
+  }
+}
+
 }  // namespace
 }  // namespace pelundario::testing_ranking

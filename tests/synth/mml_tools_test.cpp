@@ -84,6 +84,13 @@ TEST_F(MmlTools, PlayThroughTheDiskDriverWritesWhatRenderWrites) {
   files_.push_back(wav);
 
   ASSERT_EQ(run("render '" + song + "' -o '" + wav + "' --seconds 2").status, 0);
+  if (!PELUNDARIO_HAS_SDL) {
+    // No sound device in a build without SDL: play says so instead.
+    const ToolRun refused = run("play '" + song + "'");
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("built without SDL"), std::string::npos) << refused.err;
+    return;
+  }
   const ToolRun played =
       run("play '" + song + "'", "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + raw + "'");
   ASSERT_EQ(played.status, 0) << played.err;

@@ -305,12 +305,12 @@ TEST_F(VoiceRender, BlockSizeDoesNotChangeTheSound) {
     EXPECT_EQ(a.keyOn, b.keyOn) << text;
     EXPECT_EQ(a.noiseLfsr, b.noiseLfsr) << text;
     EXPECT_EQ(a.vibratoCountdown, b.vibratoCountdown) << text;
-    for (double Channel::*field :
-         {&Channel::phase, &Channel::frequency, &Channel::filterLeft, &Channel::filterRight,
-          &Channel::envelopeLevel, &Channel::timeLeft, &Channel::gateLeft, &Channel::sweepOffset,
-          &Channel::vibratoOffset, &Channel::noisePhase}) {
-      EXPECT_EQ(a.*field, b.*field) << text;
-    }
+    // The fields live in the record's parts; the array makes them all Channel's.
+    double Channel::*const fields[] = {
+        &Channel::phase,         &Channel::frequency, &Channel::filterLeft, &Channel::filterRight,
+        &Channel::envelopeLevel, &Channel::timeLeft,  &Channel::gateLeft,   &Channel::sweepOffset,
+        &Channel::vibratoOffset, &Channel::noisePhase};
+    for (double Channel::*field : fields) EXPECT_EQ(a.*field, b.*field) << text;
   }
 }
 
@@ -451,6 +451,29 @@ TEST_F(VoiceRender, SteppedTriangleHoldsItsLevelThroughARest) {
   EXPECT_EQ(c.playing, 0);
   const std::vector<int16_t> after = render(0, 10);
   for (int16_t v : after) EXPECT_EQ(v, 0);
+}
+
+// A tied note keeps its gate 3 samples past its end. While the tie holds
+// the key that changes nothing; but when a rest follows, the gate is still
+// running into it, and a stepped triangle stays silent until the gate ends
+// before its held level returns: 3 samples instead of the rest's first one.
+TEST_F(VoiceRender, TiedNoteGateRunsThreeSamplesIntoAFollowingRest) {
+  struct Case {
+    const char* text;
+    int silentSamples;
+  };
+  const Case cases[] = {{"@56 w99 p1 o4 l4 c r c", 1}, {"@56 w99 p1 o4 l4 c&r c", 3}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.text);
+    start(0, k.text);
+    const std::vector<int16_t> s = render(0, 20000);
+    // The quarter's 16036.36 samples end with sample 16035; the rest starts.
+    ASSERT_NE(s[2 * 16035], 0);
+    for (int i = 16036; i < 16036 + k.silentSamples; ++i) EXPECT_EQ(s[2 * i], 0) << i;
+    const int16_t held = s[2 * (16036 + k.silentSamples)];
+    EXPECT_NE(held, 0) << "the held level is back";
+    for (int i = 16036 + k.silentSamples; i < 20000; ++i) ASSERT_EQ(s[2 * i], held) << i;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The game's own 5 x 7 letter forms: printable ASCII, drawn for this game,
-// plus four arrows (codes 1 to 4) that only the pictures use.
+// The game's own 5 x 7 letter forms (lower case with descenders below): printable ASCII, drawn for
+// this game, plus four arrows (codes 1 to 4) that only the pictures use.
 #pragma once
 
 #include <array>
@@ -7,7 +7,8 @@
 namespace pelundario::assets {
 
 constexpr int GlyphColumns = 5;
-constexpr int GlyphRows = 7;
+constexpr int GlyphRows = 8;     // the last one only for descenders
+constexpr int GlyphCapRows = 7;  // capitals and the baseline
 
 constexpr char ArrowUp = 1;
 constexpr char ArrowDown = 2;

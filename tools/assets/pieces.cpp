@@ -53,11 +53,12 @@ bool insideRoundedSquare(double dx, double dy, double half, double corner) {
   return ex * ex + ey * ey <= corner * corner;
 }
 
-// Light from the upper left, a darker rim, and a small gloss spot.
-uint32_t shadedColour(uint32_t base, double u, double v, int depth) {
-  const int light = static_cast<int>(256 + (-u - v) * 70);  // u, v in -1..1
+}  // namespace
+
+uint32_t shadedColour(uint32_t base, double u, double v, int depth, int rimDepth) {
+  const int light = static_cast<int>(256 + (-u - v) * 70);
   uint32_t c = shade(base, std::clamp(light, 170, 330));
-  if (depth == 1) c = shade(base, 170);
+  if (depth >= 1 && depth <= rimDepth) c = shade(base, 170);
   const double gu = u + 0.38, gv = v + 0.42;
   if (gu * gu + gv * gv < 0.05)
     c = mix(c, 0xFFFFFF, 200);
@@ -65,6 +66,12 @@ uint32_t shadedColour(uint32_t base, double u, double v, int depth) {
     c = mix(c, 0xFFFFFF, 90);
   return avoidKey(c);
 }
+
+uint32_t outlineColour(uint32_t base) {
+  return shade(base, 50);
+}
+
+namespace {
 
 Canvas renderShape(const Mask& shape, uint32_t base, uint32_t outline, double cx, double cy,
                    double r, int thickness = 1) {
@@ -173,7 +180,7 @@ Canvas renderPiece(int kind, int size, double radius) {
   const double c = size / 2.0;
   const Mask shape = shapeMask(
       size, size, [&](double x, double y) { return insidePiece(kind, x, y, c, c, radius); });
-  return renderShape(shape, pieceColour(kind), shade(pieceColour(kind), 50), c, c, radius);
+  return renderShape(shape, pieceColour(kind), outlineColour(pieceColour(kind)), c, c, radius);
 }
 
 Canvas buildPieceSheet() {

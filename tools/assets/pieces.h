@@ -20,6 +20,13 @@ void drawEmptyCell(Canvas& canvas, int x, int y);
 bool insidePiece(int kind, double x, double y, double cx, double cy, double r);
 uint32_t pieceColour(int kind);
 
+// The pieces' look, for anything drawn to sit among them: light from the
+// upper left at (u, v) in -1..1 across the shape, a darker rim where depth
+// (1 + erosions survived) is within rimDepth, a gloss spot; and the outline
+// colour that goes round a shape of that base colour.
+uint32_t shadedColour(uint32_t base, double u, double v, int depth, int rimDepth = 1);
+uint32_t outlineColour(uint32_t base);
+
 // One shaded piece with a dark outline into a key-green tile of its own size.
 Canvas renderPiece(int kind, int size, double radius);
 

@@ -17,6 +17,8 @@ constexpr int GaugeX = 576, GaugeY = 264;
 constexpr int BarLeft = 611, BarRight = 629, BarBottom = 322, BarMax = 53;
 constexpr int StomachX = 0, StomachY = 294;
 constexpr int StripX = 80, StripY = 338, StripHeight = 16;
+// "* GAME  OVER *" and "* FINISH! *" at (192, 128); BannerEnd is where the longer one ends.
+constexpr int BannerTop = 128, BannerHeight = 16, BannerEnd = 192 + 14 * 16;
 
 constexpr uint32_t PanelFill = 0x251D4C;
 constexpr uint32_t PanelLight = 0x6C5FC0;
@@ -93,11 +95,10 @@ void drawStomachPanel(Canvas& bg) {
 }
 
 void drawScoreStrip(Canvas& bg) {
-  // The same two colours as the font cells, so drawn text and the bare strip meet cleanly.
+  // The colour of the font cells, so drawn text and the bare strip meet cleanly.
   bg.fillRect(StripX - 8, StripY - 1, ScreenWidth - StripX + 8, StripHeight + 2, PanelDark);
   bg.fillRect(StripX - 7, StripY, 7, StripHeight, PanelLight);
   bg.fillRect(StripX, StripY, ScreenWidth - StripX, StripHeight, FontPanel);
-  bg.fillRect(StripX, StripY, ScreenWidth - StripX, 1, FontTrim);
 }
 
 void drawLogo(Canvas& bg) {
@@ -114,12 +115,21 @@ void drawLogo(Canvas& bg) {
 
 void drawHelpPanel(Canvas& bg) {
   constexpr int X = 340, Y = 66, W = 230, H = 150;
-  // The end-of-game banners are drawn across y 128..143: that band holds only a divider.
   constexpr int RowY[] = {91, 108, 147, 164};
-  constexpr int BannerTop = 128, BannerHeight = 16;
   bg.bevelPanel(X, Y, W, H, PanelFill, PanelLight, PanelDark);
   drawTextCentred(bg, X + W / 2, Y + 5, "HOW TO PLAY", labelStyle(2));
-  for (int x = X + 8; x < X + W - 8; x += 4)
+  // The end-of-game banners run from the well into this panel across y 128..143:
+  // a tab in the colour of the font cells takes the part beyond the well's wall,
+  // with a slanted end just past the longer banner, and a divider goes on from it.
+  const int slotLeft = WellLeft + WellColumns * TileSize + 6, slotRight = BannerEnd + 4;
+  for (int y = 0; y < BannerHeight; ++y) {
+    const int right = slotRight + (BannerHeight - 1 - y) / 2;  // the end leans right
+    bg.fillRect(slotLeft, BannerTop + y, right - slotLeft, 1, FontPanel);
+    bg.set(right, BannerTop + y, PanelLight);
+  }
+  bg.fillRect(slotLeft, BannerTop - 1, slotRight + BannerHeight / 2 - slotLeft, 1, PanelLight);
+  bg.fillRect(slotLeft, BannerTop + BannerHeight, slotRight - slotLeft + 1, 1, PanelLight);
+  for (int x = slotRight + BannerHeight / 2 + 6; x < X + W - 8; x += 4)
     bg.fillRect(x, BannerTop + BannerHeight / 2 - 1, 2, 2, PanelLight);
   const std::string rows[][2] = {
       {std::string{ArrowLeft, ' ', ArrowRight}, "MOVE"},

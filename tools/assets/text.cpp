@@ -1,5 +1,7 @@
 #include "text.h"
 
+#include <algorithm>
+
 #include "glyphs.h"
 
 namespace pelundario::assets {
@@ -64,9 +66,11 @@ void drawText(Canvas& canvas, int x, int y, const std::string& text, const TextS
     canvas.paint(shadow, x - pad, y - pad, style.shadowColour);
   }
   if (style.outline > 0) canvas.paint(outer, x - pad, y - pad, style.outlineColour);
-  const int span = letters.height > 1 ? letters.height - 1 : 1;
-  canvas.paint(body, x - pad, y - pad,
-               [&](int, int my) { return mix(style.top, style.bottom, (my - pad) * 256 / span); });
+  // The fill runs from the cap line to the baseline; descenders keep the bottom colour.
+  const int span = std::max(1, GlyphCapRows * style.scale - 1);
+  canvas.paint(body, x - pad, y - pad, [&](int, int my) {
+    return mix(style.top, style.bottom, std::min(256, (my - pad) * 256 / span));
+  });
 }
 
 void drawTextCentred(Canvas& canvas, int centreX, int y, const std::string& text,
@@ -76,7 +80,9 @@ void drawTextCentred(Canvas& canvas, int centreX, int y, const std::string& text
 
 Canvas buildFontSheet() {
   constexpr int Cell = 16;
-  constexpr int GlyphX = 3, GlyphY = 1;  // 10 x 14 letters, shadow to 13, 15
+  // 10 x 14 letters from the top of the cell, descenders to its last row;
+  // each glyph is drawn in a cell of its own, so no shadow spills over.
+  constexpr int GlyphX = 3, GlyphY = 0;
   TextStyle style;
   style.scale = 2;
   style.top = 0xFFF8E2;
@@ -86,9 +92,9 @@ Canvas buildFontSheet() {
   Canvas sheet(256, 256, 0);
   for (int code = 32; code <= 126; ++code) {
     const int cx = (code % 16) * Cell, cy = (code / 16) * Cell;
-    sheet.fillRect(cx, cy, Cell, Cell, FontPanel);
-    sheet.fillRect(cx, cy, Cell, 1, FontTrim);
-    drawText(sheet, cx + GlyphX, cy + GlyphY, std::string(1, static_cast<char>(code)), style);
+    Canvas cell(Cell, Cell, FontPanel);
+    drawText(cell, GlyphX, GlyphY, std::string(1, static_cast<char>(code)), style);
+    sheet.blit(cell, cx, cy);
   }
   return sheet;
 }

@@ -33,9 +33,9 @@ void drawTextCentred(Canvas& canvas, int centreX, int y, const std::string& text
 // printable ASCII codes; every other cell is black.
 Canvas buildFontSheet();
 
-// Colours of the opaque font cells; the play background's score strip uses
-// them so that text sits on it seamlessly.
-constexpr uint32_t FontPanel = 0x1F1845;
-constexpr uint32_t FontTrim = 0x4B3F96;
+// The colour of the opaque font cells: black, as the ranking screen is
+// cleared, so no strip shows behind its lines; the play background's score
+// strip and its banner slot use it too, so text sits in them seamlessly.
+constexpr uint32_t FontPanel = 0x000000;
 
 }  // namespace pelundario::assets

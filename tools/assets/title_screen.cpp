@@ -88,53 +88,69 @@ void drawHint(Canvas& c) {
   drawTextCentred(c, ScreenWidth / 2, 328, text, hint);
 }
 
-// A round purple eater, mouth open towards the pieces flying in.
+// A round purple eater, mouth open towards the pieces flying in, shaded and
+// outlined as the pieces are: it is kind 6's colour, lit from the upper left.
 void drawCreature(Canvas& c) {
   constexpr double Cx = 512, Cy = 236, R = 66;
+  constexpr double Squash = 1.08;      // a little wider than tall
+  constexpr int Outline = 2, Rim = 2;  // pixels: the pieces' 1 at their size, scaled
+  const uint32_t base = pieceColour(6), line = outlineColour(base);
   const Mask body = shapeMask(ScreenWidth, ScreenHeight, [](double x, double y) {
     const double dx = x - Cx, dy = y - Cy;
-    return dx * dx + dy * dy * 1.08 <= R * R;
+    return dx * dx + dy * dy * Squash <= R * R;
   });
   const Mask mouth = shapeMask(ScreenWidth, ScreenHeight, [](double x, double y) {
     const double dx = (x - (Cx - 30)) / 30.0, dy = (y - (Cy + 6)) / 22.0;
     return dx * dx + dy * dy <= 1.0;
   });
-  Mask shell = body;
-  shell.subtract(mouth);
-  Mask edge = body;
-  edge.unite(body.dilated());
-  c.paint(edge.dilated(), 0, 0, 0x12081E);
-  c.paint(body, 0, 0, [](int x, int y) {
-    const double dx = x - (Cx - 22), dy = y - (Cy - 30);
-    const int t = static_cast<int>(std::sqrt(dx * dx + dy * dy) * 256 / 110);
-    return mix(0xD88AF8, 0x6A2A9E, t);
+  // The light across the body, -1..1 each way, as a piece's is across its tile.
+  auto u = [](int x) { return (x + 0.5 - Cx) / R; };
+  auto v = [](int y) { return (y + 0.5 - Cy) * std::sqrt(Squash) / R; };
+  Mask ring = body;
+  for (int i = 0; i < Outline; ++i) ring = ring.dilated();
+  c.paint(ring, 0, 0, line);
+  const std::vector<int> depth = body.depth(Rim + 1);
+  c.paint(body, 0, 0, [&](int x, int y) {
+    return shadedColour(base, u(x), v(y), depth[static_cast<size_t>(y) * ScreenWidth + x], Rim);
   });
-  c.paint(mouth, 0, 0, [](int, int y) { return mix(0x3A0A24, 0x6A1238, (y - 220) * 6); });
-  const Mask tongue = shapeMask(ScreenWidth, ScreenHeight, [](double x, double y) {
-    const double dx = (x - (Cx - 26)) / 18.0, dy = (y - (Cy + 22)) / 8.0;
-    return dx * dx + dy * dy <= 1.0;
-  });
-  Mask tongueInMouth = tongue;
-  tongueInMouth.subtract(shell);
-  c.paint(tongueInMouth, 0, 0, 0xF0607A);
-  // Belly patch and feet.
+  // Belly patch, in the same light.
   const Mask belly = shapeMask(ScreenWidth, ScreenHeight, [](double x, double y) {
     const double dx = (x - (Cx + 18)) / 30.0, dy = (y - (Cy + 34)) / 22.0;
     return dx * dx + dy * dy <= 1.0;
   });
   Mask bellyOnly = belly;
-  bellyOnly.subtract(mouth);
-  c.paint(bellyOnly, 0, 0, 0xE8B4FA);
-  // Eyes.
+  bellyOnly.subtract(mouth.dilated());
+  c.paint(bellyOnly, 0, 0, [&](int x, int y) { return shadedColour(0xE8B4FA, u(x), v(y), 0, 0); });
+  // The mouth: a dark hole with the outline round its lip, and the tongue in it.
+  Mask lip = mouth;
+  for (int i = 0; i < Outline; ++i) lip = lip.dilated();
+  c.paint(lip, 0, 0, line);
+  c.paint(mouth, 0, 0, [](int, int y) { return mix(0x2A0818, 0x6A1238, (y - 216) * 6); });
+  const Mask tongue = shapeMask(ScreenWidth, ScreenHeight, [](double x, double y) {
+    const double dx = (x - (Cx - 26)) / 18.0, dy = (y - (Cy + 22)) / 8.0;
+    return dx * dx + dy * dy <= 1.0;
+  });
+  Mask outsideMouth = tongue;
+  outsideMouth.subtract(mouth);
+  Mask tongueInMouth = tongue;
+  tongueInMouth.subtract(outsideMouth);
+  const std::vector<int> tongueDepth = tongueInMouth.depth(2);
+  c.paint(tongueInMouth, 0, 0, [&](int x, int y) {
+    return shadedColour(0xF0607A, (x + 0.5 - (Cx - 26)) / 18.0, (y + 0.5 - (Cy + 22)) / 8.0,
+                        tongueDepth[static_cast<size_t>(y) * ScreenWidth + x]);
+  });
+  // Eyes, outlined like everything else.
   for (int e = 0; e < 2; ++e) {
     const double ex = Cx - 8 + e * 30, ey = Cy - 34;
     const Mask eye = shapeMask(ScreenWidth, ScreenHeight, [&](double x, double y) {
       const double dx = (x - ex) / 11.0, dy = (y - ey) / 13.0;
       return dx * dx + dy * dy <= 1.0;
     });
-    c.paint(eye.dilated(), 0, 0, 0x12081E);
-    c.paint(eye, 0, 0, 0xFFFFFF);
-    c.fillRect(static_cast<int>(ex) - 7, static_cast<int>(ey) - 2, 6, 8, 0x12081E);
+    c.paint(eye.dilated(), 0, 0, line);
+    c.paint(eye, 0, 0, [&](int x, int y) {
+      return shadedColour(0xF4F0FF, (x + 0.5 - ex) / 11.0, (y + 0.5 - ey) / 13.0, 0, 0);
+    });
+    c.fillRect(static_cast<int>(ex) - 7, static_cast<int>(ey) - 2, 6, 8, line);
     c.fillRect(static_cast<int>(ex) - 6, static_cast<int>(ey) - 1, 2, 2, 0xFFFFFF);
   }
 }
