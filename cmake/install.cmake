@@ -24,7 +24,7 @@ endif()
 # DESTINATION is relative, so a staged or packaged tree matches the
 # compiled-in folder only when it is PELUNDARIO_DATA_DIR's prefix; the game
 # finds ../share/pelundario beside itself either way.
-install(DIRECTORY data/img data/bgm DESTINATION ${CMAKE_INSTALL_DATADIR}/pelundario)
+install(DIRECTORY data/img data/bgm data/demo DESTINATION ${CMAKE_INSTALL_DATADIR}/pelundario)
 
 set(pelundario_app_id org.pelundario.Pelundario)
 install(FILES dist/${pelundario_app_id}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

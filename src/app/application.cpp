@@ -24,6 +24,10 @@ int Application::run() {
   Game game(PlatformServices{sdl, sdl, sdl, sdl, fileWriter, &soundDevice}, files_.game);
   // A replay plays its frames; then the keyboard and joystick take over.
   if (!options_.replay.empty()) game.feedReplay(&replay_);
+  // A demo would put frames into a replay or a recording that its playback
+  // does not have; only a run at the keyboard shows them.
+  if (options_.replay.empty() && options_.record.empty()) game.attract().enable();
+  if (options_.demo) game.attract().startAtOnce();
   if (!sdl.createWindow(dataFile(files_.game.dataFolder, "img\\icon.bmp"), settings_.windowScale,
                         settings_.fullscreen)) {
     return 0;

@@ -15,6 +15,11 @@ EventLoop::Handled EventLoop::handle(platform::Event event) {
     case platform::Event::Left:
       game_.windowLeft();
       return Handled::Busy;
+    case platform::Event::Press:
+      // Keys are read as held state each frame; this only tells the attract
+      // mode that someone is there, even on a key the game does not use.
+      game_.attract().notePress();
+      return Handled::Busy;
     case platform::Event::Other:
       return Handled::Busy;
   }

@@ -13,7 +13,8 @@ Game::Game(const PlatformServices& services, const GameFiles& files)
       frameClock_(services.clock),
       puzzle_(flow_, screen_, effects_),
       ranking_(screen_, services.fileWriter, services.messageBox, files.rankingFile),
-      screens_(flow_, screen_, effects_, audio_, puzzle_, ranking_, songs_, files.dataFolder) {
+      screens_(flow_, screen_, effects_, audio_, puzzle_, ranking_, songs_, files.dataFolder),
+      attract_(flow_, screen_, audio_, songs_, files.dataFolder) {
   // Without a device the game runs silent; nothing more to do about it here.
   audio_.startAudio();
 }
@@ -49,13 +50,25 @@ bool Game::frameTick(const RawInput& sample) {
 bool Game::runFrame(const RawInput* sample) {
   if (!frameClock_.advance()) return false;
   ++framesRun_;
+  if (attract_.playing()) {
+    // The player's own input goes on being sampled, so that the key that
+    // ends the demo is no new press on the title that follows.
+    const RawInput raw = sample != nullptr ? *sample : sampleNow();
+    attract_.demoFrame(input_.sampleInput(DirectionMode::FourWay, raw));
+    presentStep();
+    return true;
+  }
   FrameInput input = input_.frame();
   if (screens_.samplesInput()) {
     const RawInput raw = withPendingPause(sample != nullptr ? *sample : sampleNow());
     input = input_.sampleInput(DirectionMode::FourWay, raw);
   }
+  const GameState stateRun = flow_.gameState;
   screens_.stateStep(input);
   presentStep();
+  // After the present: a demo's silent lead-in draws its own title into the
+  // back buffer, which its first play picture covers before it is shown.
+  attract_.afterFrame(stateRun, input);
   return true;
 }
 

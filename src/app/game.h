@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/attract_mode.h"
 #include "app/effect_log.h"
 #include "app/frame_clock.h"
 #include "app/game_screens.h"
@@ -84,6 +85,9 @@ class Game {
   Puzzle& puzzle() { return puzzle_; }
   RankingTable& ranking() { return ranking_; }
   SongTexts& songs() { return songs_; }
+  // Off unless the shell turns it on: only a windowed run at the keyboard.
+  AttractMode& attract() { return attract_; }
+  const AttractMode& attract() const { return attract_; }
   const GameFlow& flow() const { return flow_; }
   const InputState& input() const { return input_; }
   const Screen& screen() const { return screen_; }
@@ -109,6 +113,7 @@ class Game {
   RankingTable ranking_;
   SongTexts songs_;
   GameScreens screens_;
+  AttractMode attract_;
   uint64_t framesRun_ = 0;
   bool windowOpen_ = false;
   bool pausePending_ = false;  // set by windowLeft until its Escape is sampled

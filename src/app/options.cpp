@@ -36,6 +36,8 @@ std::string usageText() {
          "  --replay FILE      play the replay FILE back: in the window in real time\n"
          "                     (the keyboard takes over when it ends), or with\n"
          "                     --headless as fast as possible\n"
+         "  --demo             start the attract mode at once: the recorded demo\n"
+         "                     games play in turn until a key or button is pressed\n"
          "  --headless         no window and no sound device; needs --replay\n"
          "  --frames N         with --headless: run N frames (default: the replay's length)\n"
          "  --trace FILE       with --headless: write one JSON line per frame to FILE\n"
@@ -60,7 +62,11 @@ std::string usageText() {
          "the folder it was installed to. A game folder (one of the first two) keeps\n"
          "ranking.dat beside the data; an installed game keeps it in\n"
          "$XDG_DATA_HOME/pelundario (~/.local/share/pelundario). Settings are in\n"
-         "$XDG_CONFIG_HOME/pelundario/settings.ini (~/.config/pelundario).\n";
+         "$XDG_CONFIG_HOME/pelundario/settings.ini (~/.config/pelundario).\n"
+         "After 30 seconds on the title screen with nothing pressed, a windowed game\n"
+         "plays its recorded demo games (in demo/ beside img/) until a key or button is\n"
+         "pressed; runs with --headless, --replay or --record never do, so that\n"
+         "replays and recordings play as they were made.\n";
 }
 
 bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
@@ -86,6 +92,10 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
     }
     if (arg == "--headless") {
       options.headless = true;
+      continue;
+    }
+    if (arg == "--demo") {
+      options.demo = true;
       continue;
     }
     if (arg == "--fullscreen" || arg == "--window") {
@@ -132,6 +142,10 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
   }
   if (options.headless && options.replay.empty()) {
     error = "--headless needs --replay FILE";
+    return false;
+  }
+  if (options.demo && (options.headless || !options.replay.empty() || !options.record.empty())) {
+    error = "--demo cannot be used with --headless, --replay or --record";
     return false;
   }
   if (!options.headless && (options.frames || !options.trace.empty() ||

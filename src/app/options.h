@@ -13,6 +13,7 @@ struct Options {
   bool help = false;
   bool version = false;
   bool headless = false;
+  bool demo = false;               // start the attract mode at once
   std::string replay;              // empty: play from the keyboard and joystick
   std::string record;              // empty: no recording
   std::string trace;               // headless only

@@ -47,6 +47,8 @@ struct FrameInput {
   bool pressed(ButtonValue button) const { return buttonsChanged() && buttons == button; }
   bool decidePressed() const { return pressed(ButtonDecide); }
   bool pausePressed() const { return pressed(ButtonPause); }
+  // Any direction or button held in this sample, whatever it maps to.
+  bool holdsAnything() const { return directionMask != 0 || buttons != 0; }
 
   bool operator==(const FrameInput&) const = default;
 };

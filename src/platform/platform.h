@@ -123,6 +123,7 @@ enum class Event : uint8_t {
   Quit,     // the window was closed, Ctrl+Q, or SIGINT / SIGTERM
   Repaint,  // the system lost the window's picture; present it again
   Left,     // the window lost the keyboard focus or was minimised
+  Press,    // a key or a joystick button went down, whatever it is bound to
   Other     // handled inside the platform layer
 };
 

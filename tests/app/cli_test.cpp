@@ -106,7 +106,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"ScaleNotANumber", nullptr, "--scale big"},
         BadCase{"ScaleHeadless", "5 0 0\n", "--headless --replay in.replay --scale 2"},
         BadCase{"FullscreenHeadless", "5 0 0\n", "--headless --replay in.replay --fullscreen"},
-        BadCase{"SettingsWithoutValue", "5 0 0\n", "--headless --replay in.replay --settings"}),
+        BadCase{"SettingsWithoutValue", "5 0 0\n", "--headless --replay in.replay --settings"},
+        BadCase{"DemoHeadless", "5 0 0\n", "--headless --replay in.replay --demo"},
+        BadCase{"DemoWithAReplay", "5 0 0\n", "--demo --replay in.replay"},
+        BadCase{"DemoWhileRecording", nullptr, "--demo --record out.replay"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Command, HelpListsEveryOptionAndVersionPrintsIt) {
@@ -114,7 +117,7 @@ TEST(Command, HelpListsEveryOptionAndVersionPrintsIt) {
   EXPECT_EQ(help.exitCode, 0);
   for (const char* option :
        {"--headless", "--replay", "--frames", "--trace", "--screenshot", "--wav", "--record",
-        "--settings", "--scale", "--fullscreen", "--window", "--help", "--version",
+        "--demo", "--settings", "--scale", "--fullscreen", "--window", "--help", "--version",
         // The files in use: the build's game folder holds the data.
         "\n  data      ", "/game\n", "\n  ranking   ", "/game/ranking.dat\n", "\n  settings  "}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;

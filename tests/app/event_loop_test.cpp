@@ -116,5 +116,23 @@ TEST_F(EventLoopTest, LeavingTheWindowPausesOnlyAGameInPlay) {
   EXPECT_EQ(afterLeaving, GameState::Paused);
 }
 
+TEST_F(EventLoopTest, APressOfAKeyTheGameDoesNotReadEndsADemo) {
+  game_.attract().enable();
+  game_.attract().startAtOnce();
+  bool playedBeforePress = false, playedAfterPress = true;
+  loop_.setAfterFrame([&](uint64_t frame) {
+    if (frame == 60) {
+      playedBeforePress = game_.attract().playing();
+      events_.queued = platform::Event::Press;
+    }
+    if (frame == 61) playedAfterPress = game_.attract().playing();
+    if (frame == 62) events_.queued = platform::Event::Quit;
+  });
+  loop_.run();
+  EXPECT_TRUE(playedBeforePress);
+  EXPECT_FALSE(playedAfterPress);
+  EXPECT_EQ(game_.flow().gameState, GameState::Title);
+}
+
 }  // namespace
 }  // namespace pelundario::testing

@@ -22,7 +22,10 @@ GameDir::GameDir(GameData data) {
   path_ = made != nullptr ? made : "/tmp";
   previous_ = fs::current_path().string();
   if (data != GameData::None) fs::create_directory_symlink(dataDir() + "/img", path_ + "/img");
-  if (data == GameData::Real) fs::create_directory_symlink(dataDir() + "/bgm", path_ + "/bgm");
+  if (data == GameData::Real) {
+    fs::create_directory_symlink(dataDir() + "/bgm", path_ + "/bgm");
+    fs::create_directory_symlink(dataDir() + "/demo", path_ + "/demo");
+  }
   if (data == GameData::EmptySongs) {
     fs::create_directory(path_ + "/bgm");
     for (const char* name : {"main.mml", "twomin.mml", "scoreatk.mml", "title.mml"}) {

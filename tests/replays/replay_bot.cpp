@@ -2,7 +2,11 @@
 // regression replays: NAME.replay (the input) and NAME.expected (the trace
 // line of the last frame). Run it again only when a change of the game is
 // meant to change these games; the replay test then checks the new files.
-// Usage: pelundario_replay_bot OUTPUT-DIR   (working directory: the game's)
+// With --demos it writes the attract mode's demo games instead: one per mode,
+// all with the soft drop, each cut off after a stretch of play that suits a
+// shop window (a timed game plays to its end), as NAME.replay only.
+// Usage: pelundario_replay_bot [--demos] OUTPUT-DIR   (working directory: the game's)
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -22,7 +26,11 @@ struct Placement {
 
 class Bot {
  public:
-  Bot(HeadlessRun& run, bool softDrop) : run_(run), softDrop_(softDrop) {}
+  // centre: the column preferred among equal placements. lookAhead: plan
+  // with the real playfield rules over this pair and the preview, which
+  // finds chains; the regression games keep the plain greedy player.
+  Bot(HeadlessRun& run, bool softDrop, int centre = 3, bool lookAhead = false)
+      : run_(run), softDrop_(softDrop), centre_(centre), lookAhead_(lookAhead) {}
 
   // One frame of play input; every press is followed by a frame of release.
   ReplayFrame nextInput() {
@@ -32,7 +40,7 @@ class Bot {
       return {};
     }
     if (!planned_) {
-      target_ = choose();
+      target_ = lookAhead_ ? chooseAhead() : choose();
       planned_ = true;
       steps_ = 0;
     }
@@ -106,7 +114,96 @@ class Bot {
         if (placed[0][1] < 2 || placed[1][1] < 2) continue;  // would reach the spawn rows
         const int lines = linesThrough(placed[0][0], placed[0][1], pair.pivotKind, placed) +
                           linesThrough(placed[1][0], placed[1][1], pair.satelliteKind, placed);
-        const int value = lines * 100 - top * 10 - std::abs(column - 3);
+        const int value = lines * 100 - top * 10 - std::abs(column - centre_);
+        if (value > bestValue) {
+          bestValue = value;
+          best = {column, rotation};
+        }
+      }
+    }
+    return best;
+  }
+
+  // Where a pair can go: every rotation and every column that keeps both
+  // cells on the board.
+  static bool fits(int column, int rotation) {
+    const int satellite = column + SatelliteTable[rotation].column;
+    return column >= 0 && column < PlayfieldColumns && satellite >= 0 &&
+           satellite < PlayfieldColumns;
+  }
+
+  static int landingRow(const Playfield& field, int column) {
+    int row = 0;
+    while (row + 1 < PlayfieldRows && field.cellAt(column, row + 1) == Empty) ++row;
+    return row;
+  }
+
+  // Drops the pair into field and lets it settle and chain as the game
+  // does; the points of the chain (pieces times step squared), or -1 when a
+  // cell would stand in the spawn rows.
+  static int drop(Playfield& field, int column, int rotation, CellCode pivot, CellCode satellite) {
+    const SatelliteOffset offset = SatelliteTable[rotation];
+    const int satelliteColumn = column + offset.column;
+    if (offset.column == 0) {
+      // Upright: the lower cell lands, the upper one stands on it.
+      const int row = landingRow(field, column);
+      const bool satelliteBelow = offset.row > 0;
+      field.setCell(column, row, satelliteBelow ? satellite : pivot);
+      field.setCell(column, row - 1, satelliteBelow ? pivot : satellite);
+      if (row - 1 < 2) return -1;
+    } else {
+      const int pivotRow = landingRow(field, column);
+      const int satelliteRow = landingRow(field, satelliteColumn);
+      if (std::min(pivotRow, satelliteRow) < 2) return -1;
+      field.setCell(column, pivotRow, pivot);
+      field.setCell(satelliteColumn, satelliteRow, satellite);
+    }
+    int points = 0;
+    for (int step = 1;; ++step) {
+      while (field.applyGravityStep()) {
+      }
+      const int eaten = field.findMatches();
+      if (eaten == 0) break;
+      points += eaten * step * step;
+      field.clearMarkedCells();
+    }
+    for (int c = 0; c < PlayfieldColumns; ++c) {
+      if (field.cellAt(c, 1) != Empty) return -1;
+    }
+    return points;
+  }
+
+  static int stackHeight(const Playfield& field) {
+    int highest = 0;
+    for (int c = 0; c < PlayfieldColumns; ++c) {
+      highest = std::max(highest, PlayfieldRows - 1 - landingRow(field, c));
+    }
+    return highest;
+  }
+
+  // The best placement of this pair over every placement of the preview's.
+  Placement chooseAhead() const {
+    const MatchVariables& v = run_.game().puzzle().match().vars();
+    const Playfield& field = run_.game().puzzle().playfield();
+    Placement best;
+    int bestValue = -1000000;
+    for (int rotation = 0; rotation < 4; ++rotation) {
+      for (int column = 0; column < PlayfieldColumns; ++column) {
+        if (!fits(column, rotation)) continue;
+        Playfield first = field;
+        const int now = drop(first, column, rotation, v.pivotKind, v.satelliteKind);
+        if (now < 0) continue;
+        int later = 0;
+        for (int r2 = 0; r2 < 4; ++r2) {
+          for (int c2 = 0; c2 < PlayfieldColumns; ++c2) {
+            if (!fits(c2, r2)) continue;
+            Playfield second = first;
+            const int points = drop(second, c2, r2, v.nextPivotKind, v.nextSatelliteKind);
+            // A chain the next pair can finish counts as much as one now.
+            if (points >= 0) later = std::max(later, points - stackHeight(second));
+          }
+        }
+        const int value = (now + later) * 10 - stackHeight(first) * 6 - std::abs(column - centre_);
         if (value > bestValue) {
           bestValue = value;
           best = {column, rotation};
@@ -118,6 +215,8 @@ class Bot {
 
   HeadlessRun& run_;
   bool softDrop_;
+  int centre_;
+  bool lookAhead_;
   bool planned_ = false;
   bool released_ = true;
   int steps_ = 0;
@@ -128,15 +227,66 @@ struct GamePlan {
   const char* name;
   int row;  // title menu row
   bool softDrop;
-};
-
-constexpr GamePlan Plans[] = {
-    {"endless", 0, true},
-    {"two_minutes", 1, false},
-    {"score_attack", 2, true},
+  int frameLimit;  // frames in all; a demo ends there, a regression game never does
+  int centre = 3;  // the bot's favourite column
+  bool lookAhead = false;
 };
 
 constexpr int FrameLimit = 60 * 60 * 30;  // frames
+
+constexpr GamePlan Plans[] = {
+    {"endless", 0, true, FrameLimit},
+    {"two_minutes", 1, false, FrameLimit},
+    {"score_attack", 2, true, FrameLimit},
+};
+
+constexpr int DemoFrames = 100 * 60;  // frames: long enough for a few chains
+constexpr GamePlan DemoPlans[] = {
+    {"endless", 0, true, DemoFrames, 3, true},
+    {"two_minutes", 1, true, FrameLimit, 3, true},
+    // The same deal as the endless demo (both are a first game), played
+    // towards the other side so that the two do not look alike.
+    {"score_attack", 2, true, DemoFrames, 5, true},
+};
+
+// A demo: the title, the choice and the game up to its limit, or its end
+// screen for a few seconds; the attract mode leaves it there.
+bool playDemo(const GamePlan& plan, const std::string& outDir) {
+  std::remove("ranking.dat");
+  HeadlessRun run{Replay{}};
+  Replay recorded;
+  Bot bot(run, plan.softDrop, plan.centre, plan.lookAhead);
+  auto step = [&](ReplayFrame f) {
+    recorded.append(f);
+    run.runFrame(f);
+  };
+  auto state = [&] { return run.game().flow().gameState; };
+  for (int i = 0; i < 10; ++i) step({});
+  for (int i = 0; i < plan.row; ++i) {
+    step({MaskDown, 0});
+    step({});
+  }
+  step({0, ButtonDecide});
+  while (state() != GameState::GameOver && state() != GameState::Finish &&
+         run.framesRun() < static_cast<uint64_t>(plan.frameLimit)) {
+    step(state() == GameState::Playing ? bot.nextInput() : ReplayFrame{});
+  }
+  const bool ended = state() == GameState::GameOver || state() == GameState::Finish;
+  if (ended) {
+    for (int i = 0; i < 4 * 60; ++i) step({});
+  }
+  const MatchVariables& v = run.game().puzzle().match().vars();
+  std::ofstream(outDir + "/" + plan.name + ".replay")
+      << "# " << plan.name << " demo: played by the replay bot, " << v.score << " points in "
+      << run.framesRun() << " frames" << (ended ? ", to the end of the game" : "") << "\n"
+      << recorded.serialize();
+  std::printf("%s demo: %llu frames, score %d%s\n", plan.name,
+              static_cast<unsigned long long>(run.framesRun()), v.score, ended ? ", ended" : "");
+  std::string ignored;
+  run.close(ignored);
+  std::remove("ranking.dat");
+  return true;
+}
 
 bool play(const GamePlan& plan, const std::string& outDir) {
   // Every game starts from the default ranking, as the replay test does.
@@ -188,9 +338,16 @@ bool play(const GamePlan& plan, const std::string& outDir) {
 }  // namespace pelundario
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s OUTPUT-DIR\n", argv[0]);
+  const bool demos = argc == 3 && std::string(argv[1]) == "--demos";
+  if (argc != 2 && !demos) {
+    std::fprintf(stderr, "usage: %s [--demos] OUTPUT-DIR\n", argv[0]);
     return 2;
+  }
+  if (demos) {
+    for (const pelundario::GamePlan& plan : pelundario::DemoPlans) {
+      pelundario::playDemo(plan, argv[2]);
+    }
+    return 0;
   }
   for (const pelundario::GamePlan& plan : pelundario::Plans) pelundario::play(plan, argv[1]);
   return 0;

@@ -262,6 +262,9 @@ Event SdlPlatform::translate(const SDL_Event& event) {
     case SDL_RENDER_DEVICE_RESET:
       presenter_.invalidate();
       return Event::Repaint;
+    case SDL_JOYBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONDOWN:
+      return Event::Press;
     case SDL_JOYDEVICEADDED:
       if (joystickReady_) openFirstJoystick();
       return Event::Other;
@@ -286,7 +289,7 @@ Event SdlPlatform::translateKey(const SDL_Event& event) {
     setFullscreen(!fullscreen());
     return Event::Repaint;
   }
-  return Event::Other;
+  return event.key.repeat == 0 ? Event::Press : Event::Other;
 }
 
 Event SdlPlatform::pollEvent() {

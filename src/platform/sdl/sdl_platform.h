@@ -63,7 +63,7 @@ class SdlPlatform final : public Clock,
   // The usable desktop of the display the window is on (before it exists:
   // the first display).
   Size usableDesktop() const;
-  // F11, Alt+Enter and Ctrl+Q; Event::Other for every other key.
+  // F11, Alt+Enter and Ctrl+Q; Press for any other key going down.
   Event translateKey(const SDL_Event& event);
 
   bool videoReady_ = false;
