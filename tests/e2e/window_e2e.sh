@@ -3,12 +3,13 @@
 # scale it opens at, its picture pixel for pixel against the headless back
 # buffer scaled up, fullscreen and back, a pause when the player leaves the
 # game, and Ctrl+Q or the close box ending it with 0 and a saved ranking.
-# Usage: window_e2e.sh GAME CLOSE COMPARE CASE
+# Usage: window_e2e.sh GAME CLOSE COMPARE WM_FULLSCREEN CASE
 #   CASE: scale2 | scale2-depth16 | scale5 | fullscreen | leave
 # Exit 77 (skipped) while the game binary does not exist yet.
 set -uo pipefail
 
-game=$(realpath -m "$1") close_tool=$(realpath -m "$2") compare=$(realpath -m "$3") case=$4
+game=$(realpath -m "$1") close_tool=$(realpath -m "$2") compare=$(realpath -m "$3")
+wm_fullscreen=$(realpath -m "$4") case=$5
 
 . "$(dirname "$0")/e2e_common.sh"
 e2e_begin "window-$case" xwininfo xprop convert compare import
@@ -133,6 +134,13 @@ fullscreen)
     expect_size 1280x720 "after $toggle again"
     expect_picture "$windowed" "the windowed title after $toggle again"
   done
+  # Made fullscreen by the window manager, not by a key of the game's.
+  "$wm_fullscreen" "$window" on || fail "cannot ask for fullscreen"
+  expect_size 2000x1200 "asked by the window manager"
+  expect_picture "$full" "the title made fullscreen by the window manager"
+  "$wm_fullscreen" "$window" off || fail "cannot ask for the window back"
+  expect_size 1280x720 "given back by the window manager"
+  expect_picture "$windowed" "the title given back by the window manager"
   # Resized by hand: the largest scale that fits, centred on black.
   xdotool windowsize "$window" 1500 900
   expect_size 1500x900 "resized"
@@ -171,7 +179,8 @@ fullscreen)
   expect_exit_zero "the close box"
   grep -Eq '^window_scale *= *1$' "$settings" && grep -Eq '^fullscreen *= *off' "$settings" \
     || fail "the command line's choice is not remembered: $(cat "$settings")"
-  echo "PASS: F11 and Alt+Enter to fullscreen and back, resized, pixel for pixel; Ctrl+Q;" \
+  echo "PASS: F11, Alt+Enter and the window manager to fullscreen and back, resized, pixel" \
+    "for pixel; Ctrl+Q;" \
     "the last choice remembered"
   ;;
 
