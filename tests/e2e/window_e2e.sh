@@ -53,14 +53,19 @@ expect_size() {
   fail "the window is $(client_size), not $1 ($2)"
 }
 # The window's pixels, read from the X server, equal the picture (a few
-# frames may pass before they do, and a window manager may take a moment to
-# map the window: until then it cannot be read).
+# frames may pass before they do).
 expect_picture() {
+  # Until the window manager has mapped it, a window cannot be read; on a
+  # busy machine that may take seconds.
+  for _ in $(seq 200); do
+    xwininfo -id "$window" | grep -q 'Map State: IsViewable' && break
+    sleep 0.1
+  done
   for _ in $(seq 80); do
     "$compare" "$1" "$window" 2>"$tmp/compare.log" && return 0
     sleep 0.1
   done
-  fail "the window does not show $2: $(cat "$tmp/compare.log")"
+  fail "the window does not show $2: $(cat "$tmp/compare.log") $(xwininfo -id "$window")"
 }
 start_openbox() {
   openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
