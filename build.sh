@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Pelundario's one entry point: installs what is missing, builds, and then
 # plays the game (./build.sh play), runs the whole test suite
-# (./build.sh test) or builds and tests the core without SDL in build-core/
-# (./build.sh core). Works as root, or through sudo otherwise.
+# (./build.sh test), builds and tests the core without SDL in build-core/
+# (./build.sh core), builds the browser version (./build.sh web) or serves
+# it on localhost (./build.sh serve [PORT]). Works as root, or through sudo
+# otherwise.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -12,6 +14,7 @@ shift || true
 runtime_packages=(cmake ninja-build g++ pkg-config libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev)
 test_packages=(xvfb xdotool x11-utils imagemagick openbox appstream desktop-file-utils man-db dpkg-dev)
 core_packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev)
+web_packages=(cmake ninja-build emscripten)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -35,6 +38,27 @@ configure_and_build() {
   cmake --build "$dir"
 }
 
+# Debian's emscripten runs on the system's Node.js; any recent one serves.
+install_node() {
+  command -v node >/dev/null && command -v npm >/dev/null && return
+  install_missing nodejs npm
+}
+
+# The browser build in build-web/; its folder to serve is build-web/site.
+build_web() {
+  install_missing "${web_packages[@]}"
+  install_node
+  # Debian's emscripten finds its optimizer's JavaScript modules here.
+  export NODE_PATH=/usr/share/nodejs
+  emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build build-web
+}
+
+# The browser tests' driver; never a browser of its own: they use Debian's.
+install_web_test_driver() {
+  PUPPETEER_SKIP_DOWNLOAD=1 npm ci --prefix tests/web --no-audit --no-fund --loglevel=error
+}
+
 case "$mode" in
   play)
     install_missing "${runtime_packages[@]}"
@@ -45,6 +69,12 @@ case "$mode" in
   test)
     install_missing "${runtime_packages[@]}" "${test_packages[@]}"
     configure_and_build build -DCMAKE_BUILD_TYPE=Release
+    # The browser tests run where Chromium and emscripten are installed
+    # (.ci/run installs them); elsewhere ctest reports them skipped.
+    if command -v emcc >/dev/null && [ -x /usr/bin/chromium ]; then
+      build_web
+      install_web_test_driver
+    fi
     ctest --test-dir build --output-on-failure -j "$(nproc)"
     # The thread hand-over is proved under ThreadSanitizer in a tree of its own.
     configure_and_build build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELUNDARIO_TSAN=ON -DPELUNDARIO_BENCH=OFF
@@ -61,8 +91,19 @@ case "$mode" in
     rmdir "$no_pkg_config"
     ctest --test-dir build-core --output-on-failure -j "$(nproc)"
     ;;
+  web)
+    build_web
+    echo "The browser version is in $(pwd)/build-web/site: serve that folder (./build.sh serve)."
+    ;;
+  serve)
+    [ -f build-web/site/pelundario.wasm ] || build_web
+    command -v python3 >/dev/null || install_missing python3
+    port=${1:-8000}
+    echo "Pelundario: http://localhost:$port/ (Ctrl-C stops the server)"
+    exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web/site
+    ;;
   *)
-    echo "usage: ./build.sh play [game options] | ./build.sh test | ./build.sh core" >&2
+    echo "usage: ./build.sh play [game options] | test | core | web | serve [PORT]" >&2
     exit 2
     ;;
 esac

@@ -5,7 +5,8 @@
 // the main thread to its first sample being handed to SDL, through the real
 // render thread and SDL sound device. The latency run uses SDL's disk driver
 // (real-time paced, output to /dev/null) unless SDL_AUDIODRIVER names
-// another; SDL's own buffer of CallbackFrames (10 ms) comes on top.
+// another; SDL's own buffer of CallbackFrames (23 ms) comes on top, and
+// worst_total_ms adds it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -105,9 +106,11 @@ void BM_RequestToDeviceLatency(benchmark::State& state) {
     worst = std::max(worst, took.count() * 1000);
     state.SetIterationTime(took.count());
   }
+  const double bufferMs = device.callbackFrames() * 1000.0 / platform::SampleRate;
   state.counters["worst_ms"] = worst;
-  state.counters["sdl_buffer_ms"] = device.callbackFrames() * 1000.0 / platform::SampleRate;
-  state.counters["underruns"] = device.underruns();
+  state.counters["sdl_buffer_ms"] = bufferMs;
+  // What the player waits for at worst: to SDL, then through SDL's buffer.
+  state.counters["worst_total_ms"] = worst + bufferMs;
   out.stopAudio();
 }
 BENCHMARK(BM_RequestToDeviceLatency)

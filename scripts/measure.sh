@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Whole-process figures of the game on a virtual X display without a GPU:
 # time from process start to the window being mapped, CPU time (utime +
-# stime of all its threads) over a stretch on the title screen, and the peak
-# resident size. The X server's own CPU time is shown beside it.
+# stime of all its threads) over a stretch on the title screen, the wake-ups
+# per second (voluntary and involuntary context switches of all its threads)
+# and the peak resident size. The X server's own CPU time is shown beside it.
 # Usage: scripts/measure.sh [--scale N] [BUILD_DIR] [SECONDS] [play | REPLAY]
 #   (default: build, 10, the title screen)
 # With "play" the game plays the recorded endless game of tests/replays in
@@ -82,11 +83,17 @@ for _ in $(seq 200); do [ -s "$tmp/timer.out" ] && break; sleep 0.05; done
 read -r mapped pid_field <"$tmp/timer.out" || { echo "the window never appeared" >&2; exit 1; }
 pid=${pid_field#pid=}
 
-# Per thread: "name ticks" lines, for the breakdown.
+# Context switches of one thread, voluntary and involuntary: each one is the
+# thread being put to sleep or off the core, and woken again.
+switches() { awk '/ctxt_switches/ { n += $2 } END { print n + 0 }' "$1/status"; }
+
+# Per thread: "name ticks switches" lines, for the breakdown. A thread that
+# starts or ends during the stretch is missing from one of the two lists.
 thread_ticks() {
   for task in /proc/"$1"/task/*; do
-    echo "$(tr ' ' '_' <"$task/comm") $(cpu_ticks "${task#/proc/}")"
-  done
+    echo "$(basename "$task") $(tr ' ' '_' <"$task/comm") $(cpu_ticks "${task#/proc/}")" \
+      "$(switches "$task")"
+  done | sort
 }
 
 # Past the loading frame, onto the title screen; a replay chooses its game
@@ -104,14 +111,17 @@ kill -TERM "$pid"
 wait "$timer_pid" && status=0 || status=$?
 timer_pid=""
 
+wakeups=$(join "$tmp/threads0" "$tmp/threads1" | awk '{ n += $7 - $4 } END { print n + 0 }')
 awk -v m="${mapped#mapped_ms=}" -v g=$((game1 - game0)) -v x=$((x1 - x0)) -v hz="$hz" \
-  -v t0="$t0" -v t1="$t1" -v hwm="$hwm" -v st="$status" -v scene="$scene" 'BEGIN {
+  -v t0="$t0" -v t1="$t1" -v hwm="$hwm" -v st="$status" -v scene="$scene" \
+  -v w="$wakeups" 'BEGIN {
   wall = t1 - t0
   printf "window mapped after   %.1f ms\n", m
   printf "game CPU on %-9s %.2f %% of one core over %.1f s\n", scene, 100 * g / hz / wall, wall
+  printf "wake-ups              %.1f per second, all threads\n", w / wall
   printf "X server CPU          %.2f %% of one core\n", 100 * x / hz / wall
   printf "peak resident (VmHWM) %.1f MiB\n", hwm / 1024
   printf "exit status on SIGTERM %d\n", st
 }'
-paste "$tmp/threads0" "$tmp/threads1" | awk -v hz="$hz" -v s="$seconds" \
-  '{ printf "  thread %-14s %.2f %%\n", $1, 100 * ($4 - $2) / hz / s }'
+join "$tmp/threads0" "$tmp/threads1" | awk -v hz="$hz" -v s="$seconds" \
+  '{ printf "  thread %-14s %.2f %%  %.1f wake-ups/s\n", $2, 100 * ($6 - $3) / hz / s, ($7 - $4) / s }'

@@ -30,15 +30,19 @@ void EventLoop::run() {
   for (;;) {
     Handled handled = handle(events_.pollEvent());
     if (handled == Handled::Idle) {
-      if (beforeFrame_) beforeFrame_(game_.framesRun() + 1);
-      if (game_.frameTick()) {
-        if (afterFrame_) afterFrame_(game_.framesRun());
-        continue;
+      if (const uint32_t wait = game_.msUntilNextFrame(); wait > 0) {
+        // Nothing to do until the next frame falls due or an event arrives;
+        // a wait that runs out has just asked the system.
+        handled = handle(events_.waitEvent(wait));
+      } else {
+        events_.pumpEvents();
+        handled = handle(events_.pollEvent());
       }
-      // Nothing to do until the next frame falls due or an event arrives.
-      handled = handle(events_.waitEvent(game_.msUntilNextFrame()));
     }
     if (handled == Handled::Quit) return;
+    if (handled == Handled::Busy) continue;
+    if (beforeFrame_) beforeFrame_(game_.framesRun() + 1);
+    if (game_.frameTick() && afterFrame_) afterFrame_(game_.framesRun());
   }
 }
 

@@ -1,6 +1,8 @@
-// The windowed game's main loop: every pending event is handled first; when
-// none is pending a frame runs if one is due, and otherwise the loop sleeps
-// in the event wait until the next frame falls due, so it never spins.
+// The windowed game's main loop: every queued event is handled first; when
+// none is queued a frame runs if one is due, and otherwise the loop sleeps
+// in the event wait until the next frame falls due, so it never spins. The
+// system is asked for new events once per frame: by that wait, or, for a
+// frame already due (catching up), by one pump just before it.
 #pragma once
 
 #include <functional>

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "app/lock_step.h"
 #include "app/options.h"
 #include "app/replay_input.h"
 #include "app/startup.h"
 #include "app/trace.h"
 #include "gfx/bmp_writer.h"
-#include "synth/wav_writer.h"
 
 namespace pelundario {
 
@@ -15,26 +15,28 @@ namespace {
 
 constexpr size_t TraceBufferSize = 1 << 20;  // bytes
 
-// The sample a lock-step render must reach after a frame at elapsedMs:
-// at least elapsedMs x 44.1 samples, rounded up to a whole sample.
-uint64_t samplesDueAt(uint64_t elapsedMs) {
-  return (elapsedMs * platform::SampleRate + 999) / 1000;
-}
-
 }  // namespace
 
-HeadlessRun::HeadlessRun(const Replay& replay, platform::FileWriter* writer,
-                         const GameFiles& files)
+HeadlessRun::HeadlessRun(const Replay& replay, platform::FileWriter* writer, const GameFiles& files,
+                         platform::Display* display)
     : replay_(replay) {
   platform::FileWriter& fileWriter = writer != nullptr ? *writer : defaultWriter_;
+  platform::Display& shown = display != nullptr ? *display : platform_;
   game_ = std::make_unique<Game>(
-      PlatformServices{platform_, platform_, platform_, platform_, fileWriter, nullptr}, files);
+      PlatformServices{platform_, platform_, shown, platform_, fileWriter, nullptr}, files);
   game_->openWindow();
 }
 
 HeadlessRun::~HeadlessRun() {
   std::string ignored;
   close(ignored);
+}
+
+uint64_t HeadlessRun::soundFramesFor(uint64_t frames) {
+  if (frames == 0) return 0;
+  const uint64_t blocks =
+      (samplesDueAt(frameDueMs(frames)) + platform::BlockFrames - 1) / platform::BlockFrames;
+  return blocks * platform::BlockFrames;
 }
 
 bool HeadlessRun::setOutputs(const HeadlessOutputs& outputs, std::string& error) {
@@ -49,9 +51,18 @@ bool HeadlessRun::setOutputs(const HeadlessOutputs& outputs, std::string& error)
   }
   outputs_ = outputs;
   if (!outputs_.wav.empty()) {
-    game_->audio().setBlockSink([this](const int16_t* block, int frames) {
-      samples_.insert(samples_.end(), block, block + 2 * static_cast<size_t>(frames));
-    });
+    if (!wav_.open(outputs_.wav, soundFramesFor(outputs_.plannedFrames))) {
+      error = "cannot create sound file " + outputs_.wav;
+      if (trace_ != nullptr) {
+        std::fclose(trace_);
+        trace_ = nullptr;
+        std::remove(outputs_.trace.c_str());
+      }
+      outputs_ = {};
+      return false;
+    }
+    game_->audio().setBlockSink(
+        [this](const int16_t* block, int frames) { wav_.append(block, frames); });
   }
   return true;
 }
@@ -103,8 +114,7 @@ bool HeadlessRun::close(std::string& error) {
     }
     trace_ = nullptr;
   }
-  if (!outputs_.wav.empty() && !writeWav(outputs_.wav, samples_.data(), samples_.size() / 2) &&
-      ok) {
+  if (!outputs_.wav.empty() && !wav_.finish() && ok) {
     error = "cannot write sound file " + outputs_.wav;
     ok = false;
   }
@@ -122,12 +132,19 @@ int runHeadless(const Options& options, const RunFiles& files) {
     std::fprintf(stderr, "pelundario: %s\n", error.c_str());
     return 2;
   }
+  const uint64_t frames = options.frames.value_or(replay.length());
+  if (!options.wav.empty() && HeadlessRun::soundFramesFor(frames) > WavFileWriter::MaxFrames) {
+    std::fprintf(stderr, "pelundario: %s would exceed the 4 GiB of a WAV file (%llu frames)\n",
+                 options.wav.c_str(), static_cast<unsigned long long>(frames));
+    return 2;
+  }
   HeadlessRun run(replay, nullptr, files.game);
-  if (!run.setOutputs({options.trace, options.screenshot, options.wav, options.record}, error)) {
+  if (!run.setOutputs({options.trace, options.screenshot, options.wav, options.record, frames},
+                      error)) {
     std::fprintf(stderr, "pelundario: %s\n", error.c_str());
     return 2;
   }
-  run.runFrames(options.frames.value_or(replay.length()));
+  run.runFrames(frames);
   if (!run.close(error)) {
     std::fprintf(stderr, "pelundario: %s\n", error.c_str());
     return 1;

@@ -15,6 +15,7 @@
 #include "app/input_recorder.h"
 #include "app/replay.h"
 #include "platform/headless/headless_platform.h"
+#include "synth/wav_writer.h"
 
 namespace pelundario {
 
@@ -23,21 +24,31 @@ struct HeadlessOutputs {
   std::string screenshot;
   std::string wav;
   std::string record;
+  // The frames the run is meant to last; the WAV header is written for them
+  // at once (and patched if the run ends early).
+  uint64_t plannedFrames = 0;
 };
 
 class HeadlessRun {
  public:
   // writer: nullptr for the real file layer; tests pass one that fails.
   // files: where the data and ranking.dat are (default: the working folder).
+  // display: nullptr to keep the frames in memory only; the browser shows
+  // them on its canvas as they run.
   explicit HeadlessRun(const Replay& replay, platform::FileWriter* writer = nullptr,
-                       const GameFiles& files = {});
+                       const GameFiles& files = {}, platform::Display* display = nullptr);
   ~HeadlessRun();
   HeadlessRun(const HeadlessRun&) = delete;
   HeadlessRun& operator=(const HeadlessRun&) = delete;
 
-  // Opens the trace file and starts collecting sound for the WAV file.
-  // False with a one-line message when the trace file cannot be created.
+  // Opens the trace file and the WAV file, which then takes the sound block
+  // by block as it is mixed. False with a one-line message when one of them
+  // cannot be created.
   bool setOutputs(const HeadlessOutputs& outputs, std::string& error);
+
+  // Frames of sound that a run of frames renders in lock-step (what its WAV
+  // file holds).
+  static uint64_t soundFramesFor(uint64_t frames);
 
   // Runs the next frame of the schedule with its replayed input, renders
   // the sound up to its time and writes its trace line. False when a quit
@@ -66,8 +77,8 @@ class HeadlessRun {
   InputRecorder recorder_;
   HeadlessOutputs outputs_;
   std::FILE* trace_ = nullptr;
-  uint64_t elapsedMs_ = 0;        // ms of virtual time since the start
-  std::vector<int16_t> samples_;  // interleaved stereo, only with a WAV file
+  uint64_t elapsedMs_ = 0;  // ms of virtual time since the start
+  WavFileWriter wav_;
   bool closed_ = false;
 };
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/game.h"
+#include "app/shortest_double.h"
 
 namespace pelundario {
 
@@ -31,8 +32,13 @@ class LineWriter {
   }
   // Shortest text that reads back to the same double.
   void real(double value) {
+#if defined(__cpp_lib_to_chars)
     const auto r = std::to_chars(pos_, end_, value);
     if (r.ec == std::errc()) pos_ = r.ptr;
+#else
+    char* end = writeShortestDouble(pos_, end_, value);
+    if (end != nullptr) pos_ = end;
+#endif
   }
   void key(const char* name, int64_t value) {
     text(name);

@@ -130,8 +130,14 @@ enum class Event : uint8_t {
 class EventSource {
  public:
   virtual ~EventSource() = default;
-  virtual Event pollEvent() = 0;                      // never blocks
-  virtual Event waitEvent(uint32_t timeoutMs) = 0;    // blocks at most timeoutMs
+  // Takes the next event already queued; never blocks and never asks the
+  // system for new ones.
+  virtual Event pollEvent() = 0;
+  // Asks the system for what happened since it was last asked (and queues
+  // it for pollEvent). A few system calls: once per frame is plenty.
+  virtual void pumpEvents() {}
+  // Asks the system, then blocks at most timeoutMs until an event arrives.
+  virtual Event waitEvent(uint32_t timeoutMs) = 0;
 };
 
 // ---- Sound ---------------------------------------------------------------
@@ -140,20 +146,28 @@ constexpr int SampleRate = 44100;         // frames per second
 constexpr int BlockFrames = 1500;         // stereo frames per block
 constexpr int BlockBytes = BlockFrames * 4;  // 16-bit stereo
 
-// A sound device that plays 16-bit stereo 44100 Hz blocks back to back in
-// the order given and signals once per finished block.
+// What a sound device plays: asked for one block at a time, on the device's
+// own thread, the moment the device needs it.
+class BlockSource {
+ public:
+  virtual ~BlockSource() = default;
+  // Fills one block of BlockFrames frames (left sample first).
+  virtual void renderBlock(int16_t* block) = 0;
+};
+
+// A sound device that plays 16-bit stereo 44100 Hz from a thread of its own,
+// taking each block from its source just in time, so that a block is mixed
+// at most one block's time before it starts to play. While open it keeps
+// asking at the playback rate, also when the hardware has gone away (it
+// then plays into nothing), so that music time never stops.
 class SoundDevice {
  public:
   virtual ~SoundDevice() = default;
-  virtual bool open() = 0;
-  // Queues one block of BlockFrames frames (left sample first).
-  virtual void write(const int16_t* block) = 0;
-  // Waits until a block has finished or signal() was called; false on
-  // time-out.
-  virtual bool waitBlockDone(uint32_t timeoutMs) = 0;
-  // Wakes a waiter at once, or the next wait if none waits yet.
-  virtual void signal() = 0;
-  // Stops playback, drops queued blocks and releases the device.
+  // Opens the default output and starts asking source for blocks. False
+  // when there is no device; source is then never called.
+  virtual bool open(BlockSource& source) = 0;
+  // Stops asking (a block being rendered is finished first), drops what is
+  // still to play and releases the device. Idempotent.
   virtual void close() = 0;
 };
 

@@ -1,8 +1,19 @@
 #include "synth/audio_output.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace pelundario {
+
+namespace {
+
+int64_t steadyNowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+}  // namespace
 
 AudioOutput::AudioOutput(SoundEngine& engine, platform::SoundDevice* device)
     : engine_(engine), device_(device), mixer_(engine) {}
@@ -17,62 +28,54 @@ void AudioOutput::startAudio() {
 }
 
 bool AudioOutput::openAudioDevice() {
-  if (!device_->open()) return false;
-  deviceOpen_ = true;
-  stopRequested_ = false;
+  silentBlockGiven_ = false;
+  lastRequestNs_ = steadyNowNs();
+  // Raised first: the device may ask for a block before open returns.
   threadRunning_ = true;
-  renderThread_ = std::thread(&AudioOutput::renderLoop, this);
+  if (!device_->open(*this)) {
+    threadRunning_ = false;
+    return false;
+  }
+  deviceOpen_ = true;
   return true;
 }
 
-void AudioOutput::renderLoop() {
-  platform::raiseThreadPriority();
-  int i = 0;
-  while (!stopRequested_) {
-    device_->write(blocks_[i].data());
-    if (!device_->waitBlockDone(waitMs_)) {
-      // The device has gone quiet: stop streaming for good, at once.
-      threadRunning_ = false;
-      return;
-    }
-    i = 1 - i;
-    std::lock_guard<std::mutex> guard(lock_);
-    mixLocked(blocks_[i]);
+void AudioOutput::renderBlock(int16_t* block) {
+  lastRequestNs_ = steadyNowNs();
+  if (!silentBlockGiven_) {
+    // The device starts with a silent block, as a freshly allocated one
+    // would play; the mix follows from the next one.
+    silentBlockGiven_ = true;
+    std::fill(block, block + platform::BlockFrames * 2, int16_t{0});
+    return;
   }
-  {
-    std::lock_guard<std::mutex> guard(lock_);
-    engine_.freeAllChannelTexts();
-  }
-  threadRunning_ = false;
+  std::lock_guard<std::mutex> guard(lock_);
+  mixLocked(block);
 }
 
 void AudioOutput::stopAudio() {
-  if (renderThread_.joinable()) {
-    stopRequested_ = true;
-    device_->signal();
-    renderThread_.join();
-  }
   closeAudioDevice();
 }
 
 void AudioOutput::closeAudioDevice() {
-  if (deviceOpen_) {
-    device_->close();
-    deviceOpen_ = false;
-  }
-  stopRequested_ = true;
+  if (!deviceOpen_) return;
+  device_->close();  // returns once no block is being rendered
+  deviceOpen_ = false;
+  threadRunning_ = false;
+  std::lock_guard<std::mutex> guard(lock_);
+  engine_.freeAllChannelTexts();
 }
 
-void AudioOutput::mixLocked(Block& block) {
-  mixer_.mixBlock(block.data(), platform::BlockBytes);
+void AudioOutput::mixLocked(int16_t* block) {
+  mixer_.mixBlock(block, platform::BlockBytes);
   renderedFrames_ += platform::BlockFrames;
-  if (sink_) sink_(block.data(), platform::BlockFrames);
+  if (sink_) sink_(block, platform::BlockFrames);
 }
 
 void AudioOutput::renderUntil(uint64_t sampleTime) {
   if (device_ != nullptr) return;
   std::lock_guard<std::mutex> guard(lock_);
-  while (renderedFrames_ < sampleTime) mixLocked(blocks_[0]);
+  while (renderedFrames_ < sampleTime) mixLocked(lockStepBlock_.data());
 }
 
 void AudioOutput::setBlockSink(BlockSink sink) {
@@ -104,7 +107,11 @@ void AudioOutput::stopAllChannels() {
 }
 
 bool AudioOutput::isChannelPlaying(int channel) {
-  if (device_ != nullptr && !threadRunning_) return false;
+  if (device_ != nullptr) {
+    if (!threadRunning_) return false;
+    const int64_t quietNs = steadyNowNs() - lastRequestNs_.load();
+    if (quietNs > int64_t{quietMs_} * 1'000'000) return false;
+  }
   std::lock_guard<std::mutex> guard(lock_);
   return engine_.isChannelPlaying(channel);
 }

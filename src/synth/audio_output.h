@@ -1,4 +1,5 @@
-// Streams the mixed channels to the sound device from a render thread, or,
+// Streams the mixed channels to the sound device, which takes each block on
+// its own thread just in time (that thread is the render thread), or,
 // without a device, renders whole blocks in lock-step when the caller asks
 // (the headless game and the tools). It is also the game's door to the sound
 // engine: every request takes the one lock that the render thread holds
@@ -7,11 +8,11 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <mutex>
-#include <thread>
 
 #include "music/sound_engine.h"
 #include "music/sound_requests.h"
@@ -20,11 +21,9 @@
 
 namespace pelundario {
 
-class AudioOutput final : public SoundRequests {
+class AudioOutput final : public SoundRequests, private platform::BlockSource {
  public:
   using BlockSink = std::function<void(const int16_t* block, int frames)>;
-
-  static constexpr uint32_t DefaultWaitMs = 5000;  // a device silent this long is given up
 
   // device == nullptr: lock-step mode, no thread; the caller renders with
   // renderUntil.
@@ -33,11 +32,12 @@ class AudioOutput final : public SoundRequests {
   AudioOutput(const AudioOutput&) = delete;
   AudioOutput& operator=(const AudioOutput&) = delete;
 
-  // Opens the device and starts the render thread, which first queues a
-  // silent block. Does nothing in lock-step mode, when already started, or
-  // when the device cannot be opened (the game then runs silent).
+  // Opens the device, which starts taking blocks: a silent one first, then
+  // the mix. Does nothing in lock-step mode, when already started, or when
+  // the device cannot be opened (the game then runs silent).
   void startAudio();
-  // Ends the render thread, then closes the device. Idempotent.
+  // Closes the device, which first finishes a block being mixed, then
+  // releases the channel texts still held. Idempotent.
   void stopAudio();
 
   // Lock-step: mixes whole blocks until at least sampleTime frames are
@@ -49,17 +49,21 @@ class AudioOutput final : public SoundRequests {
   // Every mixed block is also handed to the sink (for WAV files and tools),
   // on the thread that mixed it, while the lock is held.
   void setBlockSink(BlockSink sink);
-  // How long the render thread waits for the device before giving it up;
-  // set it before startAudio.
-  void setWaitTimeout(uint32_t ms) { waitMs_ = ms; }
+  // Whether the device is open and its thread takes blocks from the mixer.
   bool renderThreadRunning() const { return threadRunning_.load(); }
+  // A device that has asked for no block this long counts as gone quiet:
+  // its channels cannot advance, so none of them counts as playing (the end
+  // screens wait for one to end) until it asks again.
+  static constexpr uint32_t DefaultQuietMs = 5000;
+  void setQuietTimeout(uint32_t ms) { quietMs_ = ms; }
 
   void playEffect(int id) override;
   void playChannelText(int channel, const char* text) override;
   void playSong(const uint8_t* data, size_t length) override;
   void stopAllChannels() override;
-  // False for every channel while no render thread runs in device mode: the
-  // channels cannot advance then, and the end screens must not wait for ever.
+  // False for every channel while no render thread runs in device mode, or
+  // the device has gone quiet: the channels cannot advance then, and the end
+  // screens must not wait for ever.
   bool isChannelPlaying(int channel) override;
   void freeAllChannelTexts();
   void newAllChannelTexts();
@@ -69,22 +73,24 @@ class AudioOutput final : public SoundRequests {
 
   bool openAudioDevice();
   void closeAudioDevice();
-  void renderLoop();
+  // The device's thread asks for its next block.
+  void renderBlock(int16_t* block) override;
   // Mixes one block and hands it to the sink; the caller holds lock_.
-  void mixLocked(Block& block);
+  void mixLocked(int16_t* block);
 
   SoundEngine& engine_;
   platform::SoundDevice* device_;
   Mixer mixer_;
   std::mutex lock_;
-  std::thread renderThread_;
-  std::atomic<bool> stopRequested_{false};
   std::atomic<bool> threadRunning_{false};
   std::atomic<uint64_t> renderedFrames_{0};
   bool deviceOpen_ = false;
-  uint32_t waitMs_ = DefaultWaitMs;
+  bool silentBlockGiven_ = false;  // render thread only
+  uint32_t quietMs_ = DefaultQuietMs;
+  // steady_clock time of the device's last request for a block (or of open).
+  std::atomic<int64_t> lastRequestNs_{0};
   BlockSink sink_;
-  std::array<Block, 2> blocks_{};
+  Block lockStepBlock_{};
 };
 
 }  // namespace pelundario

@@ -45,7 +45,9 @@ constexpr int NoiseBits = 15;            // register width
 
 // The oscillator families as the render loop sees them; each gets a loop
 // of its own, so the tone is decoded once per run of samples, not per sample.
-enum class Wave { Pulse, Saw, Triangle, SteppedTriangle, Noise, None };
+// KeyUp is any tone while its key stays up: only the phase moves, and every
+// sample is 0.
+enum class Wave { Pulse, Saw, Triangle, SteppedTriangle, Noise, None, KeyUp };
 
 // What a tone means to its oscillator.
 struct Oscillator {

@@ -39,7 +39,7 @@ template <Wave W>
                                                     const Stage& g) {
   s.phase += s.frequency;
   if (s.phase >= Voice::PhaseWrap) s.phase -= Voice::PhaseWrap;
-  if (s.keyOn == 0) return {};
+  if (W == Wave::KeyUp || s.keyOn == 0) return {};
 
   const double r = oscillate<W>(s, o);
   s.filterLeft += (r - s.filterLeft) * g.coefficient;
@@ -142,8 +142,11 @@ size_t samplesUntilBelowOne(double x) {
 // stepDue is set) or a moving envelope changes phase; returns the frame
 // reached.
 template <Wave W, Envelope E>
-size_t renderRun(VoiceState& s, const VoiceParams& p, int16_t* buffer, size_t f, size_t frames,
+size_t renderRun(VoiceState& state, const VoiceParams& p, int16_t* buffer, size_t f, size_t frames,
                  bool& stepDue) {
+  // A local copy, so that the fields stay in registers even where the run
+  // is not inlined into its caller.
+  VoiceState s = state;
   const Oscillator o = oscillatorFor(p.tone);
   const Stage stage = Stage::of(p);
   assert(p.volume >= 0 && p.volume <= 15);
@@ -185,12 +188,19 @@ size_t renderRun(VoiceState& s, const VoiceParams& p, int16_t* buffer, size_t f,
       e = envelope(s, p, s.envelopeRestart != 0);
       s.envelopeRestart = 0;
     }
-    buffer[2 * f] = static_cast<int16_t>(truncate(sample.left * gain * e));
-    buffer[2 * f + 1] = static_cast<int16_t>(truncate(sample.right * gain * e));
+    if constexpr (W == Wave::KeyUp) {
+      // 0 x gain x level truncates to 0 for every level.
+      buffer[2 * f] = 0;
+      buffer[2 * f + 1] = 0;
+    } else {
+      buffer[2 * f] = static_cast<int16_t>(truncate(sample.left * gain * e));
+      buffer[2 * f + 1] = static_cast<int16_t>(truncate(sample.right * gain * e));
+    }
     ++f;
 
     if (!counted && p.playing != 0 && noteTimeUsedUp(s, p)) {
       stepDue = true;
+      state = s;
       return f;
     }
     if constexpr (E == Envelope::Moving) {
@@ -204,6 +214,7 @@ size_t renderRun(VoiceState& s, const VoiceParams& p, int16_t* buffer, size_t f,
     if (s.gateLeft < 1 && p.tie == 0) s.keyOn = 0;
     stepDue = s.timeLeft < 1;
   }
+  state = s;
   return f;
 }
 
@@ -221,6 +232,8 @@ size_t renderRunWith(Wave wave, VoiceState& s, const VoiceParams& p, int16_t* bu
       return renderRun<Wave::SteppedTriangle, E>(s, p, buffer, f, frames, stepDue);
     case Wave::Noise:
       return renderRun<Wave::Noise, E>(s, p, buffer, f, frames, stepDue);
+    case Wave::KeyUp:
+      return renderRun<Wave::KeyUp, E>(s, p, buffer, f, frames, stepDue);
     default:
       return renderRun<Wave::None, E>(s, p, buffer, f, frames, stepDue);
   }
@@ -228,7 +241,11 @@ size_t renderRunWith(Wave wave, VoiceState& s, const VoiceParams& p, int16_t* bu
 
 size_t renderRunOf(VoiceState& s, const VoiceParams& p, int16_t* buffer, size_t f, size_t frames,
                    bool& stepDue) {
-  const Wave wave = oscillatorFor(p.tone).wave;
+  // A key that is up stays up for the run unless the holding tone's gate
+  // ends in it, which presses the key again. Most channels spend most of
+  // their time like this, between notes or stopped.
+  const bool keyStaysUp = s.keyOn == 0 && p.tone != HoldingTone;
+  const Wave wave = keyStaysUp ? Wave::KeyUp : oscillatorFor(p.tone).wave;
   if (envelopeOf(s, p) == Envelope::Held) {
     return renderRunWith<Envelope::Held>(wave, s, p, buffer, f, frames, stepDue);
   }

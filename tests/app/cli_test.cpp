@@ -102,6 +102,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"OptionWithoutValue", "5 0 0\n", "--headless --replay in.replay --trace"},
         BadCase{"TraceWithoutHeadless", "5 0 0\n", "--replay in.replay --trace t.jsonl"},
         BadCase{"WindowedMissingReplay", nullptr, "--replay nothing.replay"},
+        // About 6.9 hours of sound: more than the 4 GiB of a WAV file.
+        BadCase{"WavOverFourGiB", "1500000 0 0\n", Outputs},
+        BadCase{"WavOverFourGiBByFrames", "5 0 0\n",
+                "--headless --replay in.replay --frames 1500000 --trace t.jsonl --wav s.wav"},
+        BadCase{"WavIntoAMissingFolder", "5 0 0\n",
+                "--headless --replay in.replay --trace t.jsonl --wav no/dir/s.wav"},
         BadCase{"ScaleTooLarge", nullptr, "--scale 17"},
         BadCase{"ScaleNotANumber", nullptr, "--scale big"},
         BadCase{"ScaleHeadless", "5 0 0\n", "--headless --replay in.replay --scale 2"},

@@ -85,10 +85,7 @@ TEST(BrokenDirectory, UnwritableWorkingDirectoryShowsDeathAndTheGameGoesOn) {
 // A device that never opens, as with SDL_AUDIODRIVER naming no usable driver.
 class DeadDevice final : public platform::SoundDevice {
  public:
-  bool open() override { return false; }
-  void write(const int16_t*) override {}
-  bool waitBlockDone(uint32_t) override { return false; }
-  void signal() override {}
+  bool open(platform::BlockSource&) override { return false; }
   void close() override {}
 };
 

@@ -28,9 +28,11 @@ class ScriptedEvents final : public platform::EventSource {
     ++waits;
     return platform_.waitEvent(timeoutMs);
   }
+  void pumpEvents() override { ++pumps; }
   platform::Event queued = platform::Event::None;
   int polls = 0;
   int waits = 0;
+  int pumps = 0;
 
  private:
   platform::HeadlessPlatform& platform_;
@@ -59,9 +61,34 @@ TEST_F(EventLoopTest, FramesKeepTheirScheduleAndTheLoopSleepsBetweenThem) {
   loop_.run();
   EXPECT_EQ(game_.framesRun(), Frames);
   EXPECT_EQ(lastFrameMs, 16u + (Frames - 1) * 50 / 3) << "frame 600 runs at its due time";
-  // One wait per frame and the odd extra pass: no spinning on the clock.
+  // One wait per frame and the odd extra pass: no spinning on the clock,
+  // and the system is asked for events once per frame, by the wait.
   EXPECT_LE(events_.waits, static_cast<int>(Frames) + 2);
+  EXPECT_LE(events_.waits + events_.pumps, static_cast<int>(Frames) + 2);
   EXPECT_LE(events_.polls, 2 * static_cast<int>(Frames) + 4);
+}
+
+TEST_F(EventLoopTest, LateFramesRunBackToBackAskingTheSystemOnceEach) {
+  // Frame 10 runs at 166 ms; held up for a second, frames 11 to 70 are all
+  // due at once (frame 70 falls due at 1166 ms, frame 71 at 1182).
+  int pumpsAt10 = 0;
+  int waitsAt10 = 0;
+  loop_.setAfterFrame([&](uint64_t frame) {
+    if (frame == 10) {
+      platform_.advanceMs(1000);
+      pumpsAt10 = events_.pumps;
+      waitsAt10 = events_.waits;
+    }
+    if (frame == 70) {
+      EXPECT_EQ(events_.pumps - pumpsAt10, 60) << "one pump for each late frame";
+      EXPECT_EQ(events_.waits, waitsAt10) << "no wait while frames are due";
+      EXPECT_EQ(platform_.nowMs(), 1166u) << "no time passed while catching up";
+    }
+    if (frame == 72) events_.queued = platform::Event::Quit;
+  });
+  loop_.run();
+  EXPECT_EQ(game_.framesRun(), 72u);
+  EXPECT_GT(events_.waits, waitsAt10) << "back to waiting once caught up";
 }
 
 TEST_F(EventLoopTest, RepaintShowsTheBackBufferAgainWithoutAFrame) {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/lock_step.h"
+
 namespace pelundario {
 namespace {
 
@@ -13,12 +15,6 @@ class FakeClock : public platform::Clock {
   uint32_t nowMs() override { return now; }
   uint32_t now = 0;
 };
-
-// Due time of frame k (1-based) after the first call: three frames per 50 ms,
-// the first 16 ms in.
-uint32_t dueAfterStart(uint32_t k) {
-  return 16 + 50 * (k - 1) / 3;
-}
 
 // The schedule must be the same wherever the tick counter starts, including
 // just before it wraps and around the signed boundary.
@@ -38,7 +34,7 @@ TEST_P(FrameClockStart, FramesFallDueOn16_17_17Rhythm) {
   EXPECT_EQ(std::vector<uint32_t>(ran.begin(), ran.begin() + 7),
             (std::vector<uint32_t>{16, 32, 49, 66, 82, 99, 116}));
   ASSERT_EQ(ran.size(), 60u);  // exactly 60 frames in the first second
-  for (uint32_t k = 1; k <= ran.size(); ++k) EXPECT_EQ(ran[k - 1], dueAfterStart(k)) << k;
+  for (uint32_t k = 1; k <= ran.size(); ++k) EXPECT_EQ(ran[k - 1], frameDueMs(k)) << k;
 }
 
 INSTANTIATE_TEST_SUITE_P(Counter, FrameClockStart,
@@ -73,7 +69,7 @@ TEST(FrameClock, StallRunsEveryMissedFrameBackToBack) {
   uint32_t backToBack = 0;
   while (frames.advance()) ++backToBack;
   uint32_t dueByNow = 0;
-  while (dueAfterStart(dueByNow + 1) <= 1100) ++dueByNow;
+  while (frameDueMs(dueByNow + 1) <= 1100) ++dueByNow;
   EXPECT_EQ(backToBack, dueByNow - ran);
   EXPECT_GE(backToBack, 59u);
   ran += backToBack;
@@ -82,7 +78,7 @@ TEST(FrameClock, StallRunsEveryMissedFrameBackToBack) {
   for (; clock.now <= 2000; ++clock.now) {
     if (frames.advance()) {
       ++ran;
-      EXPECT_EQ(clock.now, dueAfterStart(ran));
+      EXPECT_EQ(clock.now, frameDueMs(ran));
     }
   }
   EXPECT_EQ(ran, 120u);  // 2000 ms hold exactly 120 frames

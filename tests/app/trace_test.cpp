@@ -1,5 +1,6 @@
 // The trace line of the headless run: its keys in their documented order,
-// the board as 80 digits, and doubles that read back exactly.
+// the board as 80 digits, and doubles that read back exactly; and the length
+// of its sound file, known before the run.
 #include "app/trace.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "app/headless_run.h"
 #include "game_dir.h"
 #include "game_driver.h"
+#include "platform/platform.h"
 
 namespace pelundario::testing {
 namespace {
@@ -26,6 +29,29 @@ std::string valueOf(const std::string& line, const std::string& key) {
   if (at == std::string::npos) return "";
   const size_t begin = at + key.size() + 3;
   return line.substr(begin, line.find_first_of(",}", begin) - begin);
+}
+
+// The up-front length is what the lock-step render really writes, for runs
+// that end on each step of the 16/17/17 schedule and on a block's edge.
+TEST(HeadlessSound, PlannedLengthIsWhatTheRunWrites) {
+  GameDir dir;
+  for (const uint64_t frames : {1, 2, 3, 4, 92, 93, 94, 200}) {
+    Replay replay;
+    replay.append(ReplayFrame{0, 0});
+    const std::string wav = dir.file(std::to_string(frames) + ".wav");
+    {
+      HeadlessRun run(replay);
+      std::string error;
+      ASSERT_TRUE(run.setOutputs({"", "", wav, "", frames}, error)) << error;
+      run.runFrames(frames);
+      EXPECT_EQ(run.game().audio().renderedFrames(), HeadlessRun::soundFramesFor(frames)) << frames;
+      ASSERT_TRUE(run.close(error)) << error;
+    }
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(platform::readFile(wav, bytes));
+    EXPECT_EQ(bytes.size(), 44 + 4 * HeadlessRun::soundFramesFor(frames)) << frames;
+  }
+  EXPECT_EQ(HeadlessRun::soundFramesFor(0), 0u);
 }
 
 TEST(Trace, KeysInOrderBoardDigitsAndExactDoubles) {

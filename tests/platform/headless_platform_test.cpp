@@ -78,22 +78,22 @@ TEST(HeadlessClock, MovesOnlyWhenToldAndWrapsLikeTheTickCounter) {
   EXPECT_EQ(platform.nowMs(), 0x10u);
 }
 
-TEST(HeadlessDisplay, KeepsACopyOfTheLastFrameAndCountsEveryPresent) {
+TEST(HeadlessDisplay, ShowsTheLastPresentedBufferWithoutCopyingAndCountsEveryPresent) {
   HeadlessPlatform platform;
   const size_t words = ScreenWidth * ScreenHeight;
   EXPECT_EQ(platform.presentCount(), 0);
+  ASSERT_NE(platform.presented(), nullptr);
   for (size_t i = 0; i < words; i += 997) EXPECT_EQ(platform.presented()[i], 0u) << i;
 
-  std::vector<uint32_t> frame(words);
-  for (size_t i = 0; i < words; ++i) frame[i] = static_cast<uint32_t>(i * 2654435761u) & 0xFFFFFF;
-  const std::vector<uint32_t> first = frame;
+  std::vector<uint32_t> frame(words, 0x123456);
+  std::vector<uint32_t> other(words, 0x654321);
   platform.present(frame.data());
   platform.present(frame.data());  // an equal frame still counts: the caller decided to show it
-  frame.assign(words, 0x123456);   // the copy must not alias the caller's buffer
   EXPECT_EQ(platform.presentCount(), 2);
-  EXPECT_TRUE(std::equal(first.begin(), first.end(), platform.presented()));
-  platform.present(frame.data());
-  EXPECT_TRUE(std::equal(frame.begin(), frame.end(), platform.presented()));
+  EXPECT_EQ(platform.presented(), frame.data());
+  platform.present(other.data());
+  EXPECT_EQ(platform.presented(), other.data());
+  EXPECT_EQ(platform.presentCount(), 3);
 }
 
 TEST(HeadlessEvents, QuitComesOnceAndWaitingPassesVirtualTime) {

@@ -17,7 +17,6 @@ namespace {
 using test::FakeSoundDevice;
 
 constexpr int EndJingle = static_cast<int>(SoundEffect::EndJingle);  // on channel 0
-constexpr uint32_t Forever = 600000;                                 // ms: a wait no test may reach
 
 bool allZero(const int16_t* samples, size_t count) {
   return std::all_of(samples, samples + count, [](int16_t v) { return v == 0; });
@@ -28,14 +27,6 @@ bool anyChannelPlaying(AudioOutput& out) {
     if (out.isChannelPlaying(i)) return true;
   }
   return false;
-}
-
-// Polls until the render thread has ended; false after twenty seconds.
-bool waitUntilThreadEnds(const AudioOutput& out) {
-  for (int i = 0; i < 4000 && out.renderThreadRunning(); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return !out.renderThreadRunning();
 }
 
 class AudioOutputTest : public ::testing::Test {
@@ -79,72 +70,77 @@ TEST_F(AudioOutputTest, LockStepRendersWholeBlocksUpToTheSampleTime) {
 
 TEST_F(AudioOutputTest, DeviceGetsASilentFirstBlockThenTheMix) {
   AudioOutput out(*engine, &device);
-  out.playEffect(EndJingle);  // already playing before the thread starts
+  out.playEffect(EndJingle);  // already playing before the device opens
   EXPECT_FALSE(out.isChannelPlaying(0)) << "no render thread yet";
   std::vector<std::vector<int16_t>> sunk;
   out.setBlockSink(
       [&](const int16_t* block, int frames) { sunk.emplace_back(block, block + frames * 2); });
-  device.startPlayback(std::chrono::microseconds(500));
   out.startAudio();
   EXPECT_TRUE(out.renderThreadRunning());
   EXPECT_TRUE(out.isChannelPlaying(0));
-  ASSERT_TRUE(device.waitFor([&] { return device.writtenLocked() >= 4; }));
+  ASSERT_TRUE(device.pull(4));
   out.stopAudio();
-  device.stopPlayback();
 
-  const std::vector<FakeSoundDevice::Block> written = device.written();
-  ASSERT_GE(written.size(), 4u);
-  EXPECT_TRUE(allZero(written[0].data(), written[0].size()));
-  EXPECT_FALSE(allZero(written[1].data(), written[1].size()));
-  // The device plays exactly what the mixer made, in order.
-  ASSERT_GE(sunk.size(), written.size() - 1);
-  for (size_t i = 1; i < written.size(); ++i) {
-    EXPECT_TRUE(std::equal(written[i].begin(), written[i].end(), sunk[i - 1].begin())) << i;
+  const std::vector<FakeSoundDevice::Block> played = device.played();
+  ASSERT_EQ(played.size(), 4u);
+  EXPECT_TRUE(allZero(played[0].data(), played[0].size()));
+  EXPECT_FALSE(allZero(played[1].data(), played[1].size()));
+  // The device plays exactly what the mixer made, in order, mixed as it asks.
+  ASSERT_EQ(sunk.size(), 3u);
+  EXPECT_EQ(out.renderedFrames(), 3u * platform::BlockFrames);
+  for (size_t i = 1; i < played.size(); ++i) {
+    EXPECT_TRUE(std::equal(played[i].begin(), played[i].end(), sunk[i - 1].begin())) << i;
   }
   EXPECT_EQ(device.opens(), 1);
   EXPECT_EQ(device.closes(), 1);
 }
 
-TEST_F(AudioOutputTest, StopWhileWaitingWakesTheThreadAndClosesAfterIt) {
-  device.signalOnOpen = false;  // the thread blocks in its first wait
+// A request sounds in the very next block the device asks for: nothing is
+// mixed ahead and left waiting in a queue.
+TEST_F(AudioOutputTest, ARequestSoundsInTheNextBlockAsked) {
   AudioOutput out(*engine, &device);
-  out.setWaitTimeout(Forever);
-  bool threadRanAtClose = true;
-  device.onClose = [&] { threadRanAtClose = out.renderThreadRunning(); };
-  out.newAllChannelTexts();
   out.startAudio();
-  ASSERT_TRUE(device.waitFor([&] { return device.waitsLocked() >= 1; }));
+  ASSERT_TRUE(device.pull(3));
+  out.playEffect(EndJingle);
+  ASSERT_TRUE(device.pull(1));
+  const std::vector<FakeSoundDevice::Block> played = device.played();
+  ASSERT_EQ(played.size(), 4u);
+  EXPECT_TRUE(allZero(played[2].data(), played[2].size()));
+  EXPECT_FALSE(allZero(played[3].data(), played[3].size()));
+}
 
-  out.stopAudio();  // would hang for ten minutes if the wait were not woken
+TEST_F(AudioOutputTest, StopWaitsForTheBlockBeingMixedThenReleasesTheTexts) {
+  AudioOutput out(*engine, &device);
+  out.newAllChannelTexts();
+  device.startPlayback(std::chrono::microseconds(100));
+  out.startAudio();
+  ASSERT_TRUE(device.waitFor([&] { return device.playedLocked() >= 3; }));
+
+  out.stopAudio();
   EXPECT_FALSE(out.renderThreadRunning());
-  EXPECT_FALSE(threadRanAtClose);
   EXPECT_EQ(device.closes(), 1);
-  // It finished the block it was woken for, then released the texts.
-  EXPECT_EQ(out.renderedFrames(), 1500u);
+  // No block was left half mixed: every block asked for was handed over.
+  EXPECT_EQ(out.renderedFrames(), (device.played().size() - 1) * platform::BlockFrames);
   for (int i = 0; i < ChannelCount; ++i) EXPECT_EQ(engine->channel(i).textOwned, 0) << i;
+  EXPECT_FALSE(device.pull()) << "a closed device asks for nothing";
 
   out.stopAudio();
   EXPECT_EQ(device.closes(), 1) << "stopAudio is idempotent";
 }
 
-TEST_F(AudioOutputTest, SilentDeviceEndsTheThreadAndEveryChannelCountsAsStopped) {
-  device.signalOnOpen = false;
+TEST_F(AudioOutputTest, ADeviceThatStopsAskingLetsEveryChannelCountAsStopped) {
   AudioOutput out(*engine, &device);
-  out.setWaitTimeout(20);
-  bool threadRanAtClose = true;
-  device.onClose = [&] { threadRanAtClose = out.renderThreadRunning(); };
+  out.setQuietTimeout(20);
   out.startAudio();
   out.playEffect(EndJingle);
-  ASSERT_TRUE(waitUntilThreadEnds(out));
-
-  EXPECT_EQ(engine->channel(0).playing, 1) << "the channel itself cannot advance any more";
-  EXPECT_FALSE(anyChannelPlaying(out));
-  EXPECT_EQ(out.renderedFrames(), 0u);
-  EXPECT_EQ(device.writtenCount(), 1u);
-
-  out.stopAudio();  // the thread is already gone: nothing to wait for
-  EXPECT_FALSE(threadRanAtClose);
-  EXPECT_EQ(device.closes(), 1);
+  ASSERT_TRUE(device.pull(2));
+  EXPECT_TRUE(out.isChannelPlaying(0));
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  EXPECT_EQ(engine->channel(0).playing, 1) << "the channel itself cannot advance";
+  EXPECT_FALSE(anyChannelPlaying(out)) << "so the end screens need not wait for it";
+  ASSERT_TRUE(device.pull(1));
+  EXPECT_TRUE(out.isChannelPlaying(0)) << "a device that asks again plays again";
+  out.stopAudio();
 }
 
 TEST_F(AudioOutputTest, DeviceThatCannotOpenLeavesTheGameSilent) {
@@ -156,8 +152,8 @@ TEST_F(AudioOutputTest, DeviceThatCannotOpenLeavesTheGameSilent) {
   EXPECT_FALSE(anyChannelPlaying(out));
   out.renderUntil(44100);  // lock-step only: ignored with a device
   EXPECT_EQ(out.renderedFrames(), 0u);
+  EXPECT_FALSE(device.pull());
   out.stopAudio();
-  EXPECT_EQ(device.writtenCount(), 0u);
   EXPECT_EQ(device.closes(), 0) << "never opened, never closed";
 }
 

@@ -1,6 +1,6 @@
 // The hand-over between the main thread and the render thread under load:
 // thousands of song starts, effects, texts and stops while the render
-// thread mixes against a device that plays from a thread of its own. Built
+// thread mixes for a device that asks for blocks from a thread of its own. Built
 // with ThreadSanitizer (ctest -L tsan), any unguarded access is a report.
 #include <gtest/gtest.h>
 
@@ -58,7 +58,6 @@ TEST(AudioHandOver, RequestsFromTheMainThreadWhileTheRenderThreadMixes) {
     ++requests;
   }
   out.stopAudio();
-  device.stopPlayback();
 
   EXPECT_GE(requests, 4000);
   EXPECT_GT(playingSeen, 0);

@@ -172,6 +172,9 @@ TEST_F(MmlTools, BadArgumentsGiveOneLineAndExitTwo) {
       "render '" + song + "'",
       "render '" + song + "' -o '" + wav + "' --seconds 0",
       "render '" + song + "' -o '" + wav + "' --seconds ten",
+      // Past the 4 GiB a WAV file can hold: refused before anything is mixed.
+      "render '" + song + "' -o '" + wav + "' --seconds 24348",
+      "effect 3 -o '" + wav + "' --seconds 1e300",
       "render '" + song + "' -o '" + path("no/dir/x.wav") + "'",
       "effect 10 -o '" + wav + "'",
       "effect -o '" + wav + "'",

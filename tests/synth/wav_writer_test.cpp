@@ -57,5 +57,86 @@ TEST(WavWriter, WritesTheFileAndReportsFailure) {
   EXPECT_FALSE(writeWav(::testing::TempDir() + "no/such/dir/x.wav", samples, 1));
 }
 
+std::vector<uint8_t> slurp(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  EXPECT_TRUE(platform::readFile(path, bytes)) << path;
+  return bytes;
+}
+
+// A streamed file holds exactly encodeWav's bytes, however the sound is cut
+// into appends and whatever length was planned for the header.
+TEST(WavFileWriter, StreamedFileEqualsTheEncodedOne) {
+  std::vector<int16_t> samples(2 * 3001);
+  for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<int16_t>(i * 40503u);
+  const std::vector<uint8_t> expected = encodeWav(samples.data(), 3001);
+  struct Case {
+    const char* name;
+    uint64_t planned;
+    std::vector<size_t> appends;  // frames per call
+  };
+  const Case cases[] = {
+      {"planned exactly", 3001, {1500, 1500, 1}},
+      {"planned nothing", 0, {3001}},
+      {"planned too long", 6000, {1, 0, 3000}},
+      {"planned too short", 1500, {1000, 2001}},
+  };
+  const std::string path = ::testing::TempDir() + "synth_wav_stream_test.wav";
+  for (const Case& c : cases) {
+    WavFileWriter writer;
+    ASSERT_TRUE(writer.open(path, c.planned)) << c.name;
+    size_t at = 0;
+    for (size_t frames : c.appends) {
+      EXPECT_TRUE(writer.append(samples.data() + 2 * at, frames)) << c.name;
+      at += frames;
+    }
+    EXPECT_EQ(writer.frames(), 3001u) << c.name;
+    EXPECT_TRUE(writer.finish()) << c.name;
+    EXPECT_FALSE(writer.isOpen());
+    EXPECT_EQ(slurp(path), expected) << c.name;
+  }
+  std::remove(path.c_str());
+}
+
+TEST(WavFileWriter, AnUnfinishedWriterLeavesAValidFile) {
+  const std::string path = ::testing::TempDir() + "synth_wav_unfinished_test.wav";
+  const int16_t samples[] = {7, -7, 8, -8};
+  {
+    WavFileWriter writer;
+    ASSERT_TRUE(writer.open(path));
+    ASSERT_TRUE(writer.append(samples, 2));
+  }
+  EXPECT_EQ(slurp(path), encodeWav(samples, 2));
+  std::remove(path.c_str());
+}
+
+TEST(WavFileWriter, RefusesWhatAWavCannotHoldAndReportsFailedWrites) {
+  const std::string path = ::testing::TempDir() + "synth_wav_limit_test.wav";
+  const int16_t samples[] = {1, 2};
+  WavFileWriter writer;
+  EXPECT_FALSE(writer.open(path, WavFileWriter::MaxFrames + 1));
+  EXPECT_FALSE(writer.isOpen());
+  EXPECT_FALSE(writer.open(::testing::TempDir() + "no/such/dir/x.wav"));
+  EXPECT_FALSE(writer.append(samples, 1)) << "nothing is open";
+
+  ASSERT_TRUE(writer.open(path, WavFileWriter::MaxFrames));
+  // Checked before a sample is read, so the short buffer is never overrun.
+  EXPECT_FALSE(writer.append(samples, WavFileWriter::MaxFrames + 1));
+  EXPECT_TRUE(writer.append(samples, 1));
+  EXPECT_FALSE(writer.append(samples, WavFileWriter::MaxFrames));
+  EXPECT_EQ(writer.frames(), 1u);
+  EXPECT_TRUE(writer.finish());
+  EXPECT_EQ(slurp(path), encodeWav(samples, 1));
+  std::remove(path.c_str());
+
+  // A full disk: the writes are buffered, so the failure shows when finishing.
+  if (std::FILE* probe = std::fopen("/dev/full", "wb")) {
+    std::fclose(probe);
+    std::vector<int16_t> block(2 * 1500, 3);
+    ASSERT_TRUE(writer.open("/dev/full", 100 * 1500));
+    for (int i = 0; i < 100; ++i) writer.append(block.data(), 1500);
+    EXPECT_FALSE(writer.finish());
+  }
+}
+
 }  // namespace
 }  // namespace pelundario

@@ -20,15 +20,28 @@ bool readSong(const char* path, std::vector<uint8_t>& data) {
   return true;
 }
 
-bool parseSeconds(const char* text, double& seconds) {
-  if (text == nullptr || *text == '\0') return false;
+namespace {
+
+// The longest render: the whole blocks that fit a WAV file.
+constexpr uint64_t MaxRenderFrames =
+    WavFileWriter::MaxFrames / platform::BlockFrames * platform::BlockFrames;
+
+}  // namespace
+
+SecondsParse parseSeconds(const char* text, double& seconds) {
+  if (text == nullptr || *text == '\0') return SecondsParse::NotANumber;
   char* end = nullptr;
   errno = 0;
   const double value = std::strtod(text, &end);
-  if (errno != 0 || *end != '\0' || !std::isfinite(value)) return false;
-  if (value <= 0 || value > MaxSeconds) return false;
+  if (errno != 0 || *end != '\0' || !std::isfinite(value) || value <= 0) {
+    return SecondsParse::NotANumber;
+  }
+  // Compared before rounding up, so no value can overflow the frame count.
+  if (value * platform::SampleRate > static_cast<double>(MaxRenderFrames)) {
+    return SecondsParse::TooLong;
+  }
   seconds = value;
-  return true;
+  return SecondsParse::Ok;
 }
 
 OptionTaken takeWavOption(int argc, char** argv, int& i, WavOptions& options) {
@@ -41,8 +54,13 @@ OptionTaken takeWavOption(int argc, char** argv, int& i, WavOptions& options) {
     }
     options.output = value;
   } else if (std::strcmp(arg, "--seconds") == 0) {
-    if (!parseSeconds(value, options.seconds)) {
-      fail("--seconds needs a number above 0, at most 600");
+    const SecondsParse parsed = parseSeconds(value, options.seconds);
+    if (parsed == SecondsParse::NotANumber) {
+      fail("--seconds needs a number above 0");
+      return OptionTaken::Failed;
+    }
+    if (parsed == SecondsParse::TooLong) {
+      fail("--seconds makes a WAV file over 4 GiB (at most 24347 seconds)", value);
       return OptionTaken::Failed;
     }
   } else {
@@ -60,19 +78,15 @@ uint64_t framesFor(double seconds) {
 
 int renderToWav(const std::function<void(AudioOutput&)>& start, double seconds,
                 const std::string& path) {
+  const uint64_t frames = framesFor(seconds);
+  WavFileWriter wav;
+  if (!wav.open(path, frames)) return fail("cannot write the WAV file", path.c_str());
   auto engine = std::make_unique<SoundEngine>();
   AudioOutput out(*engine, nullptr);
-  const uint64_t frames = framesFor(seconds);
-  std::vector<int16_t> samples;
-  samples.reserve(frames * 2);
-  out.setBlockSink([&samples](const int16_t* block, int count) {
-    samples.insert(samples.end(), block, block + count * 2);
-  });
+  out.setBlockSink([&wav](const int16_t* block, int count) { wav.append(block, count); });
   start(out);
   out.renderUntil(frames);
-  if (!writeWav(path, samples.data(), samples.size() / 2)) {
-    return fail("cannot write the WAV file", path.c_str());
-  }
+  if (!wav.finish()) return fail("cannot write the WAV file", path.c_str());
   return 0;
 }
 

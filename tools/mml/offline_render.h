@@ -14,13 +14,16 @@
 namespace pelundario::mml {
 
 constexpr double DefaultSeconds = 30;
-constexpr double MaxSeconds = 600;  // 106 MB of samples in memory
 
 // Reads a song file whole; false with a message on stderr when it cannot.
 bool readSong(const char* path, std::vector<uint8_t>& data);
 
-// Parses a --seconds value: a number above 0 and at most MaxSeconds.
-bool parseSeconds(const char* text, double& seconds);
+// Whether a --seconds value was taken.
+enum class SecondsParse { Ok, NotANumber, TooLong };
+
+// Parses a --seconds value: a number above 0 whose whole blocks fit a WAV
+// file (about 6.7 hours: the format's sizes are 32-bit).
+SecondsParse parseSeconds(const char* text, double& seconds);
 
 // The options every WAV-writing subcommand takes.
 struct WavOptions {
@@ -36,7 +39,8 @@ OptionTaken takeWavOption(int argc, char** argv, int& i, WavOptions& options);
 uint64_t framesFor(double seconds);
 
 // Runs start on a fresh engine's lock-step output, renders whole blocks
-// covering seconds, and writes them to path. The process exit code.
+// covering seconds, and streams them to path as they are mixed. The process
+// exit code.
 int renderToWav(const std::function<void(AudioOutput&)>& start, double seconds,
                 const std::string& path);
 

@@ -23,11 +23,9 @@ constexpr const char* PlayUsage =
     "channel has ended.\n";
 
 constexpr long PollMs = 20;
-// Once every channel has ended, the blocks already queued still have to
-// reach the speaker: the ring, the block being mixed and SDL's own buffer.
-constexpr long DrainMs = (platform::SdlSoundDevice::QueueBlocks + 2) * platform::BlockFrames *
-                             1000L / platform::SampleRate +
-                         50;
+// Once every channel has ended, the last blocks mixed still have to reach
+// the speaker: the block being handed over and SDL's own buffer.
+constexpr long DrainMs = 3 * platform::BlockFrames * 1000L / platform::SampleRate + 50;
 
 bool anyChannelPlaying(AudioOutput& out) {
   for (int i = 0; i < ChannelCount; ++i) {

@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <cstdio>
-#include <cstring>
 
 namespace pelundario::platform {
 
@@ -27,7 +26,8 @@ constexpr MaskKey MaskKeys[] = {{1, Key::Left}, {2, Key::Right}, {4, Key::Up}, {
 
 }  // namespace
 
-HeadlessPlatform::HeadlessPlatform() : presented_(ScreenWidth * ScreenHeight, 0) {
+HeadlessPlatform::HeadlessPlatform()
+    : black_(ScreenWidth * ScreenHeight, 0), presented_(black_.data()) {
   stopSignalled.store(false);
   struct sigaction action = {};
   action.sa_handler = onStopSignal;
@@ -58,7 +58,7 @@ bool HeadlessPlatform::keyHeld(Key key) {
 }
 
 void HeadlessPlatform::present(const uint32_t* pixels) {
-  std::memcpy(presented_.data(), pixels, presented_.size() * sizeof(uint32_t));
+  presented_ = pixels;
   ++presentCount_;
 }
 

@@ -1,6 +1,7 @@
 // The platform without a window, for tests, tools and replays: a virtual
-// millisecond clock the caller moves, scripted keys and joystick, the last
-// presented frame kept in memory, and message box texts on stderr.
+// millisecond clock the caller moves, scripted keys and joystick, presents
+// counted (the picture stays in the caller's back buffer), and message box
+// texts on stderr.
 #pragma once
 
 #include <csignal>
@@ -37,7 +38,10 @@ class HeadlessPlatform final : public Clock,
 
   void requestQuit() { quitRequested_ = true; }  // the next pollEvent returns Quit
 
-  const uint32_t* presented() const { return presented_.data(); }  // ScreenWidth * ScreenHeight
+  // The buffer of the last present (ScreenWidth * ScreenHeight pixels), not
+  // a copy: nothing reads a headless picture but a screenshot at the end,
+  // so a frame is never copied. All black before the first present.
+  const uint32_t* presented() const { return presented_; }
   int presentCount() const { return presentCount_; }
   const std::string& lastMessage() const { return lastMessage_; }
 
@@ -56,7 +60,8 @@ class HeadlessPlatform final : public Clock,
   bool keys_[KeyCount] = {};
   JoystickSample joystick_;
   bool quitRequested_ = false;
-  std::vector<uint32_t> presented_;
+  std::vector<uint32_t> black_;
+  const uint32_t* presented_ = nullptr;
   int presentCount_ = 0;
   std::string lastMessage_;
   struct sigaction previousInt_ = {};

@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_platform.h"
 
 #include <SDL.h>
+#include <poll.h>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -69,6 +70,11 @@ bool invisibleVideoDriver() {
   return asked == nullptr || SDL_strstr(asked, driver) == nullptr;
 }
 
+// The file descriptor of the window's X server connection, or -1 when the
+// window is not on X11. Defined at the end of the file: the X11 headers it
+// needs define macros (None, Status ...) that clash with our names.
+int x11ConnectionOf(SDL_Window* window);
+
 }  // namespace
 
 SdlPlatform::SdlPlatform() {
@@ -112,6 +118,7 @@ bool SdlPlatform::createWindow(const std::string& iconFile, int scale, bool full
   if (fullscreen) SDL_ShowCursor(SDL_DISABLE);
   setIconFromFile(iconFile);
   presenter_.invalidate();
+  displayFd_ = x11ConnectionOf(window_);
   return true;
 }
 
@@ -154,6 +161,7 @@ void SdlPlatform::destroyWindow() {
   if (window_ == nullptr) return;
   SDL_DestroyWindow(window_);
   window_ = nullptr;
+  displayFd_ = -1;
 }
 
 void SdlPlatform::setIconFromFile(const std::string& iconFile) {
@@ -294,17 +302,38 @@ Event SdlPlatform::translateKey(const SDL_Event& event) {
 
 Event SdlPlatform::pollEvent() {
   if (!videoReady_) return Event::None;
+  // SDL_PollEvent would pump first: a round of reads on the X connection,
+  // most of them finding nothing, for every event taken.
   SDL_Event event;
-  if (SDL_PollEvent(&event) == 0) return Event::None;
+  if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1) {
+    return Event::None;
+  }
   return translate(event);
+}
+
+void SdlPlatform::pumpEvents() {
+  if (videoReady_) SDL_PumpEvents();
 }
 
 Event SdlPlatform::waitEvent(uint32_t timeoutMs) {
   if (!videoReady_) return Event::None;
-  SDL_Event event;
   const int timeout = static_cast<int>(std::min<uint32_t>(timeoutMs, INT32_MAX));
-  if (SDL_WaitEventTimeout(&event, timeout) == 0) return Event::None;
-  return translate(event);
+  if (displayFd_ < 0) {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, timeout) == 0) return Event::None;
+    return translate(event);
+  }
+  // SDL's own wait asks the X server several times around its sleep. Here
+  // the thread sleeps on the connection and pumps once when it wakes, by an
+  // event or because the frame is due. An event that Xlib has already read
+  // off the connection does not wake the sleep; it waits for that pump, at
+  // most one frame.
+  const Event queued = pollEvent();
+  if (queued != Event::None) return queued;
+  pollfd connection{displayFd_, POLLIN, 0};
+  ::poll(&connection, 1, timeout);
+  SDL_PumpEvents();
+  return pollEvent();
 }
 
 bool showErrorBox(const char* text) {
@@ -317,4 +346,24 @@ void SdlPlatform::show(const char* text) {
   }
 }
 
+}  // namespace pelundario::platform
+
+#include <SDL_syswm.h>
+
+namespace pelundario::platform {
+namespace {
+
+int x11ConnectionOf(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+    return ConnectionNumber(info.info.x11.display);
+  }
+#endif
+  (void)window;
+  return -1;
+}
+
+}  // namespace
 }  // namespace pelundario::platform

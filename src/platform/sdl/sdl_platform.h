@@ -51,7 +51,9 @@ class SdlPlatform final : public Clock,
   bool setFullscreen(bool on) override;
   bool fullscreen() const override;
   Event pollEvent() override;
-  // Returns the event it took, to be handled like pollEvent's.
+  void pumpEvents() override;
+  // Returns the event it took, to be handled like pollEvent's. On X11 it
+  // sleeps on the display connection itself and pumps once when it wakes.
   Event waitEvent(uint32_t timeoutMs) override;
   void show(const char* text) override;
 
@@ -70,7 +72,8 @@ class SdlPlatform final : public Clock,
   bool joystickReady_ = false;
   SDL_Window* window_ = nullptr;
   _SDL_Joystick* joystick_ = nullptr;
-  int32_t joystickId_ = -1;          // SDL instance id of joystick_
+  int displayFd_ = -1;       // the X server connection, -1 on other video drivers
+  int32_t joystickId_ = -1;  // SDL instance id of joystick_
   FramePresenter presenter_;
   int windowScale_ = 1;  // of the window when not fullscreen
 };

@@ -7,22 +7,23 @@
 
 namespace pelundario::platform {
 
+namespace {
+
+constexpr int BlockSamples = BlockFrames * 2;
+
+}  // namespace
+
 SdlSoundDevice::~SdlSoundDevice() {
   close();
 }
 
-bool SdlSoundDevice::open() {
+bool SdlSoundDevice::open(BlockSource& source) {
   if (deviceId_ != 0) return true;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   subsystemOpen_ = true;
-  blockDone_ = SDL_CreateSemaphore(0);
-  if (blockDone_ == nullptr) {
-    close();
-    return false;
-  }
-  head_ = queued_ = offset_ = 0;
-  started_ = false;
-  underruns_ = 0;
+  source_ = &source;
+  priorityRaised_ = false;
+  offset_ = BlockSamples;
   playedFrames_ = 0;
 
   SDL_AudioSpec want{};
@@ -34,36 +35,15 @@ bool SdlSoundDevice::open() {
   want.userdata = this;
   SDL_AudioSpec have{};
   // No changes allowed: SDL converts to whatever the hardware wants, so the
-  // callback always sees our own format.
+  // callback always sees our own format and size.
   deviceId_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (deviceId_ == 0) {
     close();
     return false;
   }
   obtainedFrames_ = have.samples;
-  SDL_SemPost(blockDone_);
   SDL_PauseAudioDevice(deviceId_, 0);
   return true;
-}
-
-void SdlSoundDevice::write(const int16_t* block) {
-  if (deviceId_ == 0) return;
-  SDL_LockAudioDevice(deviceId_);
-  if (queued_ < QueueBlocks) {
-    Block& slot = ring_[(head_ + queued_) % QueueBlocks];
-    std::memcpy(slot.data(), block, sizeof(Block));
-    ++queued_;
-  }
-  SDL_UnlockAudioDevice(deviceId_);
-}
-
-bool SdlSoundDevice::waitBlockDone(uint32_t timeoutMs) {
-  if (blockDone_ == nullptr) return false;
-  return SDL_SemWaitTimeout(blockDone_, timeoutMs) == 0;
-}
-
-void SdlSoundDevice::signal() {
-  if (blockDone_ != nullptr) SDL_SemPost(blockDone_);
 }
 
 void SdlSoundDevice::close() {
@@ -71,23 +51,12 @@ void SdlSoundDevice::close() {
     SDL_CloseAudioDevice(deviceId_);  // waits for a running callback to return
     deviceId_ = 0;
   }
-  if (blockDone_ != nullptr) {
-    SDL_DestroySemaphore(blockDone_);
-    blockDone_ = nullptr;
-  }
   if (subsystemOpen_) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     subsystemOpen_ = false;
   }
+  source_ = nullptr;
   obtainedFrames_ = 0;
-}
-
-uint32_t SdlSoundDevice::underruns() const {
-  if (deviceId_ == 0) return underruns_;
-  SDL_LockAudioDevice(deviceId_);
-  const uint32_t count = underruns_;
-  SDL_UnlockAudioDevice(deviceId_);
-  return count;
 }
 
 uint64_t SdlSoundDevice::playedFrames() const {
@@ -103,27 +72,31 @@ void SdlSoundDevice::audioCallback(void* self, uint8_t* stream, int length) {
 }
 
 void SdlSoundDevice::fill(uint8_t* stream, int length) {
+  if (!priorityRaised_) {
+    raiseThreadPriority();
+    priorityRaised_ = true;
+  }
   auto* out = reinterpret_cast<int16_t*>(stream);
   int wanted = length / 2;  // samples
-  constexpr int BlockSamples = BlockFrames * 2;
-  while (wanted > 0 && queued_ > 0) {
-    started_ = true;
+  while (wanted > 0) {
+    if (offset_ == BlockSamples && wanted >= BlockSamples) {
+      // SDL asks for a whole block or more: mixed in place.
+      source_->renderBlock(out);
+      out += BlockSamples;
+      wanted -= BlockSamples;
+      playedFrames_ += BlockFrames;
+      continue;
+    }
+    if (offset_ == BlockSamples) {
+      source_->renderBlock(partial_.data());
+      offset_ = 0;
+    }
     const int take = std::min(wanted, BlockSamples - offset_);
-    std::memcpy(out, ring_[head_].data() + offset_, take * 2);
+    std::memcpy(out, partial_.data() + offset_, static_cast<size_t>(take) * 2);
     out += take;
     wanted -= take;
     offset_ += take;
-    playedFrames_ += take / 2;
-    if (offset_ == BlockSamples) {
-      offset_ = 0;
-      head_ = (head_ + 1) % QueueBlocks;
-      --queued_;
-      SDL_SemPost(blockDone_);
-    }
-  }
-  if (wanted > 0) {
-    if (started_) ++underruns_;
-    std::memset(out, 0, wanted * 2);
+    playedFrames_ += static_cast<uint64_t>(take / 2);
   }
 }
 

@@ -1,0 +1,86 @@
+// The game in a browser page: the web platform and the game objects, run on
+// the page's animation frames. Each animation frame runs every frame of the
+// 16/17/17 ms schedule that has fallen due, late ones back to back, and
+// after each frame mixes the sound in lock-step, as the headless run does,
+// for the page's AudioWorklet. There is no render thread in the browser.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "app/game.h"
+#include "app/options.h"
+#include "app/replay.h"
+#include "app/settings.h"
+#include "app/startup.h"
+#include "app/trace.h"
+#include "platform/web/web_audio.h"
+#include "platform/web/web_platform.h"
+#include "platform/web/web_storage.h"
+
+namespace pelundario {
+
+// How long the page's animation frames kept the main thread busy, for the
+// benchmark to read: the newest Capacity durations of animation frames in
+// which at least one game frame ran. A plain record, read from JavaScript.
+struct FrameTimes {
+  static constexpr uint32_t Capacity = 4096;
+  uint32_t count = 0;                // recorded in all; the newest is at (count - 1) % Capacity
+  uint32_t framesRun = 0;            // game frames in those animation frames
+  std::array<float, Capacity> ms{};  // ms each
+
+  void record(double elapsedMs, uint32_t frames) {
+    ms[count % Capacity] = static_cast<float>(elapsedMs);
+    ++count;
+    framesRun += frames;
+  }
+};
+
+class WebShell {
+ public:
+  // replay: played in real time instead of the player's input while it
+  // lasts (empty: none); then the keys and the gamepad take over. files:
+  // where the data, the ranking and the settings are in the page's file
+  // system. As on the desktop, the attract mode is on unless a replay
+  // plays, and options.demo starts it at once.
+  WebShell(const Options& options, const Replay& replay, const RunFiles& files);
+  WebShell(const WebShell&) = delete;
+  WebShell& operator=(const WebShell&) = delete;
+
+  // Tells the page and runs from the next animation frame on.
+  void start();
+  void animationFrame();
+
+  // The page lost the focus or was hidden: nothing is held any more, and a
+  // game in play pauses as Escape would pause it.
+  void pageLeft();
+  void setHidden(bool hidden);
+  // The page is going away: the game shuts down as when its window closes
+  // (the ranking is saved). Runs once.
+  void close();
+
+  // The trace line of the last frame that ran, as the headless trace writes
+  // it, terminated; the page's tests read the game's state from it.
+  const char* stateLine();
+  const FrameTimes& frameTimes() const { return frameTimes_; }
+
+  // As the desktop's: the settings in force, and their file rewritten, here
+  // into the browser's storage. False when it cannot be written.
+  const Settings& settings() const { return settings_; }
+  bool saveSettings(const Settings& settings);
+
+ private:
+  Replay replay_;
+  RunFiles files_;
+  Settings settings_;
+  platform::WebPlatform platform_;
+  platform::WebFileWriter fileWriter_;
+  platform::WebAudioQueue audioQueue_;
+  Game game_;
+  uint64_t blocksMixed_ = 0;
+  bool closed_ = false;
+  FrameTimes frameTimes_;
+  char stateLine_[TraceLineCapacity + 1] = {};
+};
+
+}  // namespace pelundario

@@ -1,0 +1,24 @@
+// The page around the game: the loop of animation frames that drives it,
+// and the few things the game tells the page (page.js), which calls back
+// into the shell with the handle it was given.
+#pragma once
+
+#include <cstdint>
+
+namespace pelundario::platform {
+
+// Calls step(arg) on every animation frame of the page from now on; the
+// browser stops calling while the page is hidden.
+void runEachAnimationFrame(void (*step)(void*), void* arg);
+void stopAnimationFrames();
+
+// The game runs: shell is the handle for the page's calls, mode what it
+// runs ("play", or "replay" for a fast run that writes a trace).
+void announceToPage(void* shell, const char* mode);
+
+// A fast replay has ended after frames frames, its files written where the
+// page's command line asked for them; error says what went wrong ("" when
+// nothing did).
+void replayFinished(uint64_t frames, const char* error);
+
+}  // namespace pelundario::platform

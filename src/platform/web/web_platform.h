@@ -1,0 +1,71 @@
+// The browser behind the seam: the page's millisecond clock, which stands
+// still while the page is hidden; the keyboard by key meaning, as the
+// desktop reads it; the first gamepad through the Gamepad API; the 640 x 360
+// canvas, painted only in the rows that changed; and messages shown on the
+// page. One instance, owned by the browser shell.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace pelundario::platform {
+
+class WebPlatform final : public Clock, public InputDevice, public Display, public MessageBox {
+ public:
+  // Listens to the document's key presses and releases.
+  WebPlatform();
+  ~WebPlatform() override;
+  WebPlatform(const WebPlatform&) = delete;
+  WebPlatform& operator=(const WebPlatform&) = delete;
+
+  uint32_t nowMs() override;
+  bool keyHeld(Key key) override;
+  // A gamepad with the browser's standard mapping reads as the desktop reads
+  // a mapped controller; any other as a raw joystick (axes 0 and 1, button i
+  // in bit i).
+  JoystickSample readJoystick() override;
+  void present(const uint32_t* pixels) override;
+  void presentRows(const uint32_t* pixels, int firstRow, int rowCount) override;
+  // On the page and in the console: the page has no modal box that would
+  // not also stop the game.
+  void show(const char* text) override;
+
+  // The page was hidden or shown again. Hidden time does not count on the
+  // clock, so a page coming back runs on instead of catching up on every
+  // frame it missed.
+  void setHidden(bool hidden);
+  // The page lost the focus: its key releases go elsewhere, so nothing
+  // counts as held any more.
+  void releaseAllKeys();
+
+  // Milliseconds with a fraction, for measuring.
+  static double preciseNowMs();
+
+  // The key a keyboard event names, by its meaning (key) or, for the
+  // numeric keypad, its place (code); Key::Count for the keys the game
+  // does not read.
+  static Key keyFor(const char* key, const char* code);
+  // Records a key going down or up; false for keys the game does not read.
+  bool keyEvent(const char* key, const char* code, bool down);
+
+ private:
+  static constexpr int HeldSlots = 16;  // keys held at once that are remembered
+  static constexpr int CodeBytes = 32;  // as the browser's event record holds them
+  struct HeldKey {
+    std::array<char, CodeBytes> code{};  // the physical key, so its release finds it
+    Key key = Key::Count;
+  };
+
+  double runningMs() const;
+
+  std::array<HeldKey, HeldSlots> held_{};
+  std::vector<uint8_t> rgba_;  // the canvas picture, four bytes a pixel
+  bool hidden_ = false;
+  double hiddenSinceMs_ = 0;
+  double hiddenTotalMs_ = 0;
+};
+
+}  // namespace pelundario::platform
