@@ -2,9 +2,10 @@
 # Pelundario's one entry point: installs what is missing, builds, and then
 # plays the game (./build.sh play), runs the whole test suite
 # (./build.sh test), builds and tests the core without SDL in build-core/
-# (./build.sh core), builds the browser version (./build.sh web) or serves
-# it on localhost (./build.sh serve [PORT]). Works as root, or through sudo
-# otherwise.
+# (./build.sh core), builds the browser version (./build.sh web), serves
+# it on localhost (./build.sh serve [PORT]) or fuzzes every parser for
+# SECONDS each (./build.sh fuzz SECONDS, see scripts/fuzz.sh). Works as
+# root, or through sudo otherwise.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -12,8 +13,9 @@ mode=${1:-play}
 shift || true
 
 runtime_packages=(cmake ninja-build g++ pkg-config libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev)
-test_packages=(xvfb xdotool x11-utils imagemagick openbox appstream desktop-file-utils man-db dpkg-dev)
+test_packages=(xvfb xdotool x11-utils imagemagick openbox appstream desktop-file-utils man-db dpkg-dev xfonts-base procps)
 core_packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev)
+fuzz_packages=(clang libclang-rt-14-dev)
 web_packages=(cmake ninja-build emscripten)
 
 as_root() {
@@ -102,8 +104,15 @@ case "$mode" in
     echo "Pelundario: http://localhost:$port/ (Ctrl-C stops the server)"
     exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web/site
     ;;
+  fuzz-tools)
+    install_missing "${runtime_packages[@]}" "${fuzz_packages[@]}"
+    ;;
+  fuzz)
+    install_missing "${runtime_packages[@]}" "${fuzz_packages[@]}"
+    exec scripts/fuzz.sh "$@"
+    ;;
   *)
-    echo "usage: ./build.sh play [game options] | test | core | web | serve [PORT]" >&2
+    echo "usage: ./build.sh play [game options] | test | core | web | serve [PORT] | fuzz [SECONDS]" >&2
     exit 2
     ;;
 esac

@@ -44,9 +44,13 @@ void startAllParts(SoundEngine& engine) {
   }
 }
 
+// The argument is the volume in tenths on every channel: 10 is the gain of
+// exactly 1 that skips the multiply, 5 a gain the mixer has to apply.
 void BM_MixBlockAllChannels(benchmark::State& state) {
   auto engine = std::make_unique<SoundEngine>();
   startAllParts(*engine);
+  const double gain = static_cast<double>(state.range(0)) / AudioOutput::FullVolume;
+  for (int i = 0; i < ChannelCount; ++i) engine->channel(i).mixGain = gain;
   Mixer mixer(*engine);
   std::array<int16_t, platform::BlockFrames * 2> block{};
   for (auto _ : state) {
@@ -61,7 +65,7 @@ void BM_MixBlockAllChannels(benchmark::State& state) {
       static_cast<double>(state.iterations()) * platform::BlockFrames / platform::SampleRate,
       benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_MixBlockAllChannels);
+BENCHMARK(BM_MixBlockAllChannels)->Arg(AudioOutput::FullVolume)->Arg(5);
 
 // Milliseconds from playEffect to the effect's first sample reaching SDL,
 // one request per iteration, at a varying offset into the block cycle.

@@ -21,7 +21,15 @@ int Application::run() {
   platform::FileWriter fileWriter;
   InputRecorder recorder;
 
-  Game game(PlatformServices{sdl, sdl, sdl, sdl, fileWriter, &soundDevice}, files_.game);
+  // The player's own controller mappings sit beside the settings file.
+  if (!files_.settingsFile.empty()) {
+    const size_t slash = files_.settingsFile.rfind('/');
+    const std::string folder =
+        slash == std::string::npos ? "." : files_.settingsFile.substr(0, slash);
+    sdl.addControllerMappings(folder + "/gamecontrollerdb.txt");
+  }
+  Game game(PlatformServices{sdl, sdl, sdl, sdl, fileWriter, &soundDevice}, files_.game,
+            GameSettings{settings_, files_.settingsFile, files_.settings});
   // A replay plays its frames; then the keyboard and joystick take over.
   if (!options_.replay.empty()) game.feedReplay(&replay_);
   // A demo would put frames into a replay or a recording that its playback
@@ -35,17 +43,14 @@ int Application::run() {
   game.openWindow();
 
   EventLoop loop(sdl, game);
-  loop.setAfterFrame([&](uint64_t) { recorder.recordFrame(game.input()); });
+  // Without --record nothing is kept: a long session must not grow.
+  if (!options_.record.empty())
+    loop.setAfterFrame([&](uint64_t) { recorder.recordFrame(game.input(), game.shellKey()); });
   loop.run();
 
-  // The command line's choices and a fullscreen toggled with F11 are the
-  // next run's defaults; a window dragged to another size is not a choice.
-  Settings chosen = settings_;
-  chosen.fullscreen = sdl.fullscreen();
-  if (!(chosen == files_.settings.settings()) && !saveSettings(chosen) &&
-      !files_.settingsFile.empty()) {
-    std::fprintf(stderr, "pelundario: cannot write settings %s\n", files_.settingsFile.c_str());
-  }
+  // The command line's --scale, --fullscreen and --window are the next
+  // run's defaults too (the game itself keeps what changed while it ran).
+  if (game.settings() != files_.settings.settings()) game.saveSettings();
   game.closeWindow();
   sdl.destroyWindow();
   int exitCode = 0;

@@ -22,11 +22,9 @@ class Application {
   // 2 (after one line on stderr) in a build without SDL.
   int run();
 
-  // The settings in force: the file's, with the command line's on top.
+  // The settings in force at the start: the file's, with the command line's
+  // on top. The game writes them back when its options screen is left.
   const Settings& settings() const { return settings_; }
-  // Keeps settings and writes them to the settings file, keeping the file's
-  // other lines. False when there is no settings file or it cannot be written.
-  bool saveSettings(const Settings& settings);
 
  private:
   const Options& options_;

@@ -10,11 +10,4 @@ Application::Application(const Options& options, const Replay& replay, const Run
       files_(files),
       settings_(settingsWithOptions(files.settings.settings(), options)) {}
 
-bool Application::saveSettings(const Settings& settings) {
-  settings_ = settings;
-  if (files_.settingsFile.empty()) return false;
-  platform::FileWriter writer;
-  return saveSettingsFile(files_.settingsFile, files_.settings, settings, writer);
-}
-
 }  // namespace pelundario

@@ -93,6 +93,19 @@ class DemoGame {
    public:
     void show(const char*) override {}
   };
+  // A demo opens no options screen (its screens get no shell input); if it
+  // did, it would change and keep nothing.
+  class NoOptions final : public OptionsHost {
+   public:
+    const Settings& settings() const override { return settings_; }
+    void applySettings(const Settings&) override {}
+    void saveSettings() override {}
+    void quit() override {}
+    std::string padName() override { return {}; }
+
+   private:
+    Settings settings_;
+  };
 
   void step();
   bool over() const;
@@ -102,6 +115,7 @@ class DemoGame {
   SoundGate sound_;
   DiscardingWriter writer_;
   SilentMessageBox messageBox_;
+  NoOptions options_;
   GameFlow flow_;
   InputState input_;
   Puzzle puzzle_;

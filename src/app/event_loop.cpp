@@ -2,6 +2,25 @@
 
 namespace pelundario {
 
+void handleEvent(Game& game, platform::Event event) {
+  switch (event) {
+    case platform::Event::Left:
+      game.windowLeft();
+      break;
+    case platform::Event::Entered:
+      game.windowEntered();
+      break;
+    case platform::Event::PadRemoved:
+      game.padRemoved();
+      break;
+    case platform::Event::Fullscreen:
+      game.toggleFullscreen();
+      break;
+    default:
+      break;
+  }
+}
+
 EventLoop::Handled EventLoop::handle(platform::Event event) {
   switch (event) {
     case platform::Event::None:
@@ -12,13 +31,16 @@ EventLoop::Handled EventLoop::handle(platform::Event event) {
       // The system lost the picture: show the back buffer as it stands.
       game_.screen().presentBackBuffer();
       return Handled::Busy;
-    case platform::Event::Left:
-      game_.windowLeft();
-      return Handled::Busy;
     case platform::Event::Press:
       // Keys are read as held state each frame; this only tells the attract
       // mode that someone is there, even on a key the game does not use.
       game_.attract().notePress();
+      return Handled::Busy;
+    case platform::Event::Left:
+    case platform::Event::Entered:
+    case platform::Event::PadRemoved:
+    case platform::Event::Fullscreen:
+      handleEvent(game_, event);
       return Handled::Busy;
     case platform::Event::Other:
       return Handled::Busy;
@@ -42,7 +64,9 @@ void EventLoop::run() {
     if (handled == Handled::Quit) return;
     if (handled == Handled::Busy) continue;
     if (beforeFrame_) beforeFrame_(game_.framesRun() + 1);
-    if (game_.frameTick() && afterFrame_) afterFrame_(game_.framesRun());
+    if (!game_.frameTick()) continue;
+    if (afterFrame_) afterFrame_(game_.framesRun());
+    if (game_.quitRequested()) return;
   }
 }
 

@@ -12,6 +12,11 @@
 
 namespace pelundario {
 
+// What the game does about one platform event other than Quit and Repaint:
+// leaving the window pauses the play (and mutes, if so set), coming back
+// unmutes, a pulled-out pad pauses, F11 toggles fullscreen.
+void handleEvent(Game& game, platform::Event event);
+
 class EventLoop {
  public:
   // Called before a frame may run (with the number the frame would get) and
@@ -23,7 +28,8 @@ class EventLoop {
   void setBeforeFrame(FrameHook hook) { beforeFrame_ = std::move(hook); }
   void setAfterFrame(FrameHook hook) { afterFrame_ = std::move(hook); }
 
-  // Runs until a Quit event (window closed, SIGINT or SIGTERM).
+  // Runs until a Quit event (window closed, SIGINT or SIGTERM), or until
+  // the player quits on the options screen.
   void run();
 
  private:

@@ -1,11 +1,17 @@
 #include "app/game.h"
 
+#include <cstdio>
+#include <utility>
+
+#include "app/controls.h"
 #include "app/replay_input.h"
 
 namespace pelundario {
 
-Game::Game(const PlatformServices& services, const GameFiles& files)
+Game::Game(const PlatformServices& services, const GameFiles& files, GameSettings settings)
     : device_(services.input),
+      display_(services.display),
+      fileWriter_(services.fileWriter),
       engine_(),
       audio_(engine_, services.soundDevice),
       effects_(audio_),
@@ -13,10 +19,15 @@ Game::Game(const PlatformServices& services, const GameFiles& files)
       frameClock_(services.clock),
       puzzle_(flow_, screen_, effects_),
       ranking_(screen_, services.fileWriter, services.messageBox, files.rankingFile),
-      screens_(flow_, screen_, effects_, audio_, puzzle_, ranking_, songs_, files.dataFolder),
-      attract_(flow_, screen_, audio_, songs_, files.dataFolder) {
+      screens_(flow_, screen_, effects_, audio_, puzzle_, ranking_, songs_, *this,
+               files.dataFolder),
+      attract_(flow_, screen_, audio_, songs_, files.dataFolder),
+      settings_(std::move(settings)),
+      savedSettings_(settings_.settings),
+      keyMap_(keyMapFor(settings_.settings.keys)) {
+  applyVolumes();
   // Without a device the game runs silent; nothing more to do about it here.
-  audio_.startAudio();
+  audio_.startAudio(AudioStart::InBackground);
 }
 
 Game::~Game() {
@@ -32,8 +43,12 @@ void Game::closeWindow() {
   if (!windowOpen_) return;
   windowOpen_ = false;
   // Before the loading frame the table holds no results of its own; saving
-  // it then would overwrite the file's results with zeros.
-  if (screens_.loaded()) ranking_.saveRanking();
+  // it then would overwrite the file's results with zeros. A modal box here
+  // would keep a logout's SIGTERM waiting for a click, so a failure is told
+  // on stderr.
+  if (screens_.loaded()) ranking_.saveRanking(SaveFailureNotice::Stderr);
+  // A mute toggled with M is remembered like the options screen's changes.
+  if (settings_.settings != savedSettings_) saveSettings();
   screen_.releaseSurface();
   audio_.freeAllChannelTexts();
   songs_.freeSongs();
@@ -59,20 +74,69 @@ bool Game::runFrame(const RawInput* sample) {
     return true;
   }
   FrameInput input = input_.frame();
+  ShellInput shell;
+  shellKey_ = platform::Key::Count;
   if (screens_.samplesInput()) {
     const RawInput raw = withPendingPause(sample != nullptr ? *sample : sampleNow());
     input = input_.sampleInput(DirectionMode::FourWay, raw);
+    shell = shellStep(raw);
   }
   const GameState stateRun = flow_.gameState;
-  screens_.stateStep(input);
+  screens_.stateStep(input, shell);
   presentStep();
   // After the present: a demo's silent lead-in draws its own title into the
   // back buffer, which its first play picture covers before it is shown.
-  attract_.afterFrame(stateRun, input);
+  // The options screen over the title is no idle title: no demo starts there.
+  attract_.afterFrame(screens_.options().isOpen() ? GameState::Loading : stateRun, input);
   return true;
 }
 
+ShellInput Game::shellStep(const RawInput& raw) {
+  ShellInput shell;
+  shell.firstKey = raw.firstKey;
+  shell.optionsPressed = raw.optionsHeld && !optionsHeld_;
+  // M mutes unless the player gave it to an action.
+  const bool mutePressed =
+      raw.muteHeld && !muteHeld_ && keyMap_.mask[static_cast<int>(platform::Key::M)] == 0 &&
+      keyMap_.buttons[static_cast<int>(platform::Key::M)] == 0 && !screens_.options().capturing();
+  optionsHeld_ = raw.optionsHeld;
+  muteHeld_ = raw.muteHeld;
+  if (raw.optionsHeld) {
+    shellKey_ = platform::Key::F1;
+  } else if (screens_.options().isOpen()) {
+    shellKey_ = raw.firstKey;
+  } else if (raw.muteHeld) {
+    shellKey_ = platform::Key::M;
+  }
+  if (mutePressed) {
+    settings_.settings.mute = !settings_.settings.mute;
+    applyVolumes();
+  }
+  return shell;
+}
+
 void Game::windowLeft() {
+  background_ = true;
+  applyVolumes();
+  pauseInPlay();
+}
+
+void Game::windowEntered() {
+  background_ = false;
+  applyVolumes();
+}
+
+void Game::padRemoved() {
+  pauseInPlay();
+}
+
+void Game::toggleFullscreen() {
+  // From the display, not the settings: a window manager may have changed it.
+  const bool on = !display_.fullscreen();
+  if (display_.setFullscreen(on)) settings_.settings.fullscreen = on;
+}
+
+void Game::pauseInPlay() {
   if (flow_.gameState == GameState::Playing) pausePending_ = true;
 }
 
@@ -96,11 +160,34 @@ RawInput Game::withPendingPause(RawInput raw) {
   return raw;
 }
 
+void Game::applyVolumes() {
+  const Settings& s = settings_.settings;
+  const bool silent = s.mute || (background_ && s.muteInBackground);
+  audio_.setVolumes(silent ? 0 : s.musicVolume, silent ? 0 : s.effectsVolume);
+}
+
+void Game::applySettings(const Settings& settings) {
+  const Settings before = settings_.settings;
+  settings_.settings = settings;
+  keyMap_ = keyMapFor(settings.keys);
+  applyVolumes();
+  if (settings.windowScale != before.windowScale) display_.setWindowScale(settings.windowScale);
+  if (settings.fullscreen != before.fullscreen) display_.setFullscreen(settings.fullscreen);
+}
+
+void Game::saveSettings() {
+  savedSettings_ = settings_.settings;
+  if (settings_.file.empty()) return;
+  if (!saveSettingsFile(settings_.file, settings_.text, settings_.settings, fileWriter_)) {
+    std::fprintf(stderr, "pelundario: cannot write settings file %s\n", settings_.file.c_str());
+  }
+}
+
 RawInput Game::sampleNow() {
   if (replaying()) {
     return replayedSample(replay_->frame(framesRun_));
   }
-  return readInputDevice(device_);
+  return readInputDevice(device_, keyMap_);
 }
 
 void Game::presentStep() {

@@ -11,7 +11,9 @@
 #include "app/effect_log.h"
 #include "app/frame_clock.h"
 #include "app/game_screens.h"
+#include "app/options_screen.h"
 #include "app/replay.h"
+#include "app/settings.h"
 #include "app/song_texts.h"
 #include "core/game_state.h"
 #include "game/puzzle.h"
@@ -42,20 +44,30 @@ struct GameFiles {
   std::string rankingFile = "ranking.dat";
 };
 
-class Game {
+// The player's settings for one run and the file they are kept in.
+struct GameSettings {
+  Settings settings;
+  std::string file;   // "": the run writes no settings
+  SettingsFile text;  // the file as read; rewritten from here
+};
+
+class Game final : public OptionsHost {
  public:
   // Builds the input state and the sound engine and starts the audio, so
-  // that silence streams before the window exists.
-  explicit Game(const PlatformServices& services, const GameFiles& files = {});
+  // that silence streams before the window exists; the settings' keys and
+  // volumes are in force from the first frame.
+  explicit Game(const PlatformServices& services, const GameFiles& files = {},
+                GameSettings settings = {});
   // Stops the audio: after the window is gone, before the input state.
-  ~Game();
+  ~Game() override;
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
 
   // The window exists: set up the drawing surface.
   bool openWindow();
-  // The window is being destroyed: save the ranking, release the surface,
-  // free the channel texts and the song texts. Runs once.
+  // The window is being destroyed: save the ranking (and the settings, when
+  // M changed them since they were last written), release the surface, free
+  // the channel texts and the song texts. Runs once.
   void closeWindow();
 
   // Runs one frame when one is due: this frame's input sample (from the
@@ -68,11 +80,30 @@ class Game {
   // frame the device takes over. nullptr: the device only.
   void feedReplay(const Replay* replay) { replay_ = replay; }
   void presentStep();
-  // The player left the window (it lost the focus or was minimised): a game
-  // in play pauses as if Escape were pressed in the next frame that samples,
-  // so a recording of the run replays the pause too. Nothing happens on any
-  // other screen, nor while a replay drives the input.
+  // The player left the window (it lost the focus or was minimised), or
+  // the joystick in use was pulled out: a game in play pauses as if Escape
+  // were pressed in the next frame that samples, so a recording of the run
+  // replays the pause too. Nothing is paused on any other screen, nor while
+  // a replay drives the input. With mute in background set, the sound goes
+  // while the window is left and comes back when it is entered again.
   void windowLeft();
+  void windowEntered();
+  void padRemoved();
+  // F11 or Alt+Enter: the display goes fullscreen or back, and the settings
+  // (the options screen's row, the file written at the end) follow it.
+  void toggleFullscreen();
+  // The player chose to quit on the options screen.
+  bool quitRequested() const { return quitRequested_; }
+  // The key the shell read in the last frame (F1, M, or the key the options
+  // screen took), for a recording; Count when none mattered.
+  platform::Key shellKey() const { return shellKey_; }
+
+  // OptionsHost
+  const Settings& settings() const override { return settings_.settings; }
+  void applySettings(const Settings& settings) override;
+  void saveSettings() override;
+  void quit() override { quitRequested_ = true; }
+  std::string padName() override { return device_.padName(); }
 
   uint64_t framesRun() const { return framesRun_; }
   uint32_t msUntilNextFrame() { return frameClock_.msUntilNextFrame(); }
@@ -85,6 +116,7 @@ class Game {
   Puzzle& puzzle() { return puzzle_; }
   RankingTable& ranking() { return ranking_; }
   SongTexts& songs() { return songs_; }
+  const GameScreens& screens() const { return screens_; }
   // Off unless the shell turns it on: only a windowed run at the keyboard.
   AttractMode& attract() { return attract_; }
   const AttractMode& attract() const { return attract_; }
@@ -98,9 +130,16 @@ class Game {
   bool runFrame(const RawInput* sample);
   RawInput sampleNow();
   bool replaying() const { return replay_ != nullptr && framesRun_ <= replay_->length(); }
+  // Pauses a game in play with the next sample's Escape (withPendingPause).
+  void pauseInPlay();
   RawInput withPendingPause(RawInput raw);
+  // The shell's part of a sample: the options key's edge and the mute toggle.
+  ShellInput shellStep(const RawInput& raw);
+  void applyVolumes();
 
   platform::InputDevice& device_;
+  platform::Display& display_;
+  platform::FileWriter& fileWriter_;
   const Replay* replay_ = nullptr;
   InputState input_;
   SoundEngine engine_;
@@ -116,7 +155,15 @@ class Game {
   AttractMode attract_;
   uint64_t framesRun_ = 0;
   bool windowOpen_ = false;
-  bool pausePending_ = false;  // set by windowLeft until its Escape is sampled
+  GameSettings settings_;
+  Settings savedSettings_;  // as the file was last read or written
+  KeyMap keyMap_;
+  bool background_ = false;    // another window has the focus
+  bool pausePending_ = false;  // until the Escape of windowLeft or padRemoved is sampled
+  bool quitRequested_ = false;
+  bool optionsHeld_ = false;  // in the last sample
+  bool muteHeld_ = false;     // in the last sample
+  platform::Key shellKey_ = platform::Key::Count;
 };
 
 }  // namespace pelundario

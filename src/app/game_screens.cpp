@@ -28,7 +28,7 @@ constexpr int JingleChannel = soundEffectEntry(SoundEffect::EndJingle).channel;
 
 GameScreens::GameScreens(GameFlow& flow, Screen& screen, SoundRequests& sound, AudioOutput& audio,
                          Puzzle& puzzle, RankingTable& ranking, SongTexts& songs,
-                         std::string dataFolder)
+                         OptionsHost& options, std::string dataFolder)
     : flow_(flow),
       screen_(screen),
       sound_(sound),
@@ -36,6 +36,7 @@ GameScreens::GameScreens(GameFlow& flow, Screen& screen, SoundRequests& sound, A
       puzzle_(puzzle),
       ranking_(ranking),
       songs_(songs),
+      options_(screen, options),
       dataFolder_(std::move(dataFolder)) {}
 
 bool GameScreens::entering() {
@@ -61,13 +62,13 @@ bool GameScreens::samplesInput() const {
   return false;
 }
 
-void GameScreens::stateStep(const FrameInput& input) {
+void GameScreens::stateStep(const FrameInput& input, const ShellInput& shell) {
   switch (flow_.gameState) {
     case GameState::Loading:
       loading();
       break;
     case GameState::Title:
-      title(input);
+      title(input, shell);
       break;
     case GameState::GameStart:
       gameStart();
@@ -108,16 +109,25 @@ void GameScreens::loading() {
   flow_.setGameState(GameState::Title);
 }
 
-void GameScreens::title(const FrameInput& input) {
+void GameScreens::title(const FrameInput& input, const ShellInput& shell) {
   if (entering()) {
     sound_.stopAllChannels();
     sound_.playSong(songs_.data(TitleSong), songs_.length(TitleSong));
   }
   flow_.redrawPending = true;
-  screen_.drawImage(TitleSlot, 0, 0);
-  // The cursor shows the row before this frame's input.
-  screen_.drawTile(PieceSlot, MenuCursorX, MenuCursorTop + MenuRowHeight * flow_.selectedMode,
-                   MenuCursorSize, MenuCursorSize, MenuCursorTile);
+  // The options screen lies over the title, which stands still meanwhile:
+  // its song plays on and its menu row waits unchanged.
+  if (options_.isOpen()) {
+    options_.step(input, shell);
+    // The frame that leaves it shows the title again; its input is used up.
+    if (!options_.isOpen()) drawTitle();
+    return;
+  }
+  if (shell.optionsPressed) {
+    options_.open();
+    return;
+  }
+  drawTitle();
   if (input.previousDirection == DirectionCode::None) {
     if (input.direction == DirectionCode::Down && flow_.selectedMode < MenuLastRow) {
       ++flow_.selectedMode;
@@ -129,6 +139,13 @@ void GameScreens::title(const FrameInput& input) {
     flow_.setGameState(GameState::GameStart);
     if (flow_.selectedMode == MenuLastRow) flow_.setGameState(GameState::Ranking);
   }
+}
+
+void GameScreens::drawTitle() {
+  screen_.drawImage(TitleSlot, 0, 0);
+  // The cursor shows the row before this frame's input.
+  screen_.drawTile(PieceSlot, MenuCursorX, MenuCursorTop + MenuRowHeight * flow_.selectedMode,
+                   MenuCursorSize, MenuCursorSize, MenuCursorTile);
 }
 
 void GameScreens::gameStart() {

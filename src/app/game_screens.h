@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/options_screen.h"
 #include "app/song_texts.h"
 #include "core/frame_input.h"
 #include "core/game_state.h"
@@ -33,7 +34,7 @@ constexpr int MenuLastRow = 3;      // the ranking screen
 class GameScreens {
  public:
   GameScreens(GameFlow& flow, Screen& screen, SoundRequests& sound, AudioOutput& audio,
-              Puzzle& puzzle, RankingTable& ranking, SongTexts& songs,
+              Puzzle& puzzle, RankingTable& ranking, SongTexts& songs, OptionsHost& options,
               std::string dataFolder = {});
 
   // True when the current state reads input this frame: the shell then
@@ -41,8 +42,10 @@ class GameScreens {
   // so a button held through them is no new press in the first play frame.
   bool samplesInput() const;
   // Dispatches one frame to the current state with this frame's input. A
-  // state value that names no state does nothing.
-  void stateStep(const FrameInput& input);
+  // state value that names no state does nothing. The shell's keys open the
+  // options screen from the title.
+  void stateStep(const FrameInput& input, const ShellInput& shell = {});
+  const OptionsScreen& options() const { return options_; }
   // True once the loading frame has read the data files and the ranking.
   bool loaded() const { return loaded_; }
 
@@ -50,7 +53,8 @@ class GameScreens {
   // True once per state: lowers stateEntered on the state's first frame.
   bool entering();
   void loading();
-  void title(const FrameInput& input);
+  void title(const FrameInput& input, const ShellInput& shell);
+  void drawTitle();
   void gameStart();
   void boardReset();
   void playing(const FrameInput& input);
@@ -65,6 +69,7 @@ class GameScreens {
   Puzzle& puzzle_;
   RankingTable& ranking_;
   SongTexts& songs_;
+  OptionsScreen options_;
   std::string dataFolder_;  // "": the working folder
   bool loaded_ = false;
 };

@@ -1,7 +1,9 @@
 #include "app/headless_run.h"
 
 #include <algorithm>
+#include <utility>
 
+#include "app/event_loop.h"
 #include "app/lock_step.h"
 #include "app/options.h"
 #include "app/replay_input.h"
@@ -18,12 +20,13 @@ constexpr size_t TraceBufferSize = 1 << 20;  // bytes
 }  // namespace
 
 HeadlessRun::HeadlessRun(const Replay& replay, platform::FileWriter* writer, const GameFiles& files,
-                         platform::Display* display)
+                         platform::Display* display, GameSettings settings)
     : replay_(replay) {
   platform::FileWriter& fileWriter = writer != nullptr ? *writer : defaultWriter_;
   platform::Display& shown = display != nullptr ? *display : platform_;
   game_ = std::make_unique<Game>(
-      PlatformServices{platform_, platform_, shown, platform_, fileWriter, nullptr}, files);
+      PlatformServices{platform_, platform_, shown, platform_, fileWriter, nullptr}, files,
+      std::move(settings));
   game_->openWindow();
 }
 
@@ -40,6 +43,22 @@ uint64_t HeadlessRun::soundFramesFor(uint64_t frames) {
 }
 
 bool HeadlessRun::setOutputs(const HeadlessOutputs& outputs, std::string& error) {
+  // Every output is checked before the first frame, so a mistyped folder
+  // costs no run, and nothing (ranking.dat included) is written.
+  const struct {
+    const std::string& path;
+    const char* what;
+  } laterOutputs[] = {
+      {outputs.screenshot, "screenshot"},
+      {outputs.wav, "sound file"},
+      {outputs.record, "replay"},
+  };
+  for (const auto& output : laterOutputs) {
+    if (!output.path.empty() && !platform::canCreateFile(output.path)) {
+      error = std::string("cannot create ") + output.what + " " + output.path;
+      return false;
+    }
+  }
   if (!outputs.trace.empty()) {
     trace_ = std::fopen(outputs.trace.c_str(), "wb");
     if (trace_ == nullptr) {
@@ -72,7 +91,13 @@ bool HeadlessRun::runFrame() {
 }
 
 bool HeadlessRun::runFrame(ReplayFrame input) {
-  if (closed_ || platform_.pollEvent() == platform::Event::Quit) return false;
+  if (closed_ || game_->quitRequested()) return false;
+  // Nothing but a stop signal comes from outside, and the test's own events.
+  for (platform::Event event = platform_.pollEvent(); event != platform::Event::None;
+       event = platform_.pollEvent()) {
+    if (event == platform::Event::Quit) return false;
+    handleEvent(*game_, event);
+  }
   const RawInput sample = replayedSample(input);
   game_->effects().clear();
   // The first call only starts the clock; after that each wait reaches the
@@ -83,7 +108,7 @@ bool HeadlessRun::runFrame(ReplayFrame input) {
     elapsedMs_ += wait;
   }
   game_->audio().renderUntil(samplesDueAt(elapsedMs_));
-  recorder_.recordFrame(game_->input());
+  if (!outputs_.record.empty()) recorder_.recordFrame(game_->input(), game_->shellKey());
   if (trace_ != nullptr) {
     char line[TraceLineCapacity];
     const size_t length = formatTraceLine(*game_, game_->framesRun(), line);
@@ -138,7 +163,8 @@ int runHeadless(const Options& options, const RunFiles& files) {
                  options.wav.c_str(), static_cast<unsigned long long>(frames));
     return 2;
   }
-  HeadlessRun run(replay, nullptr, files.game);
+  HeadlessRun run(replay, nullptr, files.game, nullptr,
+                  GameSettings{files.settings.settings(), files.settingsFile, files.settings});
   if (!run.setOutputs({options.trace, options.screenshot, options.wav, options.record, frames},
                       error)) {
     std::fprintf(stderr, "pelundario: %s\n", error.c_str());

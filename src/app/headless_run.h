@@ -34,16 +34,20 @@ class HeadlessRun {
   // writer: nullptr for the real file layer; tests pass one that fails.
   // files: where the data and ranking.dat are (default: the working folder).
   // display: nullptr to keep the frames in memory only; the browser shows
-  // them on its canvas as they run.
+  // them on its canvas as they run. settings: the player's, and the file
+  // they are written to when the options screen is left (none by default,
+  // so every run is the same).
   explicit HeadlessRun(const Replay& replay, platform::FileWriter* writer = nullptr,
-                       const GameFiles& files = {}, platform::Display* display = nullptr);
+                       const GameFiles& files = {}, platform::Display* display = nullptr,
+                       GameSettings settings = {});
   ~HeadlessRun();
   HeadlessRun(const HeadlessRun&) = delete;
   HeadlessRun& operator=(const HeadlessRun&) = delete;
 
-  // Opens the trace file and the WAV file, which then takes the sound block
-  // by block as it is mixed. False with a one-line message when one of them
-  // cannot be created.
+  // Checks that every output file can be created, then opens the trace file
+  // and the WAV file, which then takes the sound block by block as it is
+  // mixed. False with a one-line message when one of them cannot be
+  // created; nothing has been written then.
   bool setOutputs(const HeadlessOutputs& outputs, std::string& error);
 
   // Frames of sound that a run of frames renders in lock-step (what its WAV
@@ -52,7 +56,8 @@ class HeadlessRun {
 
   // Runs the next frame of the schedule with its replayed input, renders
   // the sound up to its time and writes its trace line. False when a quit
-  // signal arrived instead; the caller then closes.
+  // signal arrived instead, or the player quit on the options screen; the
+  // caller then closes.
   bool runFrame();
   // The same with the input given here instead of the replay's.
   bool runFrame(ReplayFrame input);
@@ -66,6 +71,8 @@ class HeadlessRun {
   Game& game() { return *game_; }
   platform::HeadlessPlatform& platform() { return platform_; }
   uint64_t framesRun() const { return game_->framesRun(); }
+  // What has been recorded: nothing unless a recording was asked for.
+  const Replay& recorded() const { return recorder_.replay(); }
 
  private:
   void renderSoundUntilNow();

@@ -22,6 +22,8 @@ constexpr std::string_view KeyNames[] = {
     "Comma", "Period", "Slash", "Semicolon", "Minus", "Equals",
 };
 // clang-format on
+// A name's place is its platform::Key: the two tables must not drift apart.
+static_assert(std::size(KeyNames) == platform::BindableKeyCount);
 
 char folded(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/platform.h"
+
 namespace pelundario {
 
 // A bindable key: its place in the name table plus one; NoKey is none.
@@ -19,5 +21,16 @@ std::string_view keyName(KeyCode key);
 KeyCode keyFromName(std::string_view name);
 // How many keys have names (codes 1 .. keyNameCount()).
 int keyNameCount();
+
+// A code is the platform's key of the same place in the table, plus one.
+constexpr platform::Key platformKey(KeyCode key) {
+  return key == NoKey || key > platform::BindableKeyCount ? platform::Key::Count
+                                                          : static_cast<platform::Key>(key - 1);
+}
+// NoKey for a key that cannot be bound (F1).
+constexpr KeyCode keyCodeOf(platform::Key key) {
+  const int index = static_cast<int>(key);
+  return index < platform::BindableKeyCount ? static_cast<KeyCode>(index + 1) : NoKey;
+}
 
 }  // namespace pelundario

@@ -9,6 +9,7 @@
 #include "app/headless_run.h"
 #include "app/options.h"
 #include "app/replay.h"
+#include "platform/platform.h"
 #include "app/startup.h"
 
 #ifndef PELUNDARIO_VERSION
@@ -49,6 +50,12 @@ int main(int argc, char** argv) {
   Replay replay;
   if (!options.replay.empty() && !Replay::load(options.replay, replay, error)) {
     std::fprintf(stderr, "pelundario: %s\n", error.c_str());
+    return 2;
+  }
+  // Checked before the window opens: a recording that could not be written
+  // at the end would cost the whole session.
+  if (!options.record.empty() && !platform::canCreateFile(options.record)) {
+    std::fprintf(stderr, "pelundario: cannot create replay %s\n", options.record.c_str());
     return 2;
   }
   Application application(options, replay, files);

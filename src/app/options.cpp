@@ -25,6 +25,16 @@ bool parseCount(const std::string& text, uint64_t& out) {
   return true;
 }
 
+// An argument as an error message may quote it: control bytes (a newline
+// above all) would break the promised single line, so they show as '?'.
+std::string quoted(const std::string& arg) {
+  std::string shown = arg;
+  for (char& c : shown) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  }
+  return "'" + shown + "'";
+}
+
 }  // namespace
 
 std::string usageText() {
@@ -133,7 +143,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
       ++i;
       continue;
     }
-    error = "unknown option '" + arg + "' (try --help)";
+    error = "unknown option " + quoted(arg) + " (try --help)";
     return false;
   }
   if (options.help || options.version) {

@@ -5,6 +5,8 @@
 #include <limits>
 #include <vector>
 
+#include "app/key_names.h"
+
 namespace pelundario {
 
 namespace {
@@ -45,6 +47,22 @@ Number readNumber(std::string_view field, int64_t& value) {
   return negative && value < 0 ? Number::Negative : Number::Ok;
 }
 
+constexpr std::string_view KeyPrefix = "key=";
+
+// The name of a key in the key column: the settings file's name without
+// spaces, or F1.
+std::string columnName(platform::Key key) {
+  if (key == platform::Key::F1) return "F1";
+  std::string name(keyName(keyCodeOf(key)));
+  std::erase(name, ' ');
+  return name;
+}
+
+platform::Key columnKey(std::string_view name) {
+  if (name == "F1" || name == "f1") return platform::Key::F1;
+  return platformKey(keyFromName(name));
+}
+
 std::string lineError(size_t line, const std::string& what) {
   return "replay line " + std::to_string(line) + ": " + what;
 }
@@ -63,6 +81,17 @@ bool Replay::parse(std::string_view text, Replay& out, std::string& error) {
 
     std::string_view rest = line;
     const std::string_view fields[3] = {nextField(rest), nextField(rest), nextField(rest)};
+    platform::Key key = platform::Key::Count;
+    const std::string_view keyField = nextField(rest);
+    if (keyField.substr(0, KeyPrefix.size()) == KeyPrefix) {
+      key = columnKey(keyField.substr(KeyPrefix.size()));
+      if (key == platform::Key::Count) {
+        error = lineError(lineNumber, "unknown key \"" + std::string(keyField) + "\"");
+        return false;
+      }
+    } else if (!keyField.empty()) {
+      rest = keyField;  // not a key column: reported below
+    }
     if (!trim(rest).empty() || fields[2].empty()) {
       error = lineError(lineNumber, "expected three numbers \"COUNT MASK BUTTONS\"");
       return false;
@@ -94,7 +123,7 @@ bool Replay::parse(std::string_view text, Replay& out, std::string& error) {
       error = lineError(lineNumber, "buttons must be 0 to 2147483647");
       return false;
     }
-    parsed.appendRun({static_cast<int>(mask), static_cast<int32_t>(buttons)},
+    parsed.appendRun({static_cast<int>(mask), static_cast<int32_t>(buttons), key},
                      static_cast<uint64_t>(count));
   }
   out = std::move(parsed);
@@ -103,8 +132,11 @@ bool Replay::parse(std::string_view text, Replay& out, std::string& error) {
 
 bool Replay::load(const std::string& path, Replay& out, std::string& error) {
   std::vector<uint8_t> bytes;
-  if (!platform::readFile(path, bytes)) {
-    error = "cannot read replay file " + path;
+  const platform::ReadResult read = platform::readFile(path, bytes, MaxFileBytes);
+  if (read != platform::ReadResult::Ok) {
+    error = read == platform::ReadResult::CannotOpen
+                ? "cannot read replay file " + path
+                : "replay " + platform::describeRead(read, path, MaxFileBytes);
     return false;
   }
   const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
@@ -145,7 +177,11 @@ std::string Replay::serialize() const {
   uint64_t start = 0;
   for (const Run& run : runs_) {
     text += std::to_string(run.end - start) + ' ' + std::to_string(run.frame.directionMask) + ' ' +
-            std::to_string(run.frame.buttons) + '\n';
+            std::to_string(run.frame.buttons);
+    if (run.frame.key != platform::Key::Count) {
+      text += ' ' + std::string(KeyPrefix) + columnName(run.frame.key);
+    }
+    text += '\n';
     start = run.end;
   }
   return text;

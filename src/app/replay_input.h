@@ -1,6 +1,7 @@
 // A recorded frame as the sample the game reads: the direction mask as held
 // direction keys and the whole button value, with no joystick, so a replay
-// feeds each frame's input straight into the step without a device.
+// feeds each frame's input straight into the step without a device. Its key
+// column is the shell's key, which the sample itself leaves alone.
 #pragma once
 
 #include "app/replay.h"
@@ -12,6 +13,9 @@ constexpr RawInput replayedSample(ReplayFrame frame) {
   RawInput raw;
   raw.keyboardMask = frame.directionMask;
   raw.keyButtons = frame.buttons;
+  raw.firstKey = frame.key;
+  raw.optionsHeld = frame.key == platform::Key::F1;
+  raw.muteHeld = frame.key == platform::Key::M;
   return raw;
 }
 

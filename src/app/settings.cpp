@@ -232,7 +232,9 @@ SettingsFile SettingsFile::parse(std::string_view text, std::vector<std::string>
     const size_t end = text.find('\n');
     std::string_view line = text.substr(0, end);
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    // Every CR before the LF goes: stripping only one would lose one more on
+    // each rewrite of a line that ends in several.
+    while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     file.lines_.emplace_back(line);
     ++lineNumber;
 

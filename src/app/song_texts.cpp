@@ -1,6 +1,9 @@
 #include "app/song_texts.h"
 
+#include <cstdio>
+
 #include "app/data_paths.h"
+#include "music/song_splitter.h"
 #include "platform/platform.h"
 
 namespace pelundario {
@@ -20,7 +23,15 @@ void SongTexts::loadSongs(const std::string& dataFolder) {
   for (int i = 0; i < SongCount; ++i) {
     std::vector<uint8_t> bytes;
     texts_[i].clear();
-    if (platform::readFile(dataFile(dataFolder, SongFiles[i]), bytes)) texts_[i] = std::move(bytes);
+    const std::string path = dataFile(dataFolder, SongFiles[i]);
+    const platform::ReadResult read = platform::readFile(path, bytes, MaxSongFileBytes);
+    if (read == platform::ReadResult::Ok) {
+      texts_[i] = std::move(bytes);
+    } else if (read != platform::ReadResult::CannotOpen) {
+      // A missing song is silent by design; one the game refused is worth a word.
+      std::fprintf(stderr, "pelundario: %s\n",
+                   platform::describeRead(read, path, MaxSongFileBytes).c_str());
+    }
   }
 }
 

@@ -48,15 +48,25 @@ DirectionCode mapDirection(DirectionMode mode, int mask) {
   return DirectionTable[row][mask & 0xF];
 }
 
-RawInput readInputDevice(platform::InputDevice& device) {
+KeyMap KeyMap::standard() {
+  KeyMap map;
+  for (const KeyBit& entry : DirectionKeys) map.mask[static_cast<int>(entry.key)] |= entry.bits;
+  for (const KeyBit& entry : ButtonKeys) map.buttons[static_cast<int>(entry.key)] |= entry.bits;
+  return map;
+}
+
+RawInput readInputDevice(platform::InputDevice& device, const KeyMap& keys) {
   RawInput raw;
-  for (const KeyBit& entry : DirectionKeys) {
-    if (device.keyHeld(entry.key)) raw.keyboardMask |= entry.bits;
-  }
-  for (const KeyBit& entry : ButtonKeys) {
-    if (device.keyHeld(entry.key)) raw.keyButtons |= entry.bits;
+  for (int k = 0; k < platform::KeyCount; ++k) {
+    const auto key = static_cast<platform::Key>(k);
+    if (!device.keyHeld(key)) continue;
+    raw.keyboardMask |= keys.mask[k];
+    raw.keyButtons |= keys.buttons[k];
+    if (raw.firstKey == platform::Key::Count) raw.firstKey = key;
   }
   raw.joystick = device.readJoystick();
+  raw.optionsHeld = device.keyHeld(platform::Key::F1) || (raw.joystick.ok && raw.joystick.back);
+  raw.muteHeld = device.keyHeld(platform::Key::M);
   return raw;
 }
 
@@ -70,6 +80,7 @@ FrameInput InputState::sampleInput(DirectionMode mode, const RawInput& raw) {
     if (raw.joystick.x > StickHigh) joystickMask |= MaskRight;
     if (raw.joystick.y < StickLow) joystickMask |= MaskUp;
     if (raw.joystick.y > StickHigh) joystickMask |= MaskDown;
+    joystickMask |= raw.joystick.padMask & 0xF;
     buttons = static_cast<int32_t>(raw.joystick.buttons);
   }
   directionMask = (raw.keyboardMask & 0xF) | joystickMask;

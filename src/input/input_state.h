@@ -3,6 +3,7 @@
 // so that callers can tell a new press from a held one.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "core/frame_input.h"
@@ -15,15 +16,32 @@ enum class DirectionMode : int32_t { Horizontal = 0, FourWay = 1, EightWay = 2 }
 // The mapping table: a 4-bit direction mask to a direction code.
 DirectionCode mapDirection(DirectionMode mode, int mask);
 
-// One raw reading before the mapping: what the keyboard and the joystick held.
-struct RawInput {
-  int keyboardMask = 0;     // direction bits from the keys
-  int32_t keyButtons = 0;   // 4, 8, 256 from the keys
-  platform::JoystickSample joystick;
+// What each key gives in a sample: direction bits and button bits. The
+// player's bindings build one; standard() is the keys the game has always
+// read (arrows and keypad 4/6/8/2, Z and Space 4, X and Return 8, Escape 256).
+struct KeyMap {
+  std::array<int, platform::KeyCount> mask{};
+  std::array<int32_t, platform::KeyCount> buttons{};
+
+  static KeyMap standard();
+  bool operator==(const KeyMap&) const = default;
 };
 
-// What the keyboard and the first joystick hold at this moment.
-RawInput readInputDevice(platform::InputDevice& device);
+// One raw reading before the mapping: what the keyboard and the joystick held.
+struct RawInput {
+  int keyboardMask = 0;    // direction bits from the keys
+  int32_t keyButtons = 0;  // 4, 8, 256 from the keys
+  platform::JoystickSample joystick;
+  // Read for the shell beside the game's sample, never part of it: the
+  // options key and the key a binding takes.
+  platform::Key firstKey = platform::Key::Count;  // the first key held, in Key order; Count: none
+  bool optionsHeld = false;                       // F1, or a controller's Back
+  bool muteHeld = false;                          // M
+};
+
+// What the keyboard and the first joystick hold at this moment, the keys
+// read through keys.
+RawInput readInputDevice(platform::InputDevice& device, const KeyMap& keys = KeyMap::standard());
 
 // The sampling state: it keeps the last sample, so that each new one knows
 // its previous values however many frames ago that was taken.

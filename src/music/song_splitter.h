@@ -9,6 +9,10 @@
 
 namespace pelundario {
 
+// The most of a song file the game reads. Eight channels of 2048-byte
+// programs come from far less MML than this; the rest is room for comments.
+constexpr size_t MaxSongFileBytes = 512 * 1024;  // bytes
+
 // Returns the channel a line's first byte names, or -1 for a comment line.
 constexpr int channelDesignator(uint8_t b) {
   if (b >= '0' && b <= '7') return b - '0';

@@ -5,6 +5,7 @@
 // loader gave them when the game used it: a channel of n bits is widened to 8
 // as value x 255 / (2^n - 1) rounded down (5-bit 31 is 255, 16 is 131), alpha
 // is dropped, never blended.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -19,6 +20,11 @@ constexpr long FileHeaderBytes = 14;
 constexpr int MaxSide = 8192;  // px, far beyond any picture of the game
 constexpr uint32_t CoreHeaderBytes = 12;
 constexpr uint32_t Uncompressed = 0, BitFields = 3;
+constexpr size_t LargestInfoHeader = 124;  // BITMAPV5HEADER
+// The largest file worth reading: a MaxSide x MaxSide picture of 32-bit
+// pixels behind the largest headers and a full 256-colour palette.
+constexpr size_t MaxBmpBytes =
+    FileHeaderBytes + LargestInfoHeader + 256 * 4 + size_t{MaxSide} * MaxSide * 4;  // bytes
 
 bool isInfoHeaderSize(uint32_t size) {
   // BITMAPINFOHEADER and its later extensions (V2, V3, V4, V5).
@@ -170,25 +176,32 @@ bool decodePixels(const std::vector<uint8_t>& data, const BmpLayout& l, Image& i
 }  // namespace
 
 bool decodeBmp(const std::string& path, Image& out) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return false;
-  uint8_t header[FileHeaderBytes + 40] = {};
-  long fileSize = -1;
-  const size_t got = std::fread(header, 1, sizeof header, file);
-  if (std::fseek(file, 0, SEEK_END) == 0) fileSize = std::ftell(file);
-  BmpLayout layout;
-  // The pixels end the part of the file that is read; palette and masks
-  // come before them in any file a program writes.
-  std::vector<uint8_t> data;
-  bool ok = headerIsSane(header, got, fileSize, layout);
-  if (ok) {
-    data.resize(layout.pixelOffset + layout.rowBytes * static_cast<uint64_t>(layout.height));
-    ok = std::fseek(file, 0, SEEK_SET) == 0 &&
-         std::fread(data.data(), 1, data.size(), file) == data.size();
+  // Read with a bound and only when regular: a FIFO or device in a
+  // picture's place must not hang the loading screen.
+  std::vector<uint8_t> bytes;
+  const ReadResult read = readFile(path, bytes, MaxBmpBytes);
+  if (read != ReadResult::Ok) {
+    // A missing picture is simply not drawn; a refused one gets a word.
+    if (read != ReadResult::CannotOpen)
+      std::fprintf(stderr, "pelundario: %s\n", describeRead(read, path, MaxBmpBytes).c_str());
+    return false;
   }
-  std::fclose(file);
+  return decodeBmp(bytes.data(), bytes.size(), out);
+}
+
+bool decodeBmp(const uint8_t* data, size_t size, Image& out) {
+  if (data == nullptr || size > MaxBmpBytes) return false;
+  BmpLayout layout;
+  if (!headerIsSane(data, std::min<size_t>(size, FileHeaderBytes + 40), static_cast<long>(size),
+                    layout)) {
+    return false;
+  }
+  // The pixels end the part of the file that is used; palette and masks
+  // come before them in any file a program writes.
+  const std::vector<uint8_t> used(
+      data, data + layout.pixelOffset + layout.rowBytes * static_cast<uint64_t>(layout.height));
   Image image;
-  if (!ok || !decodePixels(data, layout, image)) return false;
+  if (!decodePixels(used, layout, image)) return false;
   out = std::move(image);
   return true;
 }

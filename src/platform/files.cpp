@@ -1,12 +1,18 @@
-// Files on a POSIX system: the game's "\" paths, whole-file reads and the
-// atomic replacement that keeps an old file whole when a write goes wrong.
+// Files on a POSIX system: the game's "\" paths, bounded whole-file reads,
+// the atomic replacement that keeps an old file whole when a write goes
+// wrong, and the lock that lets several copies of the game share a folder.
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "platform/platform.h"
 
@@ -14,7 +20,8 @@ namespace pelundario::platform {
 
 namespace {
 
-constexpr size_t ReadChunk = 64 * 1024;  // bytes
+constexpr size_t ReadChunk = 64 * 1024;          // bytes
+constexpr const char* TemporaryInfix = ".tmp-";  // "ranking.dat.tmp-Ab12Cd"
 
 // The directory that holds path, for syncing the rename into it.
 std::string directoryOf(const std::string& path) {
@@ -45,68 +52,117 @@ std::string nativePath(const std::string& gamePath) {
   return path;
 }
 
-bool readFile(const std::string& path, std::vector<uint8_t>& out) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  // Read in steps of the expected size, so a song kept for the whole run
-  // holds no slack; a file that grows meanwhile still reads whole.
+ReadResult readFile(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes,
+                    Overlong overlong) {
+  // Non-blocking, so that opening a FIFO with no writer returns at once;
+  // it is refused below like any other file that is not a regular one.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return ReadResult::CannotOpen;
   struct stat info {};
-  const size_t step = ::fstat(fd, &info) == 0 && info.st_size > 0
-                          ? static_cast<size_t>(info.st_size) + 1
-                          : ReadChunk;
+  if (::fstat(fd, &info) != 0) {
+    ::close(fd);
+    return ReadResult::ReadError;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return ReadResult::NotRegularFile;
+  }
+  const uint64_t statedSize = info.st_size > 0 ? static_cast<uint64_t>(info.st_size) : 0;
+  if (statedSize > maxBytes && overlong == Overlong::Refuse) {
+    ::close(fd);
+    return ReadResult::TooLarge;
+  }
+  // One byte past the bound tells a file that is longer (or grew meanwhile)
+  // from one that is exactly the bound.
+  const size_t limit = maxBytes + 1;
+  size_t step = statedSize > 0 ? static_cast<size_t>(std::min<uint64_t>(statedSize + 1, limit))
+                               : std::min(ReadChunk, limit);
   std::vector<uint8_t> data;
-  bool ok = true;
-  for (;;) {
+  ReadResult result = ReadResult::Ok;
+  while (data.size() < limit) {
     const size_t used = data.size();
-    data.resize(used + step);
-    const ssize_t n = ::read(fd, data.data() + used, step);
+    const size_t want = std::min(step, limit - used);
+    data.resize(used + want);
+    const ssize_t n = ::read(fd, data.data() + used, want);
     if (n < 0 && errno == EINTR) {
       data.resize(used);
       continue;
     }
     if (n <= 0) {
       data.resize(used);
-      ok = n == 0;  // a directory, for one, fails here rather than at open
+      if (n < 0) result = ReadResult::ReadError;
       break;
     }
     data.resize(used + static_cast<size_t>(n));
+    step = ReadChunk;
   }
   ::close(fd);
-  if (!ok) return false;
+  if (result != ReadResult::Ok) return result;
+  if (data.size() > maxBytes) {
+    if (overlong == Overlong::Refuse) return ReadResult::TooLarge;
+    data.resize(maxBytes);
+  }
   data.shrink_to_fit();
   out = std::move(data);
-  return true;
+  return ReadResult::Ok;
+}
+
+std::string describeRead(ReadResult result, const std::string& path, size_t maxBytes) {
+  switch (result) {
+    case ReadResult::Ok:
+      return path + " was read";
+    case ReadResult::CannotOpen:
+      return "cannot open " + path;
+    case ReadResult::NotRegularFile:
+      return path + " is not a regular file; not read";
+    case ReadResult::TooLarge:
+      return path + " is larger than " + std::to_string(maxBytes) + " bytes; not read";
+    case ReadResult::ReadError:
+      return "cannot read " + path;
+  }
+  return "cannot read " + path;
 }
 
 bool writeFile(const std::string& path, const uint8_t* data, size_t size) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return false;
-  bool ok = true;
-  while (ok && size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) {
-      data += n;
-      size -= static_cast<size_t>(n);
-    }
-  }
+  const bool ok = writeAll(fd, data, size);
   return ::close(fd) == 0 && ok;
 }
 
+bool canCreateFile(const std::string& path) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::close(fd);
+    return true;
+  }
+  if (errno != ENOENT) return false;
+  fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  ::close(fd);
+  ::unlink(path.c_str());
+  return true;
+}
+
 bool FileWriter::replaceFile(const std::string& path, const uint8_t* data, size_t size) {
-  const std::string tempPath = path + ".tmp-" + std::to_string(::getpid());
-  if (!writeTemporary(tempPath, data, size) || !renameOver(tempPath, path)) {
-    removeTemporary(tempPath);
+  std::string tempPath;
+  if (!writeTemporary(path, data, size, tempPath) || !renameOver(tempPath, path)) {
+    if (!tempPath.empty()) removeTemporary(tempPath);
     return false;
   }
   return true;
 }
 
-bool FileWriter::writeTemporary(const std::string& tempPath, const uint8_t* data, size_t size) {
-  const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+bool FileWriter::writeTemporary(const std::string& path, const uint8_t* data, size_t size,
+                                std::string& tempPath) {
+  // mkostemp opens with O_CREAT | O_EXCL: a name that exists, a planted
+  // link included, is never opened, and the name cannot be guessed ahead.
+  std::string name = path + TemporaryInfix + "XXXXXX";
+  const int fd = ::mkostemp(name.data(), O_CLOEXEC);
   if (fd < 0) return false;
-  bool ok = writeAll(fd, data, size) && ::fsync(fd) == 0;
+  tempPath = name;
+  // mkostemp makes the file private; the file it replaces was not.
+  bool ok = ::fchmod(fd, 0644) == 0 && writeAll(fd, data, size) && ::fsync(fd) == 0;
   // close can report a delayed write error (NFS, full disk); it counts.
   if (::close(fd) != 0) ok = false;
   return ok;
@@ -126,6 +182,42 @@ bool FileWriter::renameOver(const std::string& tempPath, const std::string& path
 
 void FileWriter::removeTemporary(const std::string& tempPath) {
   ::unlink(tempPath.c_str());
+}
+
+void removeStaleTemporaries(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  const std::string prefix =
+      (slash == std::string::npos ? path : path.substr(slash + 1)) + TemporaryInfix;
+  DIR* dir = ::opendir(directoryOf(path).c_str());
+  if (dir == nullptr) return;
+  // Our own names only: the prefix, then letters and digits (a random
+  // mkostemp suffix, or the process id that older versions used).
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix) continue;
+    const std::string_view suffix = name.substr(prefix.size());
+    if (!std::all_of(suffix.begin(), suffix.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }))
+      continue;
+    ::unlinkat(::dirfd(dir), entry->d_name, 0);
+  }
+  ::closedir(dir);
+}
+
+FileLock::FileLock(const std::string& path) {
+  fd_ =
+      ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0644);
+  if (fd_ < 0) return;
+  while (::flock(fd_, LOCK_EX) != 0) {
+    if (errno == EINTR) continue;
+    ::close(fd_);
+    fd_ = -1;
+    return;
+  }
+}
+
+FileLock::~FileLock() {
+  if (fd_ >= 0) ::close(fd_);  // releases the lock
 }
 
 DirectoryMade FileWriter::createDirectory(const std::string& path) {

@@ -23,38 +23,113 @@ class Clock {
 
 // ---- Input ---------------------------------------------------------------
 
-// The keys the game reads, by their meaning in the active layout.
+// The keys the game reads, by their meaning in the active layout: every key
+// a player can bind to an action (in the order of the settings file's key
+// names), then the keys the shell keeps for itself.
 enum class Key : uint8_t {
   Left,
   Right,
   Up,
   Down,
+  Keypad0,
+  Keypad1,
   Keypad2,
+  Keypad3,
   Keypad4,
+  Keypad5,
   Keypad6,
+  Keypad7,
   Keypad8,
-  Z,
-  Space,
+  Keypad9,
+  KeypadEnter,
+  KeypadPlus,
+  KeypadMinus,
+  KeypadPeriod,
+  A,
+  B,
+  C,
+  D,
+  E,
+  F,
+  G,
+  H,
+  I,
+  J,
+  K,
+  L,
+  M,
+  N,
+  O,
+  P,
+  Q,
+  R,
+  S,
+  T,
+  U,
+  V,
+  W,
   X,
+  Y,
+  Z,
+  Digit0,
+  Digit1,
+  Digit2,
+  Digit3,
+  Digit4,
+  Digit5,
+  Digit6,
+  Digit7,
+  Digit8,
+  Digit9,
+  Space,
   Return,
   Escape,
+  Tab,
+  Backspace,
+  Insert,
+  Delete,
+  Home,
+  End,
+  PageUp,
+  PageDown,
+  LeftShift,
+  RightShift,
+  LeftCtrl,
+  RightCtrl,
+  LeftAlt,
+  RightAlt,
+  Comma,
+  Period,
+  Slash,
+  Semicolon,
+  Minus,
+  Equals,
+  F1,  // opens the options; never bound to an action
   Count
 };
 constexpr int KeyCount = static_cast<int>(Key::Count);
+constexpr int BindableKeyCount = static_cast<int>(Key::F1);  // Left .. Equals
 
-// The first joystick: axes on a 0..65535 scale, button i in bit i.
+// The first joystick: axes on a 0..65535 scale, button i in bit i. A
+// controller that SDL knows by its mapping reports its A, B and Start as the
+// buttons the game reads of a plain stick (3, 2 and 9, counted from 1), its
+// D-pad as padMask and its Back button as back.
 struct JoystickSample {
   uint32_t x = 32767;
   uint32_t y = 32767;
   uint32_t buttons = 0;
-  bool ok = false;  // false: no joystick, or the read failed
+  bool ok = false;    // false: no joystick, or the read failed
+  int padMask = 0;    // direction bits (1 left, 2 right, 4 up, 8 down) of a D-pad
+  bool back = false;  // the Back button of a mapped controller
 };
 
 class InputDevice {
  public:
   virtual ~InputDevice() = default;
-  virtual bool keyHeld(Key key) = 0;             // held at this moment
-  virtual JoystickSample readJoystick() = 0;     // the first joystick now
+  virtual bool keyHeld(Key key) = 0;          // held at this moment
+  virtual JoystickSample readJoystick() = 0;  // the first joystick now
+  // The name of the joystick readJoystick reads; empty when none.
+  virtual std::string padName() { return {}; }
 };
 
 // ---- Picture -------------------------------------------------------------
@@ -110,6 +185,8 @@ class Display {
 // Decodes a BMP file into 32-bit pixels. False for anything that is not a
 // readable BMP of sane size; out is then left untouched.
 bool decodeBmp(const std::string& path, Image& out);
+// The same for a BMP file already in memory.
+bool decodeBmp(const uint8_t* data, size_t size, Image& out);
 
 // The plain system-font text output: draws text (the game's Shift-JIS
 // bytes) into a ScreenWidth x ScreenHeight pixel buffer at (x, y), black on
@@ -119,12 +196,15 @@ void drawSystemText(uint32_t* pixels, int x, int y, const char* text);
 // ---- Events --------------------------------------------------------------
 
 enum class Event : uint8_t {
-  None,     // nothing pending
-  Quit,     // the window was closed, Ctrl+Q, or SIGINT / SIGTERM
-  Repaint,  // the system lost the window's picture; present it again
-  Left,     // the window lost the keyboard focus or was minimised
-  Press,    // a key or a joystick button went down, whatever it is bound to
-  Other     // handled inside the platform layer
+  None,        // nothing pending
+  Quit,        // the window was closed, Ctrl+Q, or SIGINT / SIGTERM
+  Repaint,     // the system lost the window's picture; present it again
+  Press,       // a key or a joystick button went down, whatever it is bound to
+  Left,        // the window lost the keyboard focus or was minimised
+  Entered,     // the window has the keyboard focus again
+  PadRemoved,  // the joystick the game read was pulled out
+  Fullscreen,  // F11 or Alt+Enter: fullscreen on or off
+  Other        // handled inside the platform layer
 };
 
 class EventSource {
@@ -142,8 +222,8 @@ class EventSource {
 
 // ---- Sound ---------------------------------------------------------------
 
-constexpr int SampleRate = 44100;         // frames per second
-constexpr int BlockFrames = 1500;         // stereo frames per block
+constexpr int SampleRate = 44100;            // frames per second
+constexpr int BlockFrames = 1500;            // stereo frames per block
 constexpr int BlockBytes = BlockFrames * 4;  // 16-bit stereo
 
 // What a sound device plays: asked for one block at a time, on the device's
@@ -181,12 +261,37 @@ bool raiseThreadPriority();
 // The game names its files as "img\parts.bmp"; this gives the local form.
 std::string nativePath(const std::string& gamePath);
 
-// Reads a whole file. False when it cannot be opened or read.
-bool readFile(const std::string& path, std::vector<uint8_t>& out);
+// What a bounded read found.
+enum class ReadResult : uint8_t {
+  Ok,
+  CannotOpen,      // missing, or no permission
+  NotRegularFile,  // a directory, FIFO, device or socket: never read
+  TooLarge,        // more than the caller's bound
+  ReadError
+};
+
+// Whether a file longer than the bound is refused or read as its first bytes.
+enum class Overlong : uint8_t { Refuse, KeepPrefix };
+
+// Reads a regular file of at most maxBytes bytes whole. Anything else is
+// refused without waiting on it (a FIFO or device never blocks the caller);
+// a longer file is TooLarge, or with KeepPrefix its first maxBytes bytes.
+// out is changed only on Ok.
+ReadResult readFile(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes,
+                    Overlong overlong = Overlong::Refuse);
+
+// One line for a failed read, naming the file ("img/title.bmp is not a
+// regular file"), without a trailing newline.
+std::string describeRead(ReadResult result, const std::string& path, size_t maxBytes);
 
 // Creates or truncates a file and writes data to it (outputs such as
-// screenshots and recordings; the ranking uses FileWriter). False on failure.
+// screenshots and sound files; the ranking uses FileWriter). False on failure.
 bool writeFile(const std::string& path, const uint8_t* data, size_t size);
+
+// True when a file could be written at path now: an existing file that can
+// be opened for writing, or a missing one in a folder that takes new files.
+// Leaves nothing behind and changes no existing file.
+bool canCreateFile(const std::string& path);
 
 // What creating one directory came to.
 enum class DirectoryMade : uint8_t {
@@ -200,8 +305,9 @@ enum class DirectoryMade : uint8_t {
 class FileWriter {
  public:
   virtual ~FileWriter() = default;
-  // Writes data under a temporary name beside path, flushes it to disk and
-  // renames it over path. False when any step fails; path is then unchanged.
+  // Writes data under a fresh temporary name beside path, flushes it to disk
+  // and renames it over path. False when any step fails; path is then
+  // unchanged.
   virtual bool replaceFile(const std::string& path, const uint8_t* data, size_t size);
   // Creates the one directory path names (its parent must exist), with the
   // permissions the umask leaves; the ranking's folders are made this way,
@@ -213,9 +319,33 @@ class FileWriter {
   virtual bool createFolders(const std::string& folder);
 
  protected:
-  virtual bool writeTemporary(const std::string& tempPath, const uint8_t* data, size_t size);
+  // Creates a new file with an unpredictable name beside path (never through
+  // a link planted there), names it in tempPath and writes data to it.
+  virtual bool writeTemporary(const std::string& path, const uint8_t* data, size_t size,
+                              std::string& tempPath);
   virtual bool renameOver(const std::string& tempPath, const std::string& path);
   virtual void removeTemporary(const std::string& tempPath);
+};
+
+// Removes the temporaries that replaceFile left beside path when the process
+// was killed during a write. Only for callers that hold path's FileLock, so
+// no live writer loses its file.
+void removeStaleTemporaries(const std::string& path);
+
+// An exclusive advisory lock on "<path>.lock", held from construction to
+// destruction, that serialises read-merge-write cycles of several processes.
+// Waits for another holder. locked() is false when the lock file cannot be
+// opened (a read-only folder, a link in its place): callers go on unlocked.
+class FileLock {
+ public:
+  explicit FileLock(const std::string& path);
+  ~FileLock();
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+  bool locked() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
 };
 
 // Reads at most maxBytes of a file (configuration that must not grow without

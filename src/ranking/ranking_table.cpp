@@ -40,33 +40,29 @@ bool better(GameMode mode, int32_t a, int32_t b) {
   return mode == GameMode::ScoreAttack ? a < b : a > b;
 }
 
-}  // namespace
+constexpr int32_t LongestTime = 86400;  // s: the untimed default
 
-RankingTable::RankingTable(Screen& screen, platform::FileWriter& writer,
-                           platform::MessageBox& messageBox, std::string path)
-    : screen_(screen), writer_(writer), messageBox_(messageBox), path_(std::move(path)) {}
-
-void RankingTable::loadRanking() {
-  for (int m = 0; m < ModeCount; ++m) lists_[m].spare = DefaultEntry[m];
-
-  std::vector<uint8_t> bytes;
-  RankingValues values{};
-  if (platform::readFile(path_, bytes) && decodeRankingFile(bytes, values)) {
-    for (int m = 0; m < ModeCount; ++m) {
-      for (int i = 0; i < ListSize; ++i) lists_[m].entries[i] = values[m * ListSize + i];
-    }
-    return;
-  }
-  for (int m = 0; m < ModeCount; ++m) lists_[m].entries.fill(DefaultEntry[m]);
+// Whether a value can be a result of mode at all.
+bool possible(GameMode mode, int32_t value) {
+  return mode == GameMode::ScoreAttack ? value >= 0 && value <= LongestTime : value >= 0;
 }
 
-void RankingTable::insertResult(GameMode mode, int32_t value) {
-  if (!validMode(mode)) return;
-  RankingList& list = lists_[indexOf(mode)];
-  const std::array<int32_t, ListSize> before = list.entries;
+// A file the game could have written: possible values, best first.
+bool plausible(const RankingValues& values) {
+  for (int m = 0; m < ModeCount; ++m) {
+    const GameMode mode = static_cast<GameMode>(m);
+    for (int i = 0; i < ListSize; ++i) {
+      const int32_t value = values[m * ListSize + i];
+      if (!possible(mode, value)) return false;
+      if (i > 0 && better(mode, value, values[m * ListSize + i - 1])) return false;
+    }
+  }
+  return true;
+}
 
-  // Slots 0..4 are the entries, slot 5 the spare. Only a strictly better
-  // later slot moves up, so an equal older result stays above the newer one.
+// Slots 0..4 are the entries, slot 5 the spare. Only a strictly better
+// later slot moves up, so an equal older result stays above the newer one.
+void sortIn(RankingList& list, GameMode mode, int32_t value) {
   auto slot = [&list](int i) -> int32_t& { return i < ListSize ? list.entries[i] : list.spare; };
   list.spare = value;
   bool swapped = true;
@@ -79,16 +75,92 @@ void RankingTable::insertResult(GameMode mode, int32_t value) {
       }
     }
   }
-
-  if (list.entries != before) saveRanking();
 }
 
-void RankingTable::saveRanking() {
+void report(const std::string& line) {
+  std::fprintf(stderr, "pelundario: %s\n", line.c_str());
+}
+
+}  // namespace
+
+RankingTable::RankingTable(Screen& screen, platform::FileWriter& writer,
+                           platform::MessageBox& messageBox, std::string path)
+    : screen_(screen), writer_(writer), messageBox_(messageBox), path_(std::move(path)) {}
+
+void RankingTable::loadRanking() {
+  for (int m = 0; m < ModeCount; ++m) lists_[m].spare = DefaultEntry[m];
+  {
+    // Under the lock, so that no temporary of a save still running goes.
+    const platform::FileLock lock(path_);
+    if (lock.locked()) platform::removeStaleTemporaries(path_);
+  }
+
+  // A longer file is read as its first 64 bytes, as it always was.
+  std::vector<uint8_t> bytes;
+  const platform::ReadResult read =
+      platform::readFile(path_, bytes, RankingFileSize, platform::Overlong::KeepPrefix);
+  RankingValues values{};
+  if (read == platform::ReadResult::Ok && decodeRankingFile(bytes, values)) {
+    if (plausible(values)) {
+      for (int m = 0; m < ModeCount; ++m) {
+        for (int i = 0; i < ListSize; ++i) lists_[m].entries[i] = values[m * ListSize + i];
+      }
+      return;
+    }
+    // Signed but impossible: someone made it by hand or a tool went wrong.
+    // Keep it for them rather than let the next save overwrite it unseen.
+    const std::string badPath = path_ + ".bad";
+    const bool kept = writer_.replaceFile(badPath, bytes.data(), bytes.size());
+    report(path_ + " holds impossible results; " +
+           (kept ? "kept it as " + badPath + " and started" : "starting") + " a fresh table");
+  } else if (read != platform::ReadResult::Ok && read != platform::ReadResult::CannotOpen) {
+    report(platform::describeRead(read, path_, RankingFileSize) + "; starting a fresh table");
+  }
+  for (int m = 0; m < ModeCount; ++m) lists_[m].entries.fill(DefaultEntry[m]);
+}
+
+void RankingTable::insertResult(GameMode mode, int32_t value) {
+  if (!validMode(mode)) return;
+  RankingList& list = lists_[indexOf(mode)];
+  const std::array<int32_t, ListSize> before = list.entries;
+  sortIn(list, mode, value);
+  if (list.entries == before) return;
+  unsaved_.push_back({mode, value});
+  saveRanking();
+}
+
+void RankingTable::saveRanking(SaveFailureNotice notice) {
+  // Another copy of the game in this folder may have saved since we read
+  // the file: its results stay, ours go in by the same rule, each once.
+  const platform::FileLock lock(path_);
+  std::vector<uint8_t> bytes;
+  RankingValues onDisk{};
+  if (platform::readFile(path_, bytes, RankingFileSize, platform::Overlong::KeepPrefix) ==
+          platform::ReadResult::Ok &&
+      decodeRankingFile(bytes, onDisk) && plausible(onDisk)) {
+    std::array<RankingList, RankingModeCount> merged{};
+    for (int m = 0; m < ModeCount; ++m) {
+      for (int i = 0; i < ListSize; ++i) merged[m].entries[i] = onDisk[m * ListSize + i];
+      merged[m].spare = lists_[m].spare;
+    }
+    for (const Result& result : unsaved_)
+      sortIn(merged[indexOf(result.mode)], result.mode, result.value);
+    lists_ = merged;
+  }
+
   RankingValues values{};
   for (int m = 0; m < ModeCount; ++m) {
     for (int i = 0; i < ListSize; ++i) values[m * ListSize + i] = lists_[m].entries[i];
   }
-  if (!writeRankingFile(path_, encodeRankingFile(values), writer_)) messageBox_.show("death");
+  if (writeRankingFile(path_, encodeRankingFile(values), writer_)) {
+    unsaved_.clear();
+    return;
+  }
+  if (notice == SaveFailureNotice::MessageBox) {
+    messageBox_.show("death");
+  } else {
+    report("death: cannot write " + path_ + "; the results of this run are lost");
+  }
 }
 
 void RankingTable::drawRankingTable() {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/game_state.h"
 #include "gfx/screen.h"
@@ -22,19 +23,29 @@ struct RankingList {
   int32_t spare = 0;
 };
 
+// How a failed save is told: the modal "death" box during play, one line on
+// stderr while the game shuts down (nobody may be there to click it).
+enum class SaveFailureNotice : uint8_t { MessageBox, Stderr };
+
 class RankingTable {
  public:
   RankingTable(Screen& screen, platform::FileWriter& writer, platform::MessageBox& messageBox,
                std::string path = "ranking.dat");
 
   // Fills the table from the file, or with the defaults when the file is
-  // missing, unreadable, short or fails its check word.
+  // missing, unreadable, short or fails its check word. A file whose check
+  // word matches but whose results cannot be (negative scores, times
+  // outside a day, lists out of order) is kept as "<path>.bad" and named on
+  // stderr. Also clears away temporaries of saves that a kill cut short.
   void loadRanking();
   // Sorts value into the list of mode; when that changes the list, saves at
   // once so that no result is lost to a crash.
   void insertResult(GameMode mode, int32_t value);
-  // Writes the file atomically; on failure shows "death" and changes nothing.
-  void saveRanking();
+  // Under the file's lock: re-reads the file, sorts this run's unsaved
+  // results into what another copy of the game may have saved meanwhile,
+  // and writes that atomically. On failure tells the player as notice says
+  // and keeps the results for the next save.
+  void saveRanking(SaveFailureNotice notice = SaveFailureNotice::MessageBox);
   // Draws the table into the back buffer (the caller clears it first).
   void drawRankingTable();
 
@@ -46,8 +57,15 @@ class RankingTable {
   platform::FileWriter& writer_;
   platform::MessageBox& messageBox_;
   std::string path_;
+  struct Result {
+    GameMode mode;
+    int32_t value;
+  };
   // All zero until loaded.
   std::array<RankingList, RankingModeCount> lists_{};
+  // Results that entered the table since the last successful save, oldest
+  // first: what this copy adds to the file.
+  std::vector<Result> unsaved_;
 };
 
 }  // namespace pelundario

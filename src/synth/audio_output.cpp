@@ -22,8 +22,14 @@ AudioOutput::~AudioOutput() {
   stopAudio();
 }
 
-void AudioOutput::startAudio() {
-  if (device_ == nullptr || deviceOpen_) return;
+void AudioOutput::startAudio(AudioStart start) {
+  if (device_ == nullptr || deviceOpen_ || opener_.joinable()) return;
+  // Opening may block (a busy or remote sound server); then only this
+  // thread waits, and play goes on silent until the device is ready.
+  if (start == AudioStart::InBackground) {
+    opener_ = std::thread([this] { openAudioDevice(); });
+    return;
+  }
   openAudioDevice();
 }
 
@@ -54,6 +60,7 @@ void AudioOutput::renderBlock(int16_t* block) {
 }
 
 void AudioOutput::stopAudio() {
+  if (opener_.joinable()) opener_.join();
   closeAudioDevice();
 }
 
@@ -114,6 +121,22 @@ bool AudioOutput::isChannelPlaying(int channel) {
   }
   std::lock_guard<std::mutex> guard(lock_);
   return engine_.isChannelPlaying(channel);
+}
+
+void AudioOutput::setVolumes(int music, int effects) {
+  // volume / 10 is exactly 1.0 at FullVolume, which the mixer adds unscaled.
+  const auto gain = [](int volume) {
+    return static_cast<double>(std::clamp(volume, 0, FullVolume)) / FullVolume;
+  };
+  std::lock_guard<std::mutex> guard(lock_);
+  for (int i = 0; i < ChannelCount; ++i) {
+    engine_.channel(i).mixGain = gain(i < SongChannels ? music : effects);
+  }
+}
+
+double AudioOutput::channelGain(int channel) {
+  std::lock_guard<std::mutex> guard(lock_);
+  return engine_.channel(channel).mixGain;
 }
 
 void AudioOutput::freeAllChannelTexts() {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <thread>
 
 #include "music/sound_engine.h"
 #include "music/sound_requests.h"
@@ -20,6 +21,11 @@
 #include "synth/mixer.h"
 
 namespace pelundario {
+
+// Whether startAudio waits for the device to open (tools, which need sound
+// or nothing) or returns at once (the game: a device whose open blocks must
+// not keep the window away; play is silent until it is ready).
+enum class AudioStart : uint8_t { WaitForDevice, InBackground };
 
 class AudioOutput final : public SoundRequests, private platform::BlockSource {
  public:
@@ -35,7 +41,8 @@ class AudioOutput final : public SoundRequests, private platform::BlockSource {
   // Opens the device, which starts taking blocks: a silent one first, then
   // the mix. Does nothing in lock-step mode, when already started, or when
   // the device cannot be opened (the game then runs silent).
-  void startAudio();
+  // InBackground opens it on a thread of its own and returns at once.
+  void startAudio(AudioStart start = AudioStart::WaitForDevice);
   // Closes the device, which first finishes a block being mixed, then
   // releases the channel texts still held. Idempotent.
   void stopAudio();
@@ -68,6 +75,14 @@ class AudioOutput final : public SoundRequests, private platform::BlockSource {
   void freeAllChannelTexts();
   void newAllChannelTexts();
 
+  // Volumes in tenths: music on the song channels 0-3, effects on 4-7, each
+  // applied as the channel's gain before the sum. FullVolume keeps every
+  // sample exactly as it is mixed without volumes.
+  static constexpr int FullVolume = 10;
+  static constexpr int SongChannels = 4;  // channels 0 .. 3; the effects have the rest
+  void setVolumes(int music, int effects);
+  double channelGain(int channel);
+
  private:
   using Block = std::array<int16_t, platform::BlockFrames * 2>;
 
@@ -84,7 +99,8 @@ class AudioOutput final : public SoundRequests, private platform::BlockSource {
   std::mutex lock_;
   std::atomic<bool> threadRunning_{false};
   std::atomic<uint64_t> renderedFrames_{0};
-  bool deviceOpen_ = false;
+  std::atomic<bool> deviceOpen_{false};
+  std::thread opener_;  // a background open; joined before the device closes
   bool silentBlockGiven_ = false;  // render thread only
   uint32_t quietMs_ = DefaultQuietMs;
   // steady_clock time of the device's last request for a block (or of open).

@@ -2,6 +2,7 @@
 // end with one line on stderr, exit code 2 and no file written; a headless
 // run writes what it was asked for; a recording replays the same game.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -115,8 +116,48 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"SettingsWithoutValue", "5 0 0\n", "--headless --replay in.replay --settings"},
         BadCase{"DemoHeadless", "5 0 0\n", "--headless --replay in.replay --demo"},
         BadCase{"DemoWithAReplay", "5 0 0\n", "--demo --replay in.replay"},
-        BadCase{"DemoWhileRecording", nullptr, "--demo --record out.replay"}),
+        BadCase{"DemoWhileRecording", nullptr, "--demo --record out.replay"},
+        // Outputs are opened before the first frame: a wrong folder costs no
+        // run, and no ranking.dat is written.
+        BadCase{"ScreenshotIntoAMissingFolder", "5 0 0\n",
+                "--headless --replay in.replay --screenshot no/s.bmp"},
+        BadCase{"SoundIntoAMissingFolder", "5 0 0\n",
+                "--headless --replay in.replay --trace t.jsonl --wav no/s.wav"},
+        BadCase{"RecordingIntoAMissingFolder", "5 0 0\n",
+                "--headless --replay in.replay --screenshot s.bmp --record no/r.replay"},
+        BadCase{"TraceIntoAMissingFolder", "5 0 0\n",
+                "--headless --replay in.replay --trace no/t.jsonl"},
+        BadCase{"ScreenshotOntoAFolder", "5 0 0\n",
+                "--headless --replay in.replay --screenshot img"},
+        BadCase{"WindowedRecordingIntoAMissingFolder", nullptr, "--record no/r.replay"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Command, ReplaysThatAreDevicesOrTooLargeAreRefusedAtOnce) {
+  GameDir dir;
+  ASSERT_EQ(::mkfifo(dir.file("fifo.replay").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", dir.file("zero.replay"));
+  {
+    // Sparse: 256 MiB and one byte, of which nothing need be read.
+    std::ofstream big(dir.file("big.replay"), std::ios::binary);
+    big.seekp(256 * 1024 * 1024);
+    big.put('\n');
+  }
+  const struct {
+    const char* file;
+    const char* says;
+  } cases[] = {
+      {"fifo.replay", "not a regular file"},
+      {"zero.replay", "not a regular file"},
+      {"big.replay", "larger than"},
+  };
+  for (const auto& c : cases) {
+    const Result r = runGame(std::string("--headless --replay ") + c.file);
+    EXPECT_EQ(r.exitCode, 2) << c.file;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << c.file << ": " << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+  }
+  EXPECT_FALSE(dir.exists("ranking.dat"));
+}
 
 TEST(Command, HelpListsEveryOptionAndVersionPrintsIt) {
   const Result help = runGame("--help");

@@ -47,6 +47,11 @@ const ParseCase ParseCases[] = {
     {"MaskNegative", "1 -1 0\n", false, 0, "line 1: direction mask"},
     {"ButtonsNegative", "1 0 -4\n", false, 0, "line 1: buttons"},
     {"ButtonsBeyondInt32", "1 0 2147483648\n", false, 0, "line 1: buttons"},
+    {"KeyColumn", "2 0 0 key=F1\n1 0 4 key=PageUp\n1 8 0 key=keypad4\n", true, 4, ""},
+    {"UnknownKey", "1 0 0\n1 0 0 key=Hyper\n", false, 0, "line 2: unknown key"},
+    {"EmptyKey", "1 0 0 key=\n", false, 0, "line 1: unknown key"},
+    {"FieldAfterTheKey", "1 0 0 key=M 5\n", false, 0, "line 1:"},
+    {"KeyBeforeTheNumbers", "key=M 1 0 0\n", false, 0, "line 1:"},
 };
 
 class ReplayParse : public testing::TestWithParam<ParseCase> {};
@@ -101,6 +106,24 @@ TEST(Replay, AppendMergesRunsAndSerializesThem) {
   std::string error;
   ASSERT_TRUE(Replay::parse(recorded.serialize(), reread, error)) << error;
   EXPECT_EQ(reread, recorded);
+}
+
+TEST(Replay, TheKeyColumnReadsBackAsWritten) {
+  Replay recorded;
+  for (ReplayFrame f :
+       {ReplayFrame{0, 0, platform::Key::F1}, ReplayFrame{0, 0},
+        ReplayFrame{1, 0, platform::Key::PageUp}, ReplayFrame{1, 0, platform::Key::PageUp},
+        ReplayFrame{0, 4, platform::Key::Keypad4}, ReplayFrame{0, 0, platform::Key::M}}) {
+    recorded.append(f);
+  }
+  EXPECT_EQ(recorded.serialize(),
+            "1 0 0 key=F1\n1 0 0\n2 1 0 key=PageUp\n1 0 4 key=Keypad4\n1 0 0 key=M\n");
+  Replay reread;
+  std::string error;
+  ASSERT_TRUE(Replay::parse(recorded.serialize(), reread, error)) << error;
+  EXPECT_EQ(reread, recorded);
+  EXPECT_EQ(reread.frame(4).key, platform::Key::PageUp);
+  EXPECT_EQ(reread.frame(5).key, platform::Key::Keypad4);
 }
 
 TEST(Replay, ParseMergesEqualNeighboursLikeAppend) {

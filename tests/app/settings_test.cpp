@@ -114,6 +114,10 @@ TEST(SettingsRewrite, KeepsCommentsAndUnknownLinesAndRoundTrips) {
   EXPECT_EQ(again.settings(), s);
   EXPECT_EQ(again.render(s), rewritten) << "a second rewrite changes nothing";
   EXPECT_TRUE(warnings.empty());
+
+  const std::string once = SettingsFile::parse("# note\r\r\r\n", warnings).render(s);
+  EXPECT_EQ(SettingsFile::parse(once, warnings).render(s), once)
+      << "several CRs before a line's end change nothing after the first rewrite";
 }
 
 TEST(SettingsRewrite, ANewFileIsACommentedTemplateOfEverySetting) {

@@ -48,7 +48,7 @@ TEST(HeadlessSound, PlannedLengthIsWhatTheRunWrites) {
       ASSERT_TRUE(run.close(error)) << error;
     }
     std::vector<uint8_t> bytes;
-    ASSERT_TRUE(platform::readFile(wav, bytes));
+    ASSERT_EQ(platform::readFile(wav, bytes, size_t{1} << 30), platform::ReadResult::Ok);
     EXPECT_EQ(bytes.size(), 44 + 4 * HeadlessRun::soundFramesFor(frames)) << frames;
   }
   EXPECT_EQ(HeadlessRun::soundFramesFor(0), 0u);

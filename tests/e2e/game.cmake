@@ -9,3 +9,8 @@ endif()
 add_test(NAME e2e_game_endless
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/game_e2e.sh ${game_e2e_binary} $<TARGET_FILE:title_close>)
 set_tests_properties(e2e_game_endless PROPERTIES LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 60)
+
+# A logout's SIGTERM while the "death" box is up ends the game.
+add_test(NAME e2e_death_box_sigterm
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/death_box_e2e.sh ${game_e2e_binary})
+set_tests_properties(e2e_death_box_sigterm PROPERTIES LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 60)

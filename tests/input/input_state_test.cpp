@@ -26,8 +26,10 @@ class FakeDevice : public platform::InputDevice {
   int joystickReads = 0;
 };
 
-JoystickSample stick(uint32_t x, uint32_t y, uint32_t buttons = 0, bool ok = true) {
+JoystickSample stick(uint32_t x, uint32_t y, uint32_t buttons = 0, bool ok = true,
+                     int padMask = 0) {
   JoystickSample s;
+  s.padMask = padMask;
   s.x = x;
   s.y = y;
   s.buttons = buttons;
@@ -116,6 +118,13 @@ TEST(SampleInput, KeyboardAndJoystickMergeBitByBit) {
       {"joystick button 9", raw(0, 0, stick(Centre, Centre, 256)), D::None, 256},
       {"high joystick buttons", raw(0, 0, stick(Centre, Centre, 0x8000)), D::None, 0x8000},
       {"failed read", raw(MaskDown, 0, stick(0, 0, 0xFF, false)), D::Down, 0},
+      {"D-pad down", raw(0, 0, stick(Centre, Centre, 0, true, MaskDown)), D::Down, 0},
+      {"D-pad left and stick right", raw(0, 0, stick(65535, Centre, 0, true, MaskLeft)), D::None,
+       0},
+      {"D-pad and stick both left", raw(0, 0, stick(0, Centre, 0, true, MaskLeft)), D::Left, 0},
+      {"D-pad left and right key", raw(MaskRight, 0, stick(Centre, Centre, 0, true, MaskLeft)),
+       D::None, 0},
+      {"D-pad of a failed read", raw(0, 0, stick(Centre, Centre, 0, false, MaskUp)), D::None, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -196,6 +205,77 @@ TEST(SampleInput, ReadsEveryKeyOfTheTable) {
     EXPECT_EQ(state.directionMask, k.mask);
     EXPECT_EQ(state.buttons, k.buttons);
     EXPECT_EQ(device.joystickReads, 1);
+  }
+  // Every other key gives nothing to the sample.
+  for (int k = 0; k < platform::KeyCount; ++k) {
+    const auto key = static_cast<Key>(k);
+    bool listed = false;
+    for (const auto& entry : keys) listed = listed || entry.key == key;
+    if (listed) continue;
+    FakeDevice device;
+    device.held = {key};
+    const RawInput r = readInputDevice(device);
+    EXPECT_EQ(r.keyboardMask, 0) << k;
+    EXPECT_EQ(r.keyButtons, 0) << k;
+  }
+}
+
+TEST(SampleInput, ReadsKeysThroughTheMapAndTellsTheShellItsKeys) {
+  KeyMap map;
+  map.mask[static_cast<int>(Key::A)] = MaskLeft;
+  map.buttons[static_cast<int>(Key::K)] = ButtonDecide;
+  const struct {
+    const char* what;
+    std::set<Key> held;
+    JoystickSample joystick;
+    int mask;
+    int32_t buttons;
+    Key firstKey;
+    bool options;
+    bool mute;
+  } cases[] = {
+      {"nothing", {}, {}, 0, 0, Key::Count, false, false},
+      {"a bound letter", {Key::A}, {}, MaskLeft, 0, Key::A, false, false},
+      {"an unbound arrow", {Key::Left}, {}, 0, 0, Key::Left, false, false},
+      {"two keys: the first in key order", {Key::K, Key::A}, {}, MaskLeft, 4, Key::A, false, false},
+      {"F1", {Key::F1}, {}, 0, 0, Key::F1, true, false},
+      {"M", {Key::M}, {}, 0, 0, Key::M, false, true},
+      {"a controller's Back",
+       {},
+       [] {
+         auto j = stick(Centre, Centre);
+         j.back = true;
+         return j;
+       }(),
+       0,
+       0,
+       Key::Count,
+       true,
+       false},
+      {"Back of a failed read",
+       {},
+       [] {
+         auto j = stick(Centre, Centre, 0, false);
+         j.back = true;
+         return j;
+       }(),
+       0,
+       0,
+       Key::Count,
+       false,
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeDevice device;
+    device.held = c.held;
+    device.joystick = c.joystick;
+    const RawInput r = readInputDevice(device, map);
+    EXPECT_EQ(r.keyboardMask, c.mask);
+    EXPECT_EQ(r.keyButtons, c.buttons);
+    EXPECT_EQ(r.firstKey, c.firstKey);
+    EXPECT_EQ(r.optionsHeld, c.options);
+    EXPECT_EQ(r.muteHeld, c.mute);
   }
 }
 

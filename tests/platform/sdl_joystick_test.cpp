@@ -1,10 +1,15 @@
-// The first joystick through SDL's own virtual joysticks: the 0..65535 axis
-// scale, button bits, and what happens when sticks come and go while the
-// game runs. Runs on SDL's dummy video driver, so it needs no display.
+// The first joystick through SDL's own virtual joysticks: a plain stick
+// without a mapping read raw (the 0..65535 axis scale, button bits), a
+// controller SDL knows read by its A, B, Start, Back, D-pad and left stick,
+// and what happens when sticks come and go while the game runs. Runs on
+// SDL's dummy video driver, so it needs no display.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <string>
 
 #include "platform/sdl/sdl_platform.h"
 
@@ -30,10 +35,28 @@ class SdlJoystickTest : public ::testing::Test {
     platform_.reset();
   }
 
-  // Plugs in a virtual stick and returns a handle to drive it.
+  // Plugs in a virtual stick that SDL has no mapping for and returns a
+  // handle to drive it.
   SDL_Joystick* plugIn() {
-    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, Axes, Buttons, 0);
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_ARCADE_STICK, Axes, Buttons, 0);
     EXPECT_GE(index, 0) << SDL_GetError();
+    return SDL_JoystickOpen(index);
+  }
+
+  // Plugs in a virtual controller with every button and axis, which SDL
+  // maps in their standard order, so virtual button i is controller button i.
+  SDL_Joystick* plugInController() {
+    SDL_VirtualJoystickDesc desc = {};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
+    desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
+    desc.name = "Test Pad";
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    EXPECT_GE(index, 0) << SDL_GetError();
+    EXPECT_TRUE(SDL_IsGameController(index));
     return SDL_JoystickOpen(index);
   }
 
@@ -101,6 +124,134 @@ TEST_F(SdlJoystickTest, UnpluggingFallsBackToTheNextStickOrToNone) {
   ASSERT_EQ(SDL_JoystickDetachVirtual(0), 0);
   drainEvents();
   EXPECT_FALSE(platform_->readJoystick().ok);
+}
+
+TEST_F(SdlJoystickTest, AMappedControllerGivesTheButtonsAndDirectionsThePlainStickDid) {
+  SDL_Joystick* pad = plugInController();
+  ASSERT_NE(pad, nullptr);
+  drainEvents();
+  EXPECT_EQ(platform_->padName(), "Test Pad");
+  const JoystickSample idle = platform_->readJoystick();
+  EXPECT_TRUE(idle.ok);
+  EXPECT_EQ(idle.buttons, 0u);
+  EXPECT_EQ(idle.padMask, 0);
+
+  struct Press {
+    SDL_GameControllerButton button;
+    uint32_t buttons;
+    int padMask;
+    bool back;
+  };
+  const Press presses[] = {
+      {SDL_CONTROLLER_BUTTON_A, 4, 0, false},        // button 3: choose, turn counter-clockwise
+      {SDL_CONTROLLER_BUTTON_B, 2, 0, false},        // button 2: turn clockwise
+      {SDL_CONTROLLER_BUTTON_START, 256, 0, false},  // button 9: pause
+      {SDL_CONTROLLER_BUTTON_BACK, 0, 0, true},      // the options
+      {SDL_CONTROLLER_BUTTON_X, 0, 0, false},        // nothing: not the raw stick's button 1
+      {SDL_CONTROLLER_BUTTON_GUIDE, 0, 0, false},    // nothing: no more pausing by accident
+      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, 0, 1, false},
+      {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 0, 2, false},
+      {SDL_CONTROLLER_BUTTON_DPAD_UP, 0, 4, false},
+      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, 0, 8, false},
+  };
+  for (const Press& p : presses) {
+    SDL_JoystickSetVirtualButton(pad, p.button, SDL_PRESSED);
+    const JoystickSample s = platform_->readJoystick();
+    EXPECT_EQ(s.buttons, p.buttons) << SDL_GameControllerGetStringForButton(p.button);
+    EXPECT_EQ(s.padMask, p.padMask) << SDL_GameControllerGetStringForButton(p.button);
+    EXPECT_EQ(s.back, p.back) << SDL_GameControllerGetStringForButton(p.button);
+    SDL_JoystickSetVirtualButton(pad, p.button, SDL_RELEASED);
+  }
+
+  // The left stick on the same scale as the plain stick's axes 0 and 1.
+  SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, -32768);
+  SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, 32767);
+  SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_RIGHTX, 32767);
+  JoystickSample s = platform_->readJoystick();
+  EXPECT_EQ(s.x, 0u);
+  EXPECT_EQ(s.y, 65535u);
+  SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 0);
+  SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, 0);
+  s = platform_->readJoystick();
+  EXPECT_EQ(s.x, 32768u);
+  EXPECT_EQ(s.y, 32768u);
+  SDL_JoystickClose(pad);
+}
+
+TEST_F(SdlJoystickTest, AMappingFileTurnsAPlainStickIntoAController) {
+  SDL_Joystick* stick = plugIn();
+  ASSERT_NE(stick, nullptr);
+  drainEvents();
+  SDL_JoystickSetVirtualButton(stick, 0, SDL_PRESSED);
+  EXPECT_EQ(platform_->readJoystick().buttons, 1u) << "raw button 1 before the mapping";
+
+  char guid[33];
+  SDL_JoystickGetGUIDString(SDL_JoystickGetGUID(stick), guid, sizeof guid);
+  // As the mapping databases write it: without the CRC of the name.
+  for (int i = 4; i < 8; ++i) guid[i] = '0';
+  const std::string file = ::testing::TempDir() + "gamecontrollerdb.txt";
+  {
+    std::ofstream out(file);
+    out << "# a player's own pad\n"
+        << guid
+        << ",Arcade Stick,a:b0,b:b1,back:b6,start:b7,dpleft:b8,leftx:a0,lefty:a1,platform:Linux,\n";
+  }
+  platform_->addControllerMappings(::testing::TempDir() + "missing.txt");  // adds nothing
+  EXPECT_EQ(platform_->readJoystick().buttons, 1u);
+  platform_->addControllerMappings(file);
+  EXPECT_EQ(platform_->padName(), "Arcade Stick");
+  JoystickSample s = platform_->readJoystick();
+  EXPECT_EQ(s.buttons, 4u) << "its button 0 is now A";
+  SDL_JoystickSetVirtualButton(stick, 0, SDL_RELEASED);
+  SDL_JoystickSetVirtualButton(stick, 7, SDL_PRESSED);
+  SDL_JoystickSetVirtualButton(stick, 8, SDL_PRESSED);
+  s = platform_->readJoystick();
+  EXPECT_EQ(s.buttons, 256u);
+  EXPECT_EQ(s.padMask, 1);
+  std::remove(file.c_str());
+  SDL_JoystickClose(stick);
+}
+
+TEST_F(SdlJoystickTest, SdlGameControllerConfigMapsAStickFromTheStart) {
+  SDL_Joystick* stick = plugIn();
+  ASSERT_NE(stick, nullptr);
+  char guid[33];
+  SDL_JoystickGetGUIDString(SDL_JoystickGetGUID(stick), guid, sizeof guid);
+  for (int i = 4; i < 8; ++i) guid[i] = '0';
+  SDL_JoystickClose(stick);
+  SDL_JoystickDetachVirtual(0);
+  platform_.reset();
+
+  // The same stick in a new run whose environment names a mapping for it.
+  setenv("SDL_GAMECONTROLLERCONFIG", (std::string(guid) + ",Env Stick,a:b3,start:b4,").c_str(), 1);
+  platform_ = std::make_unique<SdlPlatform>();
+  unsetenv("SDL_GAMECONTROLLERCONFIG");
+  stick = plugIn();
+  ASSERT_NE(stick, nullptr);
+  drainEvents();
+  EXPECT_EQ(platform_->padName(), "Env Stick");
+  SDL_JoystickSetVirtualButton(stick, 3, SDL_PRESSED);
+  EXPECT_EQ(platform_->readJoystick().buttons, 4u);
+  SDL_JoystickClose(stick);
+}
+
+TEST_F(SdlJoystickTest, PullingOutThePadInUseIsToldOnceAsAnEvent) {
+  for (const bool mapped : {true, false}) {
+    SDL_Joystick* pad = mapped ? plugInController() : plugIn();
+    ASSERT_NE(pad, nullptr);
+    drainEvents();
+    ASSERT_TRUE(platform_->readJoystick().ok);
+    SDL_JoystickClose(pad);
+    ASSERT_EQ(SDL_JoystickDetachVirtual(0), 0);
+    // Whether the sample or the event queue notices first, one event tells it.
+    EXPECT_FALSE(platform_->readJoystick().ok) << mapped;
+    int removals = 0;
+    for (Event e = platform_->pollEvent(); e != Event::None; e = platform_->pollEvent()) {
+      removals += e == Event::PadRemoved;
+    }
+    EXPECT_EQ(removals, 1) << mapped;
+    EXPECT_EQ(platform_->padName(), "") << mapped;
+  }
 }
 
 }  // namespace

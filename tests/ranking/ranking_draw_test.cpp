@@ -33,8 +33,8 @@ TEST_F(RankingDraw, TextsAndNumbersAtTheirPlaces) {
   ASSERT_TRUE(writeBmp24(fontPath, sheet.data(), 256, 256));
   ASSERT_TRUE(screen_.loadImage(FontSlot, fontPath, false, 0));
 
-  const RankingValues values = valuesOf({12345, 900, 0, -7, 123456789}, {1, 22, 333, 4444, 55555},
-                                        {86400, 120, 5, 99999, 61});
+  const RankingValues values =
+      valuesOf({123456789, 12345, 900, 7, 0}, {55555, 4444, 333, 22, 1}, {0, 5, 61, 9999, 86400});
   writeBytes(file_, validFile(values));
   RankingTable table(screen_, writer_, messages_, file_.string());
   table.loadRanking();

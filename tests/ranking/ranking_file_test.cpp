@@ -1,5 +1,8 @@
 // ranking.dat on disk: which files are accepted, the exact byte layout, and
 // that a save that cannot complete keeps the old file and the game going.
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -36,10 +39,17 @@ std::vector<uint8_t> truncated(size_t size) {
   return bytes;
 }
 
+// The check word of these matches; their values cannot come from a game.
+std::vector<uint8_t> signedFile(const List& endless, const List& twoMinutes, const List& times) {
+  return validFile(valuesOf(endless, twoMinutes, times));
+}
+
+enum class Verdict { Accepted, Defaults, KeptAsBad };
+
 struct LoadCase {
   const char* name;
   std::vector<uint8_t> bytes;
-  bool accepted;
+  Verdict verdict;
 };
 
 // Names the case in test output (gtest would otherwise dump its bytes).
@@ -47,28 +57,46 @@ void PrintTo(const LoadCase& c, std::ostream* out) {
   *out << c.name;
 }
 
+constexpr List Scores = {900, 800, 700, 600, 500};
+constexpr List Times = {61, 62, 63, 64, 65};
+
 const LoadCase LoadCases[] = {
-    {"Valid", validFile(Stored), true},
-    {"LongerIgnoresTail", withTail(), true},
-    {"FirstValueUpByOne", changedWord(0, 1), false},
-    {"MiddleValueDownByOne", changedWord(7, -1), false},
-    {"LastValueUpByOne", changedWord(14, 1), false},
-    {"CheckWordUpByOne", changedWord(15, 1), false},
-    {"OneByteShort", truncated(63), false},
-    {"ValuesWithoutCheckWord", truncated(60), false},
+    {"Valid", validFile(Stored), Verdict::Accepted},
+    {"LongerIgnoresTail", withTail(), Verdict::Accepted},
+    {"EqualNeighboursAndTheEdgesOfADay",
+     signedFile({5, 5, 0, 0, 0}, Zeros, {0, 0, 86400, 86400, 86400}), Verdict::Accepted},
+    {"FirstValueUpByOne", changedWord(0, 1), Verdict::Defaults},
+    {"MiddleValueDownByOne", changedWord(7, -1), Verdict::Defaults},
+    {"LastValueUpByOne", changedWord(14, 1), Verdict::Defaults},
+    {"CheckWordUpByOne", changedWord(15, 1), Verdict::Defaults},
+    {"OneByteShort", truncated(63), Verdict::Defaults},
+    {"ValuesWithoutCheckWord", truncated(60), Verdict::Defaults},
     // Zero values sum to a zero check word, so these must fail on length.
-    {"Empty", {}, false},
-    {"ShortZeros", std::vector<uint8_t>(20, 0), false},
+    {"Empty", {}, Verdict::Defaults},
+    {"ShortZeros", std::vector<uint8_t>(20, 0), Verdict::Defaults},
+    {"NegativeEndlessScore", signedFile({900, 800, 700, 600, -1}, Scores, Times),
+     Verdict::KeptAsBad},
+    {"NegativeTwoMinutesScore", signedFile(Scores, {-2147483647 - 1, -1, -2, -3, -4}, Times),
+     Verdict::KeptAsBad},
+    {"NegativeTime", signedFile(Scores, Scores, {-1, 62, 63, 64, 65}), Verdict::KeptAsBad},
+    {"TimeBeyondADay", signedFile(Scores, Scores, {61, 62, 63, 64, 86401}), Verdict::KeptAsBad},
+    {"ScoresOutOfOrder", signedFile(Scores, {10, 30, 20, 50, 40}, Times), Verdict::KeptAsBad},
+    {"TimesOutOfOrder", signedFile(Scores, Scores, {300, 100, 500, 200, 400}), Verdict::KeptAsBad},
 };
 
 class RankingLoad : public RankingFixture, public ::testing::WithParamInterface<LoadCase> {};
 
-TEST_P(RankingLoad, AcceptsOnlyWholeMatchingFiles) {
+TEST_P(RankingLoad, AcceptsOnlyWholeMatchingPossibleFiles) {
   const LoadCase& c = GetParam();
   writeBytes(file_, c.bytes);
   RankingTable table(screen_, writer_, messages_, file_.string());
+  ::testing::internal::CaptureStderr();
   table.loadRanking();
-  const RankingValues expected = c.accepted ? Stored : valuesOf(Zeros, Zeros, Untimed);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  RankingValues expected = valuesOf(Zeros, Zeros, Untimed);
+  if (c.verdict == Verdict::Accepted) {
+    ASSERT_TRUE(decodeRankingFile(c.bytes, expected));
+  }
   for (int m = 0; m < 3; ++m) {
     List list{};
     for (int i = 0; i < 5; ++i) list[i] = expected[m * 5 + i];
@@ -78,6 +106,17 @@ TEST_P(RankingLoad, AcceptsOnlyWholeMatchingFiles) {
   EXPECT_EQ(table.spare(GameMode::TwoMinutes), 0);
   EXPECT_EQ(table.spare(GameMode::ScoreAttack), 86400);
   EXPECT_EQ(readBytes(file_), c.bytes) << "loading never rewrites the file";
+
+  const std::filesystem::path bad = dir_ / "ranking.dat.bad";
+  if (c.verdict == Verdict::KeptAsBad) {
+    EXPECT_EQ(readBytes(bad), c.bytes) << "the copy keeps what was there";
+    EXPECT_NE(err.find("ranking.dat.bad"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  } else {
+    EXPECT_FALSE(std::filesystem::exists(bad));
+    EXPECT_EQ(err, "") << "a missing or mismatched file stays silent";
+  }
+  EXPECT_TRUE(messages_.shown.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RankingLoad, ::testing::ValuesIn(LoadCases),
@@ -85,13 +124,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, RankingLoad, ::testing::ValuesIn(LoadCases),
 
 using RankingFile = RankingFixture;
 
-TEST_F(RankingFile, MissingOrDirectoryGivesDefaults) {
-  for (bool directory : {false, true}) {
-    if (directory) std::filesystem::create_directory(file_);
+TEST_F(RankingFile, MissingOrNotARegularFileGivesDefaults) {
+  enum class Kind { Missing, Directory, EndlessDevice, Fifo };
+  for (Kind kind : {Kind::Missing, Kind::Directory, Kind::EndlessDevice, Kind::Fifo}) {
+    std::filesystem::remove_all(file_);
+    if (kind == Kind::Directory) std::filesystem::create_directory(file_);
+    if (kind == Kind::EndlessDevice) std::filesystem::create_symlink("/dev/zero", file_);
+    if (kind == Kind::Fifo) {
+      ASSERT_EQ(::mkfifo(file_.c_str(), 0600), 0);
+    }
     RankingTable table(screen_, writer_, messages_, file_.string());
-    table.loadRanking();
-    EXPECT_EQ(table.entries(GameMode::Endless), Zeros) << directory;
-    EXPECT_EQ(table.entries(GameMode::ScoreAttack), Untimed) << directory;
+    ::testing::internal::CaptureStderr();
+    table.loadRanking();  // neither hangs on the FIFO nor reads /dev/zero for ever
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(table.entries(GameMode::Endless), Zeros) << static_cast<int>(kind);
+    EXPECT_EQ(table.entries(GameMode::ScoreAttack), Untimed) << static_cast<int>(kind);
+    EXPECT_EQ(err.empty(), kind == Kind::Missing) << err;
   }
   EXPECT_TRUE(messages_.shown.empty());
 }

@@ -74,11 +74,12 @@ class RankingFixture : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
-  // Files in the scratch directory other than ranking.dat itself.
+  // Files in the scratch directory other than ranking.dat and its lock.
   std::vector<std::string> strayFiles() const {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
-      if (entry.path().filename() != "ranking.dat") names.push_back(entry.path().filename());
+      const std::string name = entry.path().filename();
+      if (name != "ranking.dat" && name != "ranking.dat.lock") names.push_back(name);
     }
     return names;
   }

@@ -1,7 +1,10 @@
 // Sorting a result into a list: who enters, where equal results go, what
-// drops into the spare slot, and that an entered result is saved at once.
+// drops into the spare slot, that an entered result is saved at once, and
+// that copies of the game sharing a folder keep each other's results.
 #include <array>
+#include <memory>
 #include <string>
+#include <thread>
 
 #include "ranking_fixture.h"
 
@@ -107,28 +110,81 @@ TEST_F(RankingInsertFlow, NoResultEnteredWritesNoFile) {
   EXPECT_EQ(onDisk, valuesOf({5, 0, 0, 0, 0}, Zeros, Untimed));
 }
 
-TEST_F(RankingInsertFlow, UnsortedFileIsShownAsStoredUntilTheNextInsertion) {
-  const List shuffled = {10, 30, 20, 50, 40};
-  const List shuffledTimes = {300, 100, 500, 200, 400};
-  writeBytes(file_, validFile(valuesOf(shuffled, shuffled, shuffledTimes)));
-  RankingTable table(screen_, writer_, messages_, file_.string());
-  table.loadRanking();
-  EXPECT_EQ(table.entries(GameMode::Endless), shuffled);
-  EXPECT_EQ(table.entries(GameMode::ScoreAttack), shuffledTimes);
+// Two copies of the game in one folder, each saving its own results: none
+// may be lost, whoever saves last, and no result may count twice.
+TEST_F(RankingInsertFlow, CopiesSharingAFolderKeepEachOthersResults) {
+  RankingTable first(screen_, writer_, messages_, file_.string());
+  RankingTable second(screen_, writer_, messages_, file_.string());
+  first.loadRanking();
+  second.loadRanking();
 
-  // Even a result that does not enter sorts the whole list of its mode.
-  table.insertResult(GameMode::Endless, 0);
-  EXPECT_EQ(table.entries(GameMode::Endless), (List{50, 40, 30, 20, 10}));
-  EXPECT_EQ(table.spare(GameMode::Endless), 0);
-  table.insertResult(GameMode::ScoreAttack, 250);
-  EXPECT_EQ(table.entries(GameMode::ScoreAttack), (List{100, 200, 250, 300, 400}));
-  EXPECT_EQ(table.spare(GameMode::ScoreAttack), 500);
-  EXPECT_EQ(table.entries(GameMode::TwoMinutes), shuffled);
+  first.insertResult(GameMode::Endless, 300);
+  second.insertResult(GameMode::Endless, 500);
+  second.insertResult(GameMode::ScoreAttack, 90);
+  first.insertResult(GameMode::Endless, 300);  // equal: the older one stays above
+  first.saveRanking();
+  second.saveRanking();  // the shutdown save of each copy
 
   RankingTable reloaded(screen_, writer_, messages_, file_.string());
   reloaded.loadRanking();
-  EXPECT_EQ(reloaded.entries(GameMode::Endless), (List{50, 40, 30, 20, 10}));
-  EXPECT_EQ(reloaded.entries(GameMode::TwoMinutes), shuffled);
+  EXPECT_EQ(reloaded.entries(GameMode::Endless), (List{500, 300, 300, 0, 0}));
+  EXPECT_EQ(reloaded.entries(GameMode::ScoreAttack), (List{90, 86400, 86400, 86400, 86400}));
+  EXPECT_EQ(first.entries(GameMode::Endless), reloaded.entries(GameMode::Endless))
+      << "a save shows what the other copy saved";
+  EXPECT_TRUE(messages_.shown.empty());
+}
+
+TEST_F(RankingInsertFlow, ConcurrentSavesLoseNothing) {
+  constexpr int Copies = 5;
+  std::vector<std::unique_ptr<RankingTable>> tables;
+  for (int i = 0; i < Copies; ++i) {
+    tables.push_back(std::make_unique<RankingTable>(screen_, writer_, messages_, file_.string()));
+    tables.back()->loadRanking();
+  }
+  std::vector<std::thread> threads;
+  for (int i = 0; i < Copies; ++i) {
+    threads.emplace_back([&, i] {
+      for (int round = 0; round < 20; ++round) tables[i]->saveRanking();
+      tables[i]->insertResult(GameMode::TwoMinutes, 100 * (i + 1));
+      for (int round = 0; round < 20; ++round) tables[i]->saveRanking();
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  RankingTable reloaded(screen_, writer_, messages_, file_.string());
+  reloaded.loadRanking();
+  EXPECT_EQ(reloaded.entries(GameMode::TwoMinutes), (List{500, 400, 300, 200, 100}));
+  EXPECT_TRUE(strayFiles().empty());
+}
+
+TEST_F(RankingInsertFlow, AFailedSaveKeepsItsResultsForTheNextOne) {
+  std::filesystem::create_directory(file_);  // rename cannot replace a folder
+  RankingTable table(screen_, writer_, messages_, file_.string());
+  ::testing::internal::CaptureStderr();
+  table.loadRanking();
+  table.insertResult(GameMode::Endless, 70);
+  EXPECT_EQ(messages_.shown, std::vector<std::string>{"death"});
+  std::filesystem::remove(file_);
+  RankingTable other(screen_, writer_, messages_, file_.string());
+  other.loadRanking();
+  other.insertResult(GameMode::Endless, 80);
+  table.saveRanking(SaveFailureNotice::Stderr);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr().find("death"), std::string::npos)
+      << "the second save went through";
+  RankingTable reloaded(screen_, writer_, messages_, file_.string());
+  reloaded.loadRanking();
+  EXPECT_EQ(reloaded.entries(GameMode::Endless), (List{80, 70, 0, 0, 0}));
+  EXPECT_EQ(messages_.shown.size(), 1u);
+}
+
+TEST_F(RankingInsertFlow, AShutdownSaveThatFailsSaysSoOnStderrOnly) {
+  std::filesystem::create_directory(file_);
+  RankingTable table(screen_, writer_, messages_, file_.string());
+  ::testing::internal::CaptureStderr();
+  table.loadRanking();
+  table.saveRanking(SaveFailureNotice::Stderr);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(messages_.shown.empty()) << "no box that a logout would wait on";
+  EXPECT_NE(err.find("death"), std::string::npos) << err;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <memory>
 
 namespace pelundario {
@@ -72,6 +73,53 @@ TEST_F(MixerTest, EveryChannelAdvancesByOneBlock) {
   mixer.mixBlock(block.data(), platform::BlockBytes);
   for (int i = 0; i < ChannelCount; ++i) {
     EXPECT_DOUBLE_EQ(engine->channel(i).timeLeft, before - platform::BlockFrames) << i;
+  }
+}
+
+// The mix of the same parts with the gains given, block by block, against
+// a plain sum of each channel's own render with no gain at all.
+TEST(MixerGains, OneLeavesThePlainSumAndAHalfHalvesEachChannel) {
+  constexpr const char* Parts[ChannelCount] = {
+      "@2 v12 l8 L c e g > c <", "@34 v10 o3 L c1", "@48 o2 L [c4 g4]", "@20 v9 l16 L e g",
+      "@64 i30 l8 L c c",        "@57 o5 l8 L g a", "@84 i60 l16 L c",  "@40 s4 o5 L a1"};
+  const auto start = [&](SoundEngine& engine) {
+    for (int i = 0; i < ChannelCount; ++i) {
+      engine.compileChannel(i, Parts[i]);
+      engine.resetChannel(i);
+    }
+  };
+  struct Case {
+    double gain;
+    int tolerance;  // per sample: each channel truncates its own share
+  };
+  for (const Case c : {Case{1.0, 0}, Case{0.5, ChannelCount}}) {
+    auto mixed = std::make_unique<SoundEngine>();
+    auto plain = std::make_unique<SoundEngine>();
+    start(*mixed);
+    start(*plain);
+    for (int i = 0; i < ChannelCount; ++i) mixed->channel(i).mixGain = c.gain;
+    Mixer mixer(*mixed);
+    Voice voice(*plain);
+    Block got{}, scratch{};
+    int loud = 0;
+    for (int b = 0; b < 20; ++b) {
+      mixer.mixBlock(got.data(), platform::BlockBytes);
+      std::array<int, platform::BlockFrames * 2> sum{};
+      for (int ch = 0; ch < ChannelCount; ++ch) {
+        voice.renderChannel(ch, scratch.data(), platform::BlockBytes);
+        for (size_t i = 0; i < sum.size(); ++i) sum[i] += scratch[i];
+      }
+      for (const int v : sum) loud += std::abs(v) > 4000;
+      for (size_t i = 0; i < sum.size(); ++i) {
+        const int want = static_cast<int16_t>(sum[i]);  // the 16-bit wrap of the sum
+        if (c.tolerance == 0) {
+          ASSERT_EQ(got[i], want) << "block " << b << " sample " << i;
+        } else {
+          ASSERT_LE(std::abs(2 * got[i] - sum[i]), c.tolerance) << "block " << b << " sample " << i;
+        }
+      }
+    }
+    EXPECT_GT(loud, 10000) << "too quiet to tell a gain from none";
   }
 }
 

@@ -50,7 +50,7 @@ TEST(WavWriter, WritesTheFileAndReportsFailure) {
   const int16_t samples[] = {5, -5};
   ASSERT_TRUE(writeWav(path, samples, 1));
   std::vector<uint8_t> read;
-  ASSERT_TRUE(platform::readFile(path, read));
+  ASSERT_EQ(platform::readFile(path, read, 1024), platform::ReadResult::Ok);
   EXPECT_EQ(read, encodeWav(samples, 1));
   std::remove(path.c_str());
 
@@ -59,7 +59,7 @@ TEST(WavWriter, WritesTheFileAndReportsFailure) {
 
 std::vector<uint8_t> slurp(const std::string& path) {
   std::vector<uint8_t> bytes;
-  EXPECT_TRUE(platform::readFile(path, bytes)) << path;
+  EXPECT_EQ(platform::readFile(path, bytes, size_t{1} << 30), platform::ReadResult::Ok) << path;
   return bytes;
 }
 

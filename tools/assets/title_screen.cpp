@@ -81,7 +81,8 @@ void drawHint(Canvas& c) {
   hint.bottom = 0xC8C0FF;
   hint.shadow = 1;
   hint.shadowColour = 0x0A0616;
-  const std::string text = std::string{ArrowUp, ArrowDown} + " SELECT     Z / SPACE  CHOOSE";
+  const std::string text =
+      std::string{ArrowUp, ArrowDown} + " SELECT    Z / SPACE  CHOOSE    F1  OPTIONS";
   c.fillRect(0, 322, ScreenWidth, 26, 0x0E0B20);
   c.fillRect(0, 322, ScreenWidth, 1, 0x5A4EA0);
   c.fillRect(0, 347, ScreenWidth, 1, 0x5A4EA0);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "music/song_splitter.h"
 #include "platform/platform.h"
 #include "subcommand.h"
 #include "synth/wav_writer.h"
@@ -13,8 +14,9 @@
 namespace pelundario::mml {
 
 bool readSong(const char* path, std::vector<uint8_t>& data) {
-  if (!platform::readFile(path, data)) {
-    fail("cannot read the song file", path);
+  const platform::ReadResult read = platform::readFile(path, data, MaxSongFileBytes);
+  if (read != platform::ReadResult::Ok) {
+    fail(platform::describeRead(read, path, MaxSongFileBytes).c_str());
     return false;
   }
   return true;

@@ -67,6 +67,11 @@ Event HeadlessPlatform::pollEvent() {
     quitRequested_ = false;
     return Event::Quit;
   }
+  if (!queued_.empty()) {
+    const Event event = queued_.front();
+    queued_.erase(queued_.begin());
+    return event;
+  }
   return Event::None;
 }
 

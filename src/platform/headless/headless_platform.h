@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
@@ -37,6 +38,10 @@ class HeadlessPlatform final : public Clock,
   void setJoystick(JoystickSample sample) { joystick_ = sample; }
 
   void requestQuit() { quitRequested_ = true; }  // the next pollEvent returns Quit
+  // Events as the window system would send them (focus, a pad pulled out),
+  // returned by pollEvent in order after any Quit.
+  void queueEvent(Event event) { queued_.push_back(event); }
+  void setPadName(std::string name) { padName_ = std::move(name); }
 
   // The buffer of the last present (ScreenWidth * ScreenHeight pixels), not
   // a copy: nothing reads a headless picture but a screenshot at the end,
@@ -48,6 +53,7 @@ class HeadlessPlatform final : public Clock,
   uint32_t nowMs() override { return nowMs_; }
   bool keyHeld(Key key) override;
   JoystickSample readJoystick() override { return joystick_; }
+  std::string padName() override { return padName_; }
   void present(const uint32_t* pixels) override;
   Event pollEvent() override;
   // Nothing arrives from outside but a signal, so waiting is letting the
@@ -60,6 +66,8 @@ class HeadlessPlatform final : public Clock,
   bool keys_[KeyCount] = {};
   JoystickSample joystick_;
   bool quitRequested_ = false;
+  std::vector<Event> queued_;
+  std::string padName_;
   std::vector<uint32_t> black_;
   const uint32_t* presented_ = nullptr;
   int presentCount_ = 0;

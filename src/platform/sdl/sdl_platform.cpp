@@ -3,12 +3,22 @@
 #include <SDL.h>
 #include <poll.h>
 
+#include "platform/sdl/sdl_keys.h"
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
+#include <signal.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <thread>
 
 namespace pelundario::platform {
 
@@ -17,29 +27,31 @@ namespace {
 constexpr const char* WindowTitle = "Pelundario";
 constexpr uint32_t IconKey = 0x00FF00;  // pure green, 0x00RRGGBB: transparent
 
-// The SDL keys of each Key. Every key is looked up by its meaning
-// (SDL_GetScancodeFromKey), so the key labelled Z is Z on any layout; the
-// keypad keys also count by their physical place, which SDL reports with and
-// without Num Lock (their arrow meaning then sits on the same scancode).
-struct KeyBinding {
-  SDL_Keycode keycode;
-  SDL_Scancode scancode;  // SDL_SCANCODE_UNKNOWN: by meaning only
+// What a mapped controller's buttons give, as the plain stick's buttons the
+// game reads (bit n - 1 for button n).
+struct PadButton {
+  SDL_GameControllerButton button;
+  uint32_t bits;
 };
-constexpr KeyBinding KeyBindings[KeyCount] = {
-    {SDLK_LEFT, SDL_SCANCODE_UNKNOWN},    // Left
-    {SDLK_RIGHT, SDL_SCANCODE_UNKNOWN},   // Right
-    {SDLK_UP, SDL_SCANCODE_UNKNOWN},      // Up
-    {SDLK_DOWN, SDL_SCANCODE_UNKNOWN},    // Down
-    {SDLK_KP_2, SDL_SCANCODE_KP_2},       // Keypad2
-    {SDLK_KP_4, SDL_SCANCODE_KP_4},       // Keypad4
-    {SDLK_KP_6, SDL_SCANCODE_KP_6},       // Keypad6
-    {SDLK_KP_8, SDL_SCANCODE_KP_8},       // Keypad8
-    {SDLK_z, SDL_SCANCODE_UNKNOWN},       // Z
-    {SDLK_SPACE, SDL_SCANCODE_UNKNOWN},   // Space
-    {SDLK_x, SDL_SCANCODE_UNKNOWN},       // X
-    {SDLK_RETURN, SDL_SCANCODE_UNKNOWN},  // Return
-    {SDLK_ESCAPE, SDL_SCANCODE_UNKNOWN},  // Escape
+constexpr PadButton PadButtons[] = {
+    {SDL_CONTROLLER_BUTTON_A, 1u << 2},      // button 3: choose, turn counter-clockwise
+    {SDL_CONTROLLER_BUTTON_B, 1u << 1},      // button 2: turn clockwise
+    {SDL_CONTROLLER_BUTTON_START, 1u << 8},  // button 9: pause
 };
+struct PadDirection {
+  SDL_GameControllerButton button;
+  int bit;  // 1 left, 2 right, 4 up, 8 down
+};
+constexpr PadDirection PadDirections[] = {
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, 1},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 2},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, 4},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, 8},
+};
+
+uint32_t axisScale(Sint16 value) {  // -32768..32767 to 0..65535
+  return static_cast<uint32_t>(value + 32768);
+}
 
 // Pictures are decoded through buffers of up to a megabyte that live for a
 // moment. glibc raises its mmap threshold past every large block freed, so
@@ -70,6 +82,23 @@ bool invisibleVideoDriver() {
   return asked == nullptr || SDL_strstr(asked, driver) == nullptr;
 }
 
+// A signal handler can reach nothing but a static; set while the message
+// box is up and a quit signal came.
+std::atomic<bool> quitSignalled{false};
+
+extern "C" void onQuitSignal(int) {
+  quitSignalled.store(true);
+}
+
+constexpr int QuitPollMs = 50;  // ms between the watcher's looks
+
+// Ends the processes that a thread started (SDL's message box child).
+void killChildrenOf(pid_t thread) {
+  std::ifstream children("/proc/self/task/" + std::to_string(thread) + "/children");
+  pid_t child = 0;
+  while (children >> child) ::kill(child, SIGKILL);
+}
+
 // The file descriptor of the window's X server connection, or -1 when the
 // window is not on X11. Defined at the end of the file: the X11 headers it
 // needs define macros (None, Status ...) that clash with our names.
@@ -87,7 +116,9 @@ SdlPlatform::SdlPlatform() {
   SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
   videoReady_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
   // A machine whose joystick layer fails still plays from the keyboard.
-  joystickReady_ = videoReady_ && SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
+  // SDL reads the mappings of SDL_GAMECONTROLLERCONFIG here, beside its own
+  // database of common controllers.
+  joystickReady_ = videoReady_ && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   if (joystickReady_) openFirstJoystick();
 }
 
@@ -165,20 +196,20 @@ void SdlPlatform::destroyWindow() {
 }
 
 void SdlPlatform::setIconFromFile(const std::string& iconFile) {
-  SDL_Surface* loaded = SDL_LoadBMP(iconFile.c_str());
-  if (loaded == nullptr) return;
-  SDL_Surface* icon = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(loaded);
-  if (icon == nullptr) return;
+  // Through the game's own decoder, so a hostile icon file is read with the
+  // same bounds as every picture.
+  Image picture;
+  if (!decodeBmp(iconFile, picture)) return;
   // The key colour becomes alpha here rather than trusting every window
   // system's handling of a colour-keyed icon.
-  for (int y = 0; y < icon->h; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(icon->pixels) + y * icon->pitch);
-    for (int x = 0; x < icon->w; ++x) {
-      const uint32_t rgb = row[x] & 0x00FFFFFF;
-      row[x] = rgb == IconKey ? 0 : rgb | 0xFF000000u;
-    }
+  for (uint32_t& pixel : picture.pixels) {
+    const uint32_t rgb = pixel & 0x00FFFFFF;
+    pixel = rgb == IconKey ? 0 : rgb | 0xFF000000u;
   }
+  SDL_Surface* icon =
+      SDL_CreateRGBSurfaceWithFormatFrom(picture.pixels.data(), picture.width, picture.height, 32,
+                                         picture.width * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (icon == nullptr) return;
   SDL_SetWindowIcon(window_, icon);
   SDL_FreeSurface(icon);
 }
@@ -188,45 +219,78 @@ uint32_t SdlPlatform::nowMs() {
 }
 
 bool SdlPlatform::keyHeld(Key key) {
-  const int index = static_cast<int>(key);
-  if (index < 0 || index >= KeyCount) return false;
-  int count = 0;
-  const uint8_t* state = SDL_GetKeyboardState(&count);
-  const auto held = [&](SDL_Scancode code) {
-    return code > SDL_SCANCODE_UNKNOWN && code < count && state[code] != 0;
-  };
   // Alt+Enter belongs to the fullscreen toggle, so it turns no pair.
   if (key == Key::Return && (SDL_GetModState() & KMOD_ALT) != 0) return false;
-  const KeyBinding& binding = KeyBindings[index];
-  return held(binding.scancode) || held(SDL_GetScancodeFromKey(binding.keycode));
+  return sdlKeyHeld(key);
+}
+
+void SdlPlatform::addControllerMappings(const std::string& file) {
+  if (!joystickReady_ || SDL_GameControllerAddMappingsFromFile(file.c_str()) <= 0) return;
+  // The stick in use may have just become a known controller.
+  closeJoystick();
+  openFirstJoystick();
 }
 
 JoystickSample SdlPlatform::readJoystick() {
   JoystickSample sample;
   if (!joystickReady_) return sample;
   SDL_JoystickUpdate();  // also finds sticks plugged in or pulled out
-  if (joystick_ != nullptr && !SDL_JoystickGetAttached(joystick_)) closeJoystick();
+  if (joystick_ != nullptr && !SDL_JoystickGetAttached(joystick_)) {
+    closeJoystick();
+    padRemoved_ = true;
+  }
   openFirstJoystick();
   if (joystick_ == nullptr) return sample;
-  sample.x = static_cast<uint32_t>(SDL_JoystickGetAxis(joystick_, 0) + 32768);
-  sample.y = static_cast<uint32_t>(SDL_JoystickGetAxis(joystick_, 1) + 32768);
-  const int buttons = std::min(SDL_JoystickNumButtons(joystick_), 32);
-  for (int i = 0; i < buttons; ++i) {
-    if (SDL_JoystickGetButton(joystick_, i) != 0) sample.buttons |= 1u << i;
+  if (controller_ != nullptr) {
+    sample.x = axisScale(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTX));
+    sample.y = axisScale(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTY));
+    for (const PadButton& b : PadButtons) {
+      if (SDL_GameControllerGetButton(controller_, b.button) != 0) sample.buttons |= b.bits;
+    }
+    for (const PadDirection& d : PadDirections) {
+      if (SDL_GameControllerGetButton(controller_, d.button) != 0) sample.padMask |= d.bit;
+    }
+    sample.back = SDL_GameControllerGetButton(controller_, SDL_CONTROLLER_BUTTON_BACK) != 0;
+  } else {
+    sample.x = axisScale(SDL_JoystickGetAxis(joystick_, 0));
+    sample.y = axisScale(SDL_JoystickGetAxis(joystick_, 1));
+    const int buttons = std::min(SDL_JoystickNumButtons(joystick_), 32);
+    for (int i = 0; i < buttons; ++i) {
+      if (SDL_JoystickGetButton(joystick_, i) != 0) sample.buttons |= 1u << i;
+    }
   }
   sample.ok = true;
   return sample;
 }
 
+std::string SdlPlatform::padName() {
+  const char* name = nullptr;
+  if (controller_ != nullptr) {
+    name = SDL_GameControllerName(controller_);
+  } else if (joystick_ != nullptr) {
+    name = SDL_JoystickName(joystick_);
+  }
+  return name != nullptr ? name : "";
+}
+
 void SdlPlatform::openFirstJoystick() {
   if (joystick_ != nullptr || SDL_NumJoysticks() < 1) return;
-  joystick_ = SDL_JoystickOpen(0);
+  // A device without a mapping is read as the plain stick it always was.
+  if (SDL_IsGameController(0)) {
+    controller_ = SDL_GameControllerOpen(0);
+    joystick_ = controller_ != nullptr ? SDL_GameControllerGetJoystick(controller_) : nullptr;
+  }
+  if (joystick_ == nullptr) joystick_ = SDL_JoystickOpen(0);
   joystickId_ = joystick_ != nullptr ? SDL_JoystickInstanceID(joystick_) : -1;
 }
 
 void SdlPlatform::closeJoystick() {
-  if (joystick_ == nullptr) return;
-  SDL_JoystickClose(joystick_);
+  if (controller_ != nullptr) {
+    SDL_GameControllerClose(controller_);  // also closes its joystick
+  } else if (joystick_ != nullptr) {
+    SDL_JoystickClose(joystick_);
+  }
+  controller_ = nullptr;
   joystick_ = nullptr;
   joystickId_ = -1;
 }
@@ -247,9 +311,6 @@ Event SdlPlatform::translate(const SDL_Event& event) {
       return translateKey(event);
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-        case SDL_WINDOWEVENT_MINIMIZED:
-          return Event::Left;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           // Dragged to another size: the scale to remember is what it holds now.
           if (!fullscreen()) {
@@ -263,6 +324,11 @@ Event SdlPlatform::translate(const SDL_Event& event) {
         case SDL_WINDOWEVENT_RESIZED:
           presenter_.invalidate();
           return Event::Repaint;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+          return Event::Left;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          return Event::Entered;
         default:
           return Event::Other;
       }
@@ -280,8 +346,9 @@ Event SdlPlatform::translate(const SDL_Event& event) {
       if (joystick_ != nullptr && event.jdevice.which == joystickId_) {
         closeJoystick();
         openFirstJoystick();  // another stick still plugged in becomes the first
+        padRemoved_ = true;
       }
-      return Event::Other;
+      return takePadRemoved();
     default:
       return Event::Other;
   }
@@ -293,15 +360,21 @@ Event SdlPlatform::translateKey(const SDL_Event& event) {
   const bool altEnter =
       (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && (key.mod & KMOD_ALT) != 0;
   // Held down, the toggle would flicker between the two at the key repeat rate.
-  if ((key.sym == SDLK_F11 || altEnter) && event.key.repeat == 0) {
-    setFullscreen(!fullscreen());
-    return Event::Repaint;
-  }
+  if ((key.sym == SDLK_F11 || altEnter) && event.key.repeat == 0) return Event::Fullscreen;
   return event.key.repeat == 0 ? Event::Press : Event::Other;
 }
 
+Event SdlPlatform::takePadRemoved() {
+  if (!padRemoved_) return Event::Other;
+  padRemoved_ = false;
+  return Event::PadRemoved;
+}
+
 Event SdlPlatform::pollEvent() {
+  if (quitPending_) return Event::Quit;
   if (!videoReady_) return Event::None;
+  // A removal the sample noticed first is told before anything else.
+  if (padRemoved_) return takePadRemoved();
   // SDL_PollEvent would pump first: a round of reads on the X connection,
   // most of them finding nothing, for every event taken.
   SDL_Event event;
@@ -316,7 +389,9 @@ void SdlPlatform::pumpEvents() {
 }
 
 Event SdlPlatform::waitEvent(uint32_t timeoutMs) {
+  if (quitPending_) return Event::Quit;
   if (!videoReady_) return Event::None;
+  if (padRemoved_) return takePadRemoved();
   const int timeout = static_cast<int>(std::min<uint32_t>(timeoutMs, INT32_MAX));
   if (displayFd_ < 0) {
     SDL_Event event;
@@ -341,7 +416,39 @@ bool showErrorBox(const char* text) {
 }
 
 void SdlPlatform::show(const char* text) {
-  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", text, nullptr) != 0) {
+  // The box is modal and SDL's own SIGINT / SIGTERM handling only queues an
+  // event that nobody reads while it is up, so a logout would wait for a
+  // click. While it shows, a signal is caught here instead, and a watcher
+  // takes the box down (SDL shows it from a child process) so that the game
+  // can end.
+  quitSignalled.store(false);
+  struct sigaction catchQuit = {};
+  catchQuit.sa_handler = onQuitSignal;
+  sigemptyset(&catchQuit.sa_mask);
+  struct sigaction previousInt = {}, previousTerm = {};
+  sigaction(SIGINT, &catchQuit, &previousInt);
+  sigaction(SIGTERM, &catchQuit, &previousTerm);
+
+  const pid_t showingThread = static_cast<pid_t>(::syscall(SYS_gettid));
+  std::atomic<bool> boxClosed{false};
+  std::thread watcher([&] {
+    while (!boxClosed.load()) {
+      if (quitSignalled.load()) {
+        killChildrenOf(showingThread);
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(QuitPollMs));
+    }
+  });
+  const bool shown = showErrorBox(text);
+  boxClosed.store(true);
+  watcher.join();
+  sigaction(SIGINT, &previousInt, nullptr);
+  sigaction(SIGTERM, &previousTerm, nullptr);
+  if (quitSignalled.load()) {
+    quitPending_ = true;
+    std::fprintf(stderr, "%s\n", text);
+  } else if (!shown) {
     std::fprintf(stderr, "%s\n", text);
   }
 }

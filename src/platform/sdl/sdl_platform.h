@@ -1,8 +1,9 @@
 // The desktop platform on SDL2: one resizable window that shows the 640 x 360
 // picture at a whole scale through its plain window surface (no renderer, no
-// OpenGL, no vsync), the keyboard by key meaning, the first joystick, the
-// millisecond tick counter, the error message box and the event queue. F11
-// and Alt+Enter toggle fullscreen and Ctrl+Q quits here, below the game.
+// OpenGL, no vsync), the keyboard by key meaning, the first joystick (as a
+// game controller when SDL knows its mapping), the millisecond tick counter,
+// the error message box and the event queue. F11 and Alt+Enter toggle
+// fullscreen and Ctrl+Q quits here, below the game.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 
 struct SDL_Window;
 struct _SDL_Joystick;
+struct _SDL_GameController;
 union SDL_Event;
 
 namespace pelundario::platform {
@@ -41,6 +43,10 @@ class SdlPlatform final : public Clock,
   uint32_t nowMs() override;
   bool keyHeld(Key key) override;
   JoystickSample readJoystick() override;
+  std::string padName() override;
+  // Adds the controller mappings of a gamecontrollerdb.txt file (the
+  // player's own, beside the settings); a missing file adds nothing.
+  void addControllerMappings(const std::string& file);
   // Skips the copy when the pixels equal the frame shown, unless the system
   // has asked for a repaint since (pollEvent then returned Repaint).
   void present(const uint32_t* pixels) override;
@@ -55,10 +61,14 @@ class SdlPlatform final : public Clock,
   // Returns the event it took, to be handled like pollEvent's. On X11 it
   // sleeps on the display connection itself and pumps once when it wakes.
   Event waitEvent(uint32_t timeoutMs) override;
+  // The modal box; a SIGINT or SIGTERM while it is up closes it, and the
+  // next event is then Quit.
   void show(const char* text) override;
 
  private:
   Event translate(const SDL_Event& event);
+  // PadRemoved once after the joystick in use went away, else Other.
+  Event takePadRemoved();
   void openFirstJoystick();
   void closeJoystick();
   void setIconFromFile(const std::string& iconFile);
@@ -72,10 +82,13 @@ class SdlPlatform final : public Clock,
   bool joystickReady_ = false;
   SDL_Window* window_ = nullptr;
   _SDL_Joystick* joystick_ = nullptr;
-  int displayFd_ = -1;       // the X server connection, -1 on other video drivers
-  int32_t joystickId_ = -1;  // SDL instance id of joystick_
+  _SDL_GameController* controller_ = nullptr;  // nullptr: joystick_ has no mapping
+  bool padRemoved_ = false;                    // not yet told by an event
+  int displayFd_ = -1;                         // the X server connection, -1 on other video drivers
+  int32_t joystickId_ = -1;                    // SDL instance id of joystick_
   FramePresenter presenter_;
   int windowScale_ = 1;  // of the window when not fullscreen
+  bool quitPending_ = false;  // a quit signal took the message box down
 };
 
 // An error message box of its own, before or without a window. False when

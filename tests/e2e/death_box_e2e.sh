@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The real game in a virtual X server whose folder cannot take ranking.dat
+# (a folder of that name is in the way): a finished game shows the "death"
+# box, and a SIGTERM while it is up (a logout) still ends the game at once,
+# with exit code 0, the box gone and the failed shutdown save told on stderr.
+# Usage: death_box_e2e.sh GAME
+# Exit 77 (skipped) while the game binary does not exist yet.
+set -uo pipefail
+
+game=$(realpath -m "$1")
+
+. "$(dirname "$0")/e2e_common.sh"
+e2e_begin death_box pgrep
+
+data=$(dirname "$game")
+mkdir -p "$tmp/window/ranking.dat"
+for d in img bgm; do
+  [ -d "$data/$d" ] && cp -r "$data/$d" "$tmp/window/"
+done
+# Endless chosen, Down held: the field overflows after about eight seconds
+# with a score that enters the ranking, whose save then fails.
+printf '20 0 0\n1 0 4\n3000 8 0\n' >"$tmp/drop.replay"
+
+start_xvfb 24
+export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+
+start_game --replay "$tmp/drop.replay" 2>"$tmp/stderr.txt"
+# SDL shows the box from a child process of the game.
+box=""
+for _ in $(seq 300); do
+  box=$(pgrep -P "$game_pid")
+  [ -n "$box" ] && break
+  sleep 0.1
+done
+[ -n "$box" ] || fail "no death box appeared: $(cat "$tmp/stderr.txt")"
+sleep 0.5
+kill -TERM "$game_pid"
+expect_exit_zero "SIGTERM with the death box up" 20
+grep -q death "$tmp/stderr.txt" || fail "the failed shutdown save was not told: $(cat "$tmp/stderr.txt")"
+kill -0 "$box" 2>/dev/null && fail "the death box outlived the game"
+
+echo "PASS: a SIGTERM ended the game while the death box was up"

@@ -1,0 +1,33 @@
+// Command lines of any bytes (arguments separated by zero bytes): a parse
+// either fails with one line or gives options that make sense together.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "fuzz_support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace pelundario;
+  std::vector<std::string> args(1);
+  for (size_t i = 0; i < size && args.size() <= 64; ++i) {
+    if (data[i] == 0) {
+      args.emplace_back();
+    } else {
+      args.back() += static_cast<char>(data[i]);
+    }
+  }
+  Options options;
+  std::string error;
+  if (!parseOptions(args, options, error)) {
+    if (error.empty() || error.find('\n') != std::string::npos) fuzz::broken("one-line error");
+    return 0;
+  }
+  if (options.help || options.version) return 0;
+  if (options.headless && options.replay.empty()) fuzz::broken("--headless has its replay");
+  if (!options.headless && (options.frames || !options.trace.empty() ||
+                            !options.screenshot.empty() || !options.wav.empty()))
+    fuzz::broken("headless-only options only with --headless");
+  return 0;
+}

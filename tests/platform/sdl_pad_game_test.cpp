@@ -1,0 +1,167 @@
+// A game played from SDL's virtual joysticks, through the real SDL input
+// and event code: a mapped controller chooses with A and pauses with Start,
+// a stick without a mapping keeps its raw button numbers, and pulling the
+// pad out during play pauses the game. Runs on SDL's dummy video driver.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "app/event_loop.h"
+#include "app/game.h"
+#include "game_dir.h"
+#include "platform/headless/headless_platform.h"
+#include "platform/sdl/sdl_platform.h"
+
+namespace pelundario::testing {
+namespace {
+
+class PadGame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_JOYSTICK_HIDAPI", "0", 1);
+    sdl_ = std::make_unique<platform::SdlPlatform>();
+    if (SDL_NumJoysticks() != 0) GTEST_SKIP() << "a real joystick is plugged in";
+    // The SDL side reads the input and the events; time and pictures stay virtual.
+    game_ = std::make_unique<Game>(
+        PlatformServices{headless_, *sdl_, headless_, headless_, writer_, nullptr});
+    game_->openWindow();
+  }
+  void TearDown() override {
+    if (pad_ != nullptr) SDL_JoystickClose(pad_);
+    for (int i = SDL_NumJoysticks() - 1; i >= 0; --i) {
+      if (SDL_JoystickIsVirtual(i)) SDL_JoystickDetachVirtual(i);
+    }
+    game_.reset();
+    sdl_.reset();
+  }
+
+  void plugInController() {
+    SDL_VirtualJoystickDesc desc = {};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
+    desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
+    desc.name = "Test Pad";
+    pad_ = SDL_JoystickOpen(SDL_JoystickAttachVirtualEx(&desc));
+    ASSERT_NE(pad_, nullptr) << SDL_GetError();
+  }
+  void plugInStick() {
+    pad_ = SDL_JoystickOpen(SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_ARCADE_STICK, 2, 12, 0));
+    ASSERT_NE(pad_, nullptr) << SDL_GetError();
+  }
+  void pullOut() {
+    SDL_JoystickClose(pad_);
+    pad_ = nullptr;
+    ASSERT_EQ(SDL_JoystickDetachVirtual(0), 0);
+  }
+
+  // One frame as the window's loop runs it: the events first.
+  void frame() {
+    for (platform::Event e = sdl_->pollEvent(); e != platform::Event::None; e = sdl_->pollEvent()) {
+      handleEvent(*game_, e);
+    }
+    while (!game_->frameTick()) headless_.advanceMs(1);
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) frame();
+  }
+  // Holds the button for one frame and lets it go for another.
+  void press(int button) {
+    SDL_JoystickSetVirtualButton(pad_, button, SDL_PRESSED);
+    frame();
+    SDL_JoystickSetVirtualButton(pad_, button, SDL_RELEASED);
+    frame();
+  }
+  GameState state() const { return game_->flow().gameState; }
+
+  platform::HeadlessPlatform headless_;
+  platform::FileWriter writer_;
+  std::unique_ptr<platform::SdlPlatform> sdl_;
+  std::unique_ptr<Game> game_;
+  SDL_Joystick* pad_ = nullptr;
+  GameDir dir_;
+};
+
+TEST_F(PadGame, AControllerChoosesWithAPausesWithStartAndPausesWhenPulledOut) {
+  frames(3);
+  ASSERT_EQ(state(), GameState::Title);
+  plugInController();
+  frames(2);
+  EXPECT_EQ(game_->padName(), "Test Pad");
+  // The D-pad moves the cursor; X, the raw stick's button 3, chooses nothing.
+  press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+  EXPECT_EQ(game_->flow().selectedMode, 1);
+  press(SDL_CONTROLLER_BUTTON_DPAD_UP);
+  press(SDL_CONTROLLER_BUTTON_X);
+  EXPECT_EQ(state(), GameState::Title);
+  // Back opens the options over the title, where the D-pad moves and B leaves.
+  press(SDL_CONTROLLER_BUTTON_BACK);
+  ASSERT_TRUE(game_->screens().options().isOpen());
+  press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+  EXPECT_EQ(game_->screens().options().row(), OptionsScreen::FullscreenRow);
+  press(SDL_CONTROLLER_BUTTON_B);
+  EXPECT_FALSE(game_->screens().options().isOpen());
+  EXPECT_EQ(game_->flow().selectedMode, 0);
+  press(SDL_CONTROLLER_BUTTON_A);
+  frames(2);
+  ASSERT_EQ(state(), GameState::Playing);
+  press(SDL_CONTROLLER_BUTTON_START);
+  EXPECT_EQ(state(), GameState::Paused);
+  press(SDL_CONTROLLER_BUTTON_START);
+  EXPECT_EQ(state(), GameState::Playing);
+
+  pullOut();
+  frames(2);
+  EXPECT_EQ(state(), GameState::Paused);
+  EXPECT_EQ(game_->padName(), "");
+}
+
+TEST_F(PadGame, AStickWithoutAMappingKeepsItsRawButtonNumbers) {
+  frames(3);
+  plugInStick();
+  frames(2);
+  press(0);  // button 1: nothing
+  press(1);  // button 2: nothing on the title
+  EXPECT_EQ(state(), GameState::Title);
+  SDL_JoystickSetVirtualAxis(pad_, 1, 32767);  // stick down
+  frame();
+  SDL_JoystickSetVirtualAxis(pad_, 1, 0);
+  frame();
+  EXPECT_EQ(game_->flow().selectedMode, 1);
+  SDL_JoystickSetVirtualAxis(pad_, 1, -32768);  // and back up
+  frame();
+  SDL_JoystickSetVirtualAxis(pad_, 1, 0);
+  frame();
+  press(2);  // button 3 chooses
+  frames(2);
+  ASSERT_EQ(state(), GameState::Playing);
+  press(8);  // button 9 pauses
+  EXPECT_EQ(state(), GameState::Paused);
+  press(8);
+  pullOut();
+  frames(2);
+  EXPECT_EQ(state(), GameState::Paused);
+}
+
+TEST_F(PadGame, PullingOutThePadElsewhereThanInPlayChangesNothing) {
+  frames(3);
+  plugInController();
+  frames(2);
+  pullOut();
+  frames(3);
+  EXPECT_EQ(state(), GameState::Title);
+  // Nor is it kept for the game that follows, which plays on unpaused.
+  plugInController();
+  frames(2);
+  press(SDL_CONTROLLER_BUTTON_A);
+  frames(10);
+  EXPECT_EQ(state(), GameState::Playing);
+}
+
+}  // namespace
+}  // namespace pelundario::testing
