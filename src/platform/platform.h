@@ -163,8 +163,9 @@ class Display {
   // scale (each pixel n x n, never smoothed), centred on black. Without a
   // window these change nothing and report scale 1, windowed.
 
-  // Sizes the window to scale x 640 x 360 and leaves fullscreen; 0 asks for
-  // the largest scale that fits 85% of the usable desktop. A scale larger
+  // Sizes the window to scale x 640 x 360 (while fullscreen: the size it
+  // goes back to); 0 asks for the largest scale that fits 85% of the usable
+  // desktop. A scale larger
   // than the desktop holds becomes the largest it holds. False without a
   // window or for a scale below 0.
   virtual bool setWindowScale(int scale) {

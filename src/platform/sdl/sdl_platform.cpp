@@ -162,8 +162,10 @@ Size SdlPlatform::usableDesktop() const {
 
 bool SdlPlatform::setWindowScale(int scale) {
   if (window_ == nullptr || scale < 0) return false;
-  if (fullscreen()) setFullscreen(false);
   windowScale_ = windowScaleFor(scale, usableDesktop());
+  // A window manager gives a fullscreen window back at the size it had
+  // before, so the new one is asked for again on the way out.
+  resizeOnWindowed_ = fullscreen();
   SDL_SetWindowSize(window_, ScreenWidth * windowScale_, ScreenHeight * windowScale_);
   // A window grown in place could hang off the desktop's edge.
   const int display = std::max(SDL_GetWindowDisplayIndex(window_), 0);
@@ -176,6 +178,10 @@ bool SdlPlatform::setWindowScale(int scale) {
 bool SdlPlatform::setFullscreen(bool on) {
   if (window_ == nullptr) return false;
   if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
+  if (!on && resizeOnWindowed_) {
+    resizeOnWindowed_ = false;
+    SDL_SetWindowSize(window_, ScreenWidth * windowScale_, ScreenHeight * windowScale_);
+  }
   // Nothing to point at in a fullscreen game.
   SDL_ShowCursor(on ? SDL_DISABLE : SDL_ENABLE);
   presenter_.invalidate();
