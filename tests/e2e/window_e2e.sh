@@ -184,6 +184,25 @@ fullscreen)
   expect_exit_zero "the close box"
   grep -Eq '^window_scale *= *1$' "$settings" && grep -Eq '^fullscreen *= *off' "$settings" \
     || fail "the command line's choice is not remembered: $(cat "$settings")"
+
+  # A scale chosen on the options screen (its first row) while fullscreen
+  # is the size the window comes back at.
+  start_game --fullscreen
+  expect_size 2000x1200 "--fullscreen"
+  xdotool windowactivate --sync "$window" || fail "cannot activate the window"
+  sleep 0.3
+  for key in F1 Right Right Escape; do
+    tap "$key"
+    sleep 0.2
+  done
+  expect_size 2000x1200 "a new scale chosen while fullscreen"
+  xdotool key F11
+  expect_size 1920x1080 "leaving fullscreen after scale 3 was chosen"
+  expect_picture "$(scaled "$tmp/headless/title.bmp" 3 1920x1080)" "the title at scale 3"
+  xdotool key ctrl+q
+  expect_exit_zero "Ctrl+Q"
+  grep -Eq '^window_scale *= *3$' "$settings" && grep -Eq '^fullscreen *= *off' "$settings" \
+    || fail "the options screen's scale is not remembered: $(cat "$settings")"
   echo "PASS: F11, Alt+Enter and the window manager to fullscreen and back, resized, pixel" \
     "for pixel; Ctrl+Q;" \
     "the last choice remembered"
