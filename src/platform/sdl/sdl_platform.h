@@ -87,9 +87,9 @@ class SdlPlatform final : public Clock,
   int displayFd_ = -1;                         // the X server connection, -1 on other video drivers
   int32_t joystickId_ = -1;                    // SDL instance id of joystick_
   FramePresenter presenter_;
-  int windowScale_ = 1;             // of the window when not fullscreen
+  int windowScale_ = 1;            // of the window when not fullscreen
   bool resizeOnWindowed_ = false;  // the scale changed while fullscreen
-  bool quitPending_ = false;  // a quit signal took the message box down
+  bool quitPending_ = false;       // a quit signal took the message box down
 };
 
 // An error message box of its own, before or without a window. False when
