@@ -100,16 +100,19 @@ static_assert(std::size(KeyBindings) == KeyCount);
 
 }  // namespace
 
-bool sdlKeyHeld(Key key) {
+bool SdlKeyboard::keyHeld(Key key) {
   const int index = static_cast<int>(key);
   if (index < 0 || index >= KeyCount) return false;
+  if (!meaningsKnown_) {
+    for (int k = 0; k < KeyCount; ++k) meaning_[k] = SDL_GetScancodeFromKey(KeyBindings[k].keycode);
+    meaningsKnown_ = true;
+  }
   int count = 0;
   const uint8_t* state = SDL_GetKeyboardState(&count);
-  const auto held = [&](SDL_Scancode code) {
+  const auto held = [&](int code) {
     return code > SDL_SCANCODE_UNKNOWN && code < count && state[code] != 0;
   };
-  const KeyBinding& binding = KeyBindings[index];
-  return held(binding.scancode) || held(SDL_GetScancodeFromKey(binding.keycode));
+  return held(KeyBindings[index].scancode) || held(meaning_[index]);
 }
 
 }  // namespace pelundario::platform

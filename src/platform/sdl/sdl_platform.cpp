@@ -235,7 +235,7 @@ uint32_t SdlPlatform::nowMs() {
 bool SdlPlatform::keyHeld(Key key) {
   // Alt+Enter belongs to the fullscreen toggle, so it turns no pair.
   if (key == Key::Return && (SDL_GetModState() & KMOD_ALT) != 0) return false;
-  return sdlKeyHeld(key);
+  return keyboard_.keyHeld(key);
 }
 
 void SdlPlatform::addControllerMappings(const std::string& file) {
@@ -342,6 +342,7 @@ Event SdlPlatform::translate(const SDL_Event& event) {
         case SDL_WINDOWEVENT_MINIMIZED:
           return Event::Left;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
+          keyboard_.keymapChanged();  // the layout may have been switched meanwhile
           return Event::Entered;
         default:
           return Event::Other;
@@ -350,6 +351,9 @@ Event SdlPlatform::translate(const SDL_Event& event) {
     case SDL_RENDER_DEVICE_RESET:
       presenter_.invalidate();
       return Event::Repaint;
+    case SDL_KEYMAPCHANGED:
+      keyboard_.keymapChanged();
+      return Event::Other;
     case SDL_JOYBUTTONDOWN:
     case SDL_CONTROLLERBUTTONDOWN:
       return Event::Press;

@@ -11,6 +11,7 @@
 
 #include "platform/platform.h"
 #include "platform/sdl/frame_presenter.h"
+#include "platform/sdl/sdl_keys.h"
 
 struct SDL_Window;
 struct _SDL_Joystick;
@@ -89,6 +90,7 @@ class SdlPlatform final : public Clock,
   uint32_t lastPumpMs_ = 0;                    // SDL_GetTicks of the last pump in a wait
   int32_t joystickId_ = -1;                    // SDL instance id of joystick_
   FramePresenter presenter_;
+  SdlKeyboard keyboard_;
   int windowScale_ = 1;            // of the window when not fullscreen
   bool resizeOnWindowed_ = false;  // the scale changed while fullscreen
   bool quitPending_ = false;       // a quit signal took the message box down
