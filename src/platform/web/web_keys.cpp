@@ -40,16 +40,16 @@ constexpr KeyName KeysByPlace[] = {
 // By meaning, as KeyboardEvent.key names them; old browsers' names beside
 // the standard ones. Letters and digits are worked out, not listed.
 constexpr KeyName KeysByMeaning[] = {
-    {"ArrowLeft", Key::Left},   {"Left", Key::Left},       {"ArrowRight", Key::Right},
-    {"Right", Key::Right},      {"ArrowUp", Key::Up},      {"Up", Key::Up},
-    {"ArrowDown", Key::Down},   {"Down", Key::Down},       {" ", Key::Space},
-    {"Spacebar", Key::Space},   {"Enter", Key::Return},    {"Escape", Key::Escape},
-    {"Esc", Key::Escape},       {"Tab", Key::Tab},         {"Backspace", Key::Backspace},
-    {"Insert", Key::Insert},    {"Delete", Key::Delete},   {"Del", Key::Delete},
-    {"Home", Key::Home},        {"End", Key::End},         {"PageUp", Key::PageUp},
-    {"PageDown", Key::PageDown}, {",", Key::Comma},        {".", Key::Period},
-    {"/", Key::Slash},          {";", Key::Semicolon},     {"-", Key::Minus},
-    {"=", Key::Equals},         {"F1", Key::F1},
+    {"ArrowLeft", Key::Left},    {"Left", Key::Left},     {"ArrowRight", Key::Right},
+    {"Right", Key::Right},       {"ArrowUp", Key::Up},    {"Up", Key::Up},
+    {"ArrowDown", Key::Down},    {"Down", Key::Down},     {" ", Key::Space},
+    {"Spacebar", Key::Space},    {"Enter", Key::Return},  {"Escape", Key::Escape},
+    {"Esc", Key::Escape},        {"Tab", Key::Tab},       {"Backspace", Key::Backspace},
+    {"Insert", Key::Insert},     {"Delete", Key::Delete}, {"Del", Key::Delete},
+    {"Home", Key::Home},         {"End", Key::End},       {"PageUp", Key::PageUp},
+    {"PageDown", Key::PageDown}, {",", Key::Comma},       {".", Key::Period},
+    {"/", Key::Slash},           {";", Key::Semicolon},   {"-", Key::Minus},
+    {"=", Key::Equals},          {"F1", Key::F1},
 };
 
 // The places of a US keyboard, for a key whose meaning is none of the above.
@@ -84,8 +84,7 @@ Key byUsPlace(const char* code) {
   if (std::strncmp(code, "Key", 3) == 0 && code[3] >= 'A' && code[3] <= 'Z' && code[4] == '\0') {
     return offsetKey(Key::A, code[3] - 'A');
   }
-  if (std::strncmp(code, "Digit", 5) == 0 && code[5] >= '0' && code[5] <= '9' &&
-      code[6] == '\0') {
+  if (std::strncmp(code, "Digit", 5) == 0 && code[5] >= '0' && code[5] <= '9' && code[6] == '\0') {
     return offsetKey(Key::Digit0, code[5] - '0');
   }
   return lookUp(code, std::begin(UsPlaces), std::end(UsPlaces));

@@ -58,8 +58,8 @@ class WebPlatform final : public Clock, public InputDevice, public Display, publ
   bool keyEvent(const char* key, const char* code, bool down);
 
  private:
-  static constexpr int HeldSlots = 16;  // keys held at once that are remembered
-  static constexpr int CodeBytes = 32;  // as the browser's event record holds them
+  static constexpr int HeldSlots = 16;     // keys held at once that are remembered
+  static constexpr int CodeBytes = 32;     // as the browser's event record holds them
   static constexpr int PadNameBytes = 64;  // as the browser's gamepad record holds it
   struct HeldKey {
     std::array<char, CodeBytes> code{};  // the physical key, so its release finds it
