@@ -292,13 +292,17 @@ std::string SettingsFile::render(const Settings& settings) const {
 }
 
 SettingsFile loadSettingsFile(const std::string& path, std::vector<std::string>& warnings) {
+  // One byte past the bound tells a file that is longer from one that is
+  // exactly the bound.
   std::vector<uint8_t> bytes;
-  bool truncated = false;
-  if (!platform::readFileAtMost(path, MaxSettingsFileBytes, bytes, truncated)) {
+  if (platform::readFile(path, bytes, MaxSettingsFileBytes + 1, platform::Overlong::KeepPrefix) !=
+      platform::ReadResult::Ok) {
     if (platform::pathExists(path)) warnings.push_back("cannot read " + path + "; using defaults");
     return {};
   }
-  std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  const bool truncated = bytes.size() > MaxSettingsFileBytes;
+  std::string_view text(reinterpret_cast<const char*>(bytes.data()),
+                        std::min(bytes.size(), MaxSettingsFileBytes));
   if (truncated) {
     warnings.push_back(path + " is larger than 64 KiB; reading only its start");
     // The cut may fall inside a line, which would then read as a bad value.

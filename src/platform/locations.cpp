@@ -1,7 +1,6 @@
 // Where the game finds itself on a POSIX system: its executable, the working
-// directory, the environment and the home folder; bounded reads of small
-// configuration files and the making of per-user folders.
-#include <fcntl.h>
+// directory, the environment and the home folder, and the making of per-user
+// folders.
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,34 +24,6 @@ bool makeOneFolder(const std::string& folder) {
 }
 
 }  // namespace
-
-bool readFileAtMost(const std::string& path, size_t maxBytes, std::vector<uint8_t>& out,
-                    bool& truncated) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return false;
-  struct stat info {};
-  // A FIFO or a device could block or never end; only plain files are read.
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    return false;
-  }
-  std::vector<uint8_t> data(maxBytes + 1);
-  size_t used = 0;
-  bool ok = true;
-  while (used < data.size()) {
-    const ssize_t n = ::read(fd, data.data() + used, data.size() - used);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ok = false;
-    if (n <= 0) break;
-    used += static_cast<size_t>(n);
-  }
-  ::close(fd);
-  if (!ok) return false;
-  truncated = used > maxBytes;
-  data.resize(truncated ? maxBytes : used);
-  out = std::move(data);
-  return true;
-}
 
 std::string executableFolder() {
   char buffer[PathCapacity];

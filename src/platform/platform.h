@@ -347,12 +347,6 @@ class FileLock {
   int fd_ = -1;
 };
 
-// Reads at most maxBytes of a file (configuration that must not grow without
-// bound). truncated tells whether the file held more. False when it cannot
-// be opened or read, or is not a regular file.
-bool readFileAtMost(const std::string& path, size_t maxBytes, std::vector<uint8_t>& out,
-                    bool& truncated);
-
 // ---- Where things are ------------------------------------------------------
 
 // The folder that holds the running executable, without a trailing "/";

@@ -107,7 +107,9 @@ TEST(BindKey, SwapsAKeyBoundElsewhereAndNeverLosesOne) {
     for (const auto& slots : keys) {
       EXPECT_NE(slots[0], NoKey) << c.what;
       for (KeyCode k : slots) {
-        if (k != NoKey) EXPECT_EQ(++seen[k], 1) << c.what << ": " << keyName(k);
+        if (k != NoKey) {
+          EXPECT_EQ(++seen[k], 1) << c.what << ": " << keyName(k);
+        }
       }
     }
   }

@@ -4,7 +4,9 @@
 #include "app/settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -292,6 +294,61 @@ TEST_F(SettingsOnDisk, HugeFileIsReadOnlyToItsBoundAndNamedInOneWarning) {
   EXPECT_EQ(file.settings().musicVolume, 4);
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_NE(warnings[0].find(path), std::string::npos);
+}
+
+// Comment lines up to the given size, so that what follows starts there.
+std::string paddedTo(std::string text, size_t size) {
+  while (text.size() < size) {
+    const size_t line = std::min<size_t>(64, size - text.size());
+    text += line == 1 ? std::string("\n") : "#" + std::string(line - 2, '-') + "\n";
+  }
+  return text;
+}
+
+struct BoundCase {
+  const char* name;
+  std::string text;
+  int musicVolume;
+  size_t warnings;
+};
+
+class SettingsAtTheBound : public SettingsOnDisk,
+                           public ::testing::WithParamInterface<BoundCase> {};
+
+TEST_P(SettingsAtTheBound, ReadsOnlyWholeLinesWithinIt) {
+  const BoundCase& c = GetParam();
+  const std::string path = root + "/settings.ini";
+  write(path, c.text);
+  std::vector<std::string> warnings;
+  EXPECT_EQ(loadSettingsFile(path, warnings).settings().musicVolume, c.musicVolume);
+  ASSERT_EQ(warnings.size(), c.warnings);
+  if (c.warnings > 0) {
+    EXPECT_NE(warnings[0].find(path), std::string::npos) << warnings[0];
+  }
+}
+
+const std::string LastLine = "music_volume = 10\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsAtTheBound,
+    ::testing::Values(
+        BoundCase{"ExactlyTheBoundIsReadWhole",
+                  paddedTo("music_volume = 4\n", MaxSettingsFileBytes - LastLine.size()) + LastLine,
+                  10, 0},
+        // Cut after "music_volume = 1": read, that would be a quiet 1.
+        BoundCase{
+            "JustOverDropsTheLineTheCutFallsIn",
+            paddedTo("music_volume = 4\n", MaxSettingsFileBytes - LastLine.size() + 2) + LastLine,
+            4, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsOnDisk, AFifoIsRefusedWithoutWaitingForAWriter) {
+  const std::string path = root + "/settings.ini";
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  std::vector<std::string> warnings;
+  EXPECT_EQ(loadSettingsFile(path, warnings).settings(), Settings{});
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("using defaults"), std::string::npos) << warnings[0];
 }
 
 TEST_F(SettingsOnDisk, AFolderOrAnUnwritablePlaceIsNoSettingsFileAndNoCrash) {

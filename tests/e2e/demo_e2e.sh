@@ -63,18 +63,21 @@ label=64x16+424+0 panel=220x140+345+70 preview=32x64+15+40
 demo_shown() {
   region_matches "$label" "$tmp/headless/label.bmp" && region_matches "$panel" "$tmp/headless/game.bmp"
 }
+# Whether the demo shows in one of $1 looks, $2 seconds apart.
+demo_shows_within() {
+  for _ in $(seq "$1"); do
+    sleep "$2"
+    demo_shown && return 0
+  done
+  return 1
+}
 
 start_game
 sleep 0.5
 xdotool windowfocus --sync "$window" || fail "cannot focus the window"
 tap Down
 idle_from=$(date +%s%N)
-shown=""
-for _ in $(seq 90); do
-  sleep 0.5
-  demo_shown && shown=yes && break
-done
-[ -n "$shown" ] || fail "no demo with its label within 45 s of idling on the title"
+demo_shows_within 90 0.5 || fail "no demo with its label within 45 s of idling on the title"
 idled_ms=$((($(date +%s%N) - idle_from) / 1000000))
 [ "$idled_ms" -ge 29000 ] || fail "the demo started after only $idled_ms ms"
 
@@ -103,12 +106,7 @@ cmp -s "$tmp/window/ranking.dat" "$tmp/headless/ranking.dat" \
 
 # --demo starts one at once.
 start_game --demo
-shown=""
-for _ in $(seq 20); do
-  sleep 0.25
-  demo_shown && shown=yes && break
-done
-[ -n "$shown" ] || fail "--demo shows no demo within 5 s"
+demo_shows_within 20 0.25 || fail "--demo shows no demo within 5 s"
 # Any key ends it, even one the game does not read.
 xdotool windowfocus --sync "$window" || fail "cannot focus the window"
 tap a

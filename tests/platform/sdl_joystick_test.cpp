@@ -12,49 +12,39 @@
 #include <string>
 
 #include "platform/sdl/sdl_platform.h"
+#include "sdl_virtual_joysticks.h"
 
 namespace pelundario::platform {
 namespace {
 
-constexpr int Axes = 2;
-constexpr int Buttons = 12;
+using testing::attachVirtualController;
+using testing::attachVirtualStick;
+constexpr int Buttons = testing::VirtualStickButtons;
 
 class SdlJoystickTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_JOYSTICK_HIDAPI", "0", 1);
+    testing::useDummyVideoAndNoHidapi();
     platform_ = std::make_unique<SdlPlatform>();
     drainEvents();
     if (SDL_NumJoysticks() != 0) GTEST_SKIP() << "a real joystick is plugged in";
   }
   void TearDown() override {
-    for (int i = SDL_NumJoysticks() - 1; i >= 0; --i) {
-      if (SDL_JoystickIsVirtual(i)) SDL_JoystickDetachVirtual(i);
-    }
+    testing::detachVirtualJoysticks();
     platform_.reset();
   }
 
   // Plugs in a virtual stick that SDL has no mapping for and returns a
   // handle to drive it.
   SDL_Joystick* plugIn() {
-    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_ARCADE_STICK, Axes, Buttons, 0);
+    const int index = attachVirtualStick();
     EXPECT_GE(index, 0) << SDL_GetError();
     return SDL_JoystickOpen(index);
   }
 
-  // Plugs in a virtual controller with every button and axis, which SDL
-  // maps in their standard order, so virtual button i is controller button i.
+  // Plugs in a virtual controller that SDL maps.
   SDL_Joystick* plugInController() {
-    SDL_VirtualJoystickDesc desc = {};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
-    desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
-    desc.name = "Test Pad";
-    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    const int index = attachVirtualController();
     EXPECT_GE(index, 0) << SDL_GetError();
     EXPECT_TRUE(SDL_IsGameController(index));
     return SDL_JoystickOpen(index);

@@ -5,7 +5,6 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 
 #include "app/event_loop.h"
@@ -13,6 +12,7 @@
 #include "game_dir.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/sdl/sdl_platform.h"
+#include "sdl_virtual_joysticks.h"
 
 namespace pelundario::testing {
 namespace {
@@ -20,8 +20,7 @@ namespace {
 class PadGame : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_JOYSTICK_HIDAPI", "0", 1);
+    useDummyVideoAndNoHidapi();
     sdl_ = std::make_unique<platform::SdlPlatform>();
     if (SDL_NumJoysticks() != 0) GTEST_SKIP() << "a real joystick is plugged in";
     // The SDL side reads the input and the events; time and pictures stay virtual.
@@ -31,27 +30,17 @@ class PadGame : public ::testing::Test {
   }
   void TearDown() override {
     if (pad_ != nullptr) SDL_JoystickClose(pad_);
-    for (int i = SDL_NumJoysticks() - 1; i >= 0; --i) {
-      if (SDL_JoystickIsVirtual(i)) SDL_JoystickDetachVirtual(i);
-    }
+    detachVirtualJoysticks();
     game_.reset();
     sdl_.reset();
   }
 
   void plugInController() {
-    SDL_VirtualJoystickDesc desc = {};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
-    desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
-    desc.name = "Test Pad";
-    pad_ = SDL_JoystickOpen(SDL_JoystickAttachVirtualEx(&desc));
+    pad_ = SDL_JoystickOpen(attachVirtualController());
     ASSERT_NE(pad_, nullptr) << SDL_GetError();
   }
   void plugInStick() {
-    pad_ = SDL_JoystickOpen(SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_ARCADE_STICK, 2, 12, 0));
+    pad_ = SDL_JoystickOpen(attachVirtualStick());
     ASSERT_NE(pad_, nullptr) << SDL_GetError();
   }
   void pullOut() {

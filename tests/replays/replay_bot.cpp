@@ -249,29 +249,44 @@ constexpr GamePlan DemoPlans[] = {
     {"score_attack", 2, true, DemoFrames, 5, true},
 };
 
+// A headless game that keeps every frame it is given, to be written out as
+// its replay.
+struct RecordedRun {
+  HeadlessRun run{Replay{}};
+  Replay recorded;
+
+  void step(ReplayFrame f) {
+    recorded.append(f);
+    run.runFrame(f);
+  }
+  GameState state() { return run.game().flow().gameState; }
+  bool ended() { return state() == GameState::GameOver || state() == GameState::Finish; }
+};
+
+// From the title down to the plan's game, which the bot then plays until it
+// ends or the plan's frame limit comes.
+void playFromTheTitle(RecordedRun& recording, const GamePlan& plan) {
+  Bot bot(recording.run, plan.softDrop, plan.centre, plan.lookAhead);
+  for (int i = 0; i < 10; ++i) recording.step({});
+  for (int i = 0; i < plan.row; ++i) {
+    recording.step({MaskDown, 0});
+    recording.step({});
+  }
+  recording.step({0, ButtonDecide});
+  while (!recording.ended() && recording.run.framesRun() < static_cast<uint64_t>(plan.frameLimit)) {
+    recording.step(recording.state() == GameState::Playing ? bot.nextInput() : ReplayFrame{});
+  }
+}
+
 // A demo: the title, the choice and the game up to its limit, or its end
 // screen for a few seconds; the attract mode leaves it there.
 bool playDemo(const GamePlan& plan, const std::string& outDir) {
   std::remove("ranking.dat");
-  HeadlessRun run{Replay{}};
-  Replay recorded;
-  Bot bot(run, plan.softDrop, plan.centre, plan.lookAhead);
-  auto step = [&](ReplayFrame f) {
-    recorded.append(f);
-    run.runFrame(f);
-  };
-  auto state = [&] { return run.game().flow().gameState; };
-  for (int i = 0; i < 10; ++i) step({});
-  for (int i = 0; i < plan.row; ++i) {
-    step({MaskDown, 0});
-    step({});
-  }
-  step({0, ButtonDecide});
-  while (state() != GameState::GameOver && state() != GameState::Finish &&
-         run.framesRun() < static_cast<uint64_t>(plan.frameLimit)) {
-    step(state() == GameState::Playing ? bot.nextInput() : ReplayFrame{});
-  }
-  const bool ended = state() == GameState::GameOver || state() == GameState::Finish;
+  RecordedRun recording;
+  HeadlessRun& run = recording.run;
+  auto step = [&](ReplayFrame f) { recording.step(f); };
+  playFromTheTitle(recording, plan);
+  const bool ended = recording.ended();
   if (ended) {
     for (int i = 0; i < 4 * 60; ++i) step({});
   }
@@ -279,7 +294,7 @@ bool playDemo(const GamePlan& plan, const std::string& outDir) {
   std::ofstream(outDir + "/" + plan.name + ".replay")
       << "# " << plan.name << " demo: played by the replay bot, " << v.score << " points in "
       << run.framesRun() << " frames" << (ended ? ", to the end of the game" : "") << "\n"
-      << recorded.serialize();
+      << recording.recorded.serialize();
   std::printf("%s demo: %llu frames, score %d%s\n", plan.name,
               static_cast<unsigned long long>(run.framesRun()), v.score, ended ? ", ended" : "");
   std::string ignored;
@@ -291,25 +306,11 @@ bool playDemo(const GamePlan& plan, const std::string& outDir) {
 bool play(const GamePlan& plan, const std::string& outDir) {
   // Every game starts from the default ranking, as the replay test does.
   std::remove("ranking.dat");
-  HeadlessRun run{Replay{}};
-  Replay recorded;
-  Bot bot(run, plan.softDrop);
-  auto step = [&](ReplayFrame f) {
-    recorded.append(f);
-    run.runFrame(f);
-  };
-  auto state = [&] { return run.game().flow().gameState; };
-  for (int i = 0; i < 10; ++i) step({});
-  for (int i = 0; i < plan.row; ++i) {
-    step({MaskDown, 0});
-    step({});
-  }
-  step({0, ButtonDecide});
-  while (state() != GameState::GameOver && state() != GameState::Finish &&
-         run.framesRun() < FrameLimit) {
-    step(state() == GameState::Playing ? bot.nextInput() : ReplayFrame{});
-  }
-  const GameState end = state();
+  RecordedRun recording;
+  HeadlessRun& run = recording.run;
+  auto step = [&](ReplayFrame f) { recording.step(f); };
+  playFromTheTitle(recording, plan);
+  const GameState end = recording.state();
   // Wait out the jingle, then back to the title.
   step({});
   while (run.game().audio().isChannelPlaying(0) && run.framesRun() < FrameLimit) step({});
@@ -322,7 +323,7 @@ bool play(const GamePlan& plan, const std::string& outDir) {
       << "# " << plan.name << ": a whole game played by the replay bot, ending in "
       << (end == GameState::Finish ? "Finish" : "GameOver") << " with score "
       << run.game().puzzle().match().vars().score << ", back on the title\n"
-      << recorded.serialize();
+      << recording.recorded.serialize();
   std::ofstream(outDir + "/" + plan.name + ".expected") << std::string(line, length);
   std::printf("%s: %s after %llu frames, score %d\n", plan.name,
               end == GameState::Finish ? "Finish" : "GameOver",

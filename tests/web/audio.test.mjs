@@ -3,7 +3,7 @@
 // samples the native headless run mixes in lock-step for the same frames.
 import assert from "node:assert/strict";
 import fs from "node:fs";
-import {after, before, describe, it} from "node:test";
+import {describe, it} from "node:test";
 
 import * as web from "./support.mjs";
 
@@ -12,18 +12,10 @@ const TappedBlocks = 12;      // about 0.4 s of sound
 const WavHeaderBytes = 44;
 
 describe("Web Audio", () => {
-  let server, browser;
-  before(async () => {
-    server = await web.serve();
-    browser = await web.launch();
-  });
-  after(async () => {
-    await browser?.close();
-    server?.close();
-  });
+  const session = web.serveAndLaunch();
 
   it("starts on the gesture and plays the native lock-step samples", async () => {
-    const page = await web.open(browser, server.base + "index.html");
+    const page = await web.open(session.browser, session.server.base + "index.html");
     await page.evaluate(() => window.pelundario.started);
     await web.sleep(300);
     assert.equal(await page.evaluate(() => window.pelundario.page.audio), null,

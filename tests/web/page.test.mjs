@@ -6,7 +6,7 @@
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import {after, before, describe, it} from "node:test";
+import {describe, it} from "node:test";
 
 import * as web from "./support.mjs";
 
@@ -14,20 +14,11 @@ const Title = 1, GameStart = 2, Playing = 4, GameOver = 5, Paused = 10;
 const StoredTable = "pelundario:file:ranking.dat";
 const FreshTable = [[0, 0, 0, 0, 0], [0, 0, 0, 0, 0], [86400, 86400, 86400, 86400, 86400]];
 
-let server, browser;
-before(async () => {
-  server = await web.serve();
-  browser = await web.launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const session = web.serveAndLaunch();
 
 async function openGame(viewport) {
-  const page = await web.open(browser, server.base + "index.html", viewport);
-  await page.evaluate(() => window.pelundario.started);
-  await web.waitForState(page, (s) => s.state === Title);
+  const page = await web.open(session.browser, session.server.base + "index.html", viewport);
+  await web.waitForTitle(page);
   return page;
 }
 
@@ -36,6 +27,15 @@ async function startEndless(page) {
   await web.tap(page, "Space");
   await web.tap(page, "z");
   return web.waitForState(page, (s) => s.state === Playing);
+}
+
+// Holds Down, dropping every pair in the middle column, which tops out
+// within seconds; the state at the game's end.
+async function topOut(page) {
+  await page.keyboard.down("ArrowDown");
+  const over = await web.waitForState(page, (s) => s.state === GameOver, 30000);
+  await page.keyboard.up("ArrowDown");
+  return over;
 }
 
 describe("the page", () => {
@@ -65,7 +65,7 @@ describe("the page", () => {
   it("shows the demo games, which any key ends", async () => {
     const native = web.runNative("30 0 0\n", ["screenshot"]);
     const title = web.bmpPixels(native.screenshot);
-    const page = await web.open(browser, server.base + "index.html?demo=1");
+    const page = await web.open(session.browser, session.server.base + "index.html?demo=1");
     await page.evaluate(() => window.pelundario.started);
     await page.mouse.click(320, 200);  // the gesture, which is no key of the game
     await web.sleep(1500);
@@ -81,7 +81,8 @@ describe("the page", () => {
   it("plays a replay in real time, and says why one cannot be played", async () => {
     const replay = (text) => "data:text/plain," + encodeURIComponent(text);
     // Title for ten frames, then Z: Endless starts with no key pressed.
-    const page = await web.open(browser, `${server.base}index.html?replay=${replay("10 0 0\n1 0 4\n")}`);
+    const page = await web.open(session.browser,
+        `${session.server.base}index.html?replay=${replay("10 0 0\n1 0 4\n")}`);
     await page.evaluate(() => window.pelundario.started);
     const state = await web.waitForState(page, (s) => s.state === Playing, 3000);
     assert.equal(state.mode, 0);
@@ -94,8 +95,8 @@ describe("the page", () => {
       {query: "replay=/replays/none.replay&trace=1", message: /cannot fetch the replay .*404/},
     ];
     for (const f of failures) {
-      const failing = await browser.newPage();
-      await failing.goto(`${server.base}index.html?${f.query}`);
+      const failing = await session.browser.newPage();
+      await failing.goto(`${session.server.base}index.html?${f.query}`);
       const result = await failing.evaluate(() => window.pelundario.replay);
       assert.notEqual(result.error, "", f.query);
       assert.match(await failing.$eval("#message", (m) => m.textContent), f.message, f.query);
@@ -213,13 +214,9 @@ describe("the page", () => {
     const page = await openGame();
     await page.evaluate(() => localStorage.clear());
     await page.reload();
-    await page.evaluate(() => window.pelundario.started);
-    await web.waitForState(page, (s) => s.state === Title);
+    await web.waitForTitle(page);
     await startEndless(page);
-    // Dropping every pair in the middle column tops out within seconds.
-    await page.keyboard.down("ArrowDown");
-    const over = await web.waitForState(page, (s) => s.state === GameOver, 30000);
-    await page.keyboard.up("ArrowDown");
+    const over = await topOut(page);
     assert.ok(over.score > 0, "the game scored nothing, so no result entered");
     // The end screen enters the result on its first frame.
     const entered = await web.waitForState(page, (s) => s.rank[0][0] === over.score, 1000);
@@ -230,15 +227,14 @@ describe("the page", () => {
     assert.equal(stored.readInt32LE(0), over.score);
 
     await page.reload();
-    await page.evaluate(() => window.pelundario.started);
-    const after = await web.waitForState(page, (s) => s.state === Title);
+    const after = await web.waitForTitle(page);
     assert.deepEqual(after.rank, entered.rank);
     assert.deepEqual(page.errors, []);
     await page.close();
   });
 
   it("says \"death\" when the browser refuses to keep the table, and plays on", async () => {
-    const page = await browser.newPage();
+    const page = await session.browser.newPage();
     page.errors = [];
     page.on("pageerror", (e) => page.errors.push("page: " + e.message));
     await page.evaluateOnNewDocument(() => {
@@ -246,13 +242,10 @@ describe("the page", () => {
         throw new DOMException("full", "QuotaExceededError");
       };
     });
-    await page.goto(server.base + "index.html");
-    await page.evaluate(() => window.pelundario.started);
-    await web.waitForState(page, (s) => s.state === Title);
+    await page.goto(session.server.base + "index.html");
+    await web.waitForTitle(page);
     await startEndless(page);
-    await page.keyboard.down("ArrowDown");
-    const over = await web.waitForState(page, (s) => s.state === GameOver, 30000);
-    await page.keyboard.up("ArrowDown");
+    const over = await topOut(page);
     await page.waitForFunction(() => document.getElementById("message").textContent === "death");
     // The result stays in the table for the rest of the visit.
     await web.waitForState(page, (s) => s.rank[0][0] === over.score, 1000);
@@ -283,8 +276,7 @@ describe("the page", () => {
           (key, value) => localStorage.setItem(key, value), StoredTable, c.stored);
       await page.reload();
       await page.removeScriptToEvaluateOnNewDocument(script.identifier);
-      await page.evaluate(() => window.pelundario.started);
-      const state = await web.waitForState(page, (s) => s.state === Title);
+      const state = await web.waitForTitle(page);
       assert.deepEqual(state.rank, c.rank, c.what);
     }
     assert.deepEqual(page.errors, []);
@@ -294,9 +286,9 @@ describe("the page", () => {
   it("reads the settings kept in the browser's storage", async () => {
     // Where the game keeps its settings on a system with the browser's home.
     const key = "pelundario:file:/home/web_user/.config/pelundario/settings.ini";
-    const page = await browser.newPage();
+    const page = await session.browser.newPage();
     await page.evaluateOnNewDocument((k) => localStorage.setItem(k, btoa("music_volume = eleven\n")), key);
-    await page.goto(server.base + "index.html");
+    await page.goto(session.server.base + "index.html");
     await page.evaluate(() => window.pelundario.started);
     const message = await page.$eval("#message", (m) => m.textContent);
     assert.match(message, /settings\.ini line 1: music_volume = "eleven" is not a whole number/);
@@ -367,11 +359,10 @@ describe("gamepads", () => {
   ];
   for (const c of cases) {
     it(c.what, async () => {
-      const page = await browser.newPage();
+      const page = await session.browser.newPage();
       await page.evaluateOnNewDocument(fakePad);
-      await page.goto(server.base + "index.html");
-      await page.evaluate(() => window.pelundario.started);
-      await web.waitForState(page, (s) => s.state === Title);
+      await page.goto(session.server.base + "index.html");
+      await web.waitForTitle(page);
       await page.mouse.click(200, 200);
       for (const [held, dir, btn] of c.steps) {
         await page.evaluate((p) => (window.testPad = p), held);

@@ -5,7 +5,7 @@
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import {after, before, describe, it} from "node:test";
+import {describe, it} from "node:test";
 
 import * as web from "./support.mjs";
 
@@ -14,23 +14,15 @@ const replays = fs.readdirSync(web.replayDir).filter((f) => f.endsWith(".replay"
 const withSound = "two_minutes.replay";
 
 describe("recorded replays in the browser", () => {
-  let server, browser;
-  before(async () => {
-    server = await web.serve();
-    browser = await web.launch();
-  });
-  after(async () => {
-    await browser?.close();
-    server?.close();
-  });
+  const session = web.serveAndLaunch();
 
   it("finds the recorded replays", () => assert.ok(replays.length >= 3, replays.join(", ")));
 
   for (const name of replays) {
     it(`${name}: the trace and the last picture equal the native run's`, async () => {
       const sound = name === withSound;
-      const page = await web.open(browser,
-          `${server.base}index.html?replay=/replays/${name}&trace=1${sound ? "&wav=1" : ""}`);
+      const page = await web.open(session.browser,
+          `${session.server.base}index.html?replay=/replays/${name}&trace=1${sound ? "&wav=1" : ""}`);
       const result = await page.evaluate(async () => {
         const r = await window.pelundario.replay;
         const digest = async (bytes) => bytes && Array.from(

@@ -7,7 +7,7 @@
 // settings file names is read.
 import assert from "node:assert/strict";
 import fs from "node:fs";
-import {after, before, describe, it} from "node:test";
+import {describe, it} from "node:test";
 
 import * as web from "./support.mjs";
 
@@ -20,21 +20,13 @@ const WavHeaderBytes = 44;
 // Options screen picture after F1 on the title: the native game's.
 const OptionsReplay = "30 0 0\n1 0 0 key=F1\n30 0 0\n";
 
-let server, browser;
-before(async () => {
-  server = await web.serve();
-  browser = await web.launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const session = web.serveAndLaunch();
 
 // The game page with settingsText stored as its settings.ini before it
 // starts (null: none stored); reloads keep what the game stores itself.
 // gadget: a script run in the page before it starts.
 async function openWith(settingsText, gadget) {
-  const page = await browser.newPage();
+  const page = await session.browser.newPage();
   page.errors = [];
   page.on("console", (m) => {
     if (m.type() === "error") page.errors.push("console: " + m.text());
@@ -48,7 +40,7 @@ async function openWith(settingsText, gadget) {
     }
   }, SettingsKey, settingsText);
   if (gadget) await page.evaluateOnNewDocument(gadget);
-  await page.goto(server.base + "index.html");
+  await page.goto(session.server.base + "index.html");
   await page.removeScriptToEvaluateOnNewDocument(seed.identifier);
   await started(page);
   return page;
@@ -57,8 +49,7 @@ async function openWith(settingsText, gadget) {
 // The page (re)started and on the title; a click is the gesture that
 // starts its sound without being a key of the game.
 async function started(page) {
-  await page.evaluate(() => window.pelundario.started);
-  await web.waitForState(page, (s) => s.state === Title);
+  await web.waitForTitle(page);
   await page.mouse.click(320, 200);
 }
 
@@ -264,8 +255,7 @@ describe("settings in the browser", () => {
     // The browser grants fullscreen only in a gesture: the one that starts
     // the next page.
     await page.reload();
-    await page.evaluate(() => window.pelundario.started);
-    await web.waitForState(page, (s) => s.state === Title);
+    await web.waitForTitle(page);
     assert.equal(await fullscreen(), null);
     await page.mouse.click(320, 200);
     await page.waitForFunction(() => document.fullscreenElement?.id === "stage");

@@ -9,6 +9,7 @@ import fs from "node:fs";
 import http from "node:http";
 import os from "node:os";
 import path from "node:path";
+import {after, before} from "node:test";
 import {fileURLToPath} from "node:url";
 
 import puppeteer from "puppeteer-core";
@@ -63,6 +64,28 @@ export function launch() {
   });
 }
 
+// The server and the browser for the tests of the suite (or file) that calls
+// it: started before its first test and closed after its last. The fields
+// server and browser are set once they have started.
+export function serveAndLaunch() {
+  const session = {server: null, browser: null};
+  before(async () => {
+    session.server = await serve();
+    session.browser = await launch();
+  });
+  after(async () => {
+    await session.browser?.close();
+    session.server?.close();
+  });
+  return session;
+}
+
+// The page's game loaded and on its title; the title's state.
+export async function waitForTitle(page) {
+  await page.evaluate(() => window.pelundario.started);
+  return waitForState(page, (s) => s.state === Title);
+}
+
 // A new page at address, with every console error and page error noted in
 // page.errors.
 export async function open(browser, address, viewport = {width: 1280, height: 900}) {
@@ -85,6 +108,8 @@ export function framesToMix(index) {
   const ms = ((index + 1) * 1500 * 1000) / 44100;
   return Math.ceil((3 * (ms - 16)) / 50) + 2;
 }
+
+const Title = 1;  // the page's game state number for the title
 
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
