@@ -1,10 +1,12 @@
 // What presenting costs the main thread before SDL is involved: finding the
 // changed rows of a frame against the window surface, which every frame of
-// a screen that redraws itself pays even when nothing moved.
+// a screen that redraws itself pays even when nothing moved, and the scaled
+// copy of one moved piece at each window scale.
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
+#include "platform/picture_scaling.h"
 #include "platform/platform.h"
 #include "platform/sdl/changed_rows.h"
 
@@ -45,6 +47,25 @@ void smallChange(benchmark::State& state) {
   }
 }
 BENCHMARK(smallChange);
+
+constexpr int PieceTop = 150;  // px: a tile row of the playfield
+constexpr int PieceSize = 32;  // px: one piece tile
+
+// The scaled copy of one piece's band of rows into a surface of that scale.
+void scaleOnePiece(benchmark::State& state) {
+  const int scale = static_cast<int>(state.range(0));
+  Frames f;
+  const Size size{ScreenWidth * scale, ScreenHeight * scale};
+  std::vector<uint32_t> surface(static_cast<size_t>(size.width) * size.height);
+  const PixelTarget target{surface.data(), size.width * 4, size.width, size.height};
+  const Placement placement = placePicture(size);
+  for (auto _ : state) {
+    scaleRows(f.frame.data(), RowSpan{PieceTop, PieceSize}, placement, target, 0);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * int64_t{PieceSize} * scale * size.width * 4);
+}
+BENCHMARK(scaleOnePiece)->Arg(1)->Arg(2)->Arg(3);
 
 }  // namespace
 }  // namespace pelundario::platform

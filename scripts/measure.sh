@@ -4,13 +4,36 @@
 # stime of all its threads) over a stretch on the title screen, the wake-ups
 # per second (voluntary and involuntary context switches of all its threads)
 # and the peak resident size. The X server's own CPU time is shown beside it.
-# Usage: scripts/measure.sh [BUILD_DIR] [SECONDS] [play | REPLAY]
+# Usage: scripts/measure.sh [--scale N] [BUILD_DIR] [SECONDS] [play | REPLAY]
 #   (default: build, 10, the title screen)
 # With "play" the game plays the recorded endless game of tests/replays in
 # real time and the figures are taken during play; REPLAY names another
 # replay file. Runs from BUILD_DIR/game, so the game's data (and the songs)
-# are found.
+# are found, with settings of its own, so the user's are neither read nor
+# changed. With --scale N the figures are taken twice on a 1920 x 1080
+# display, with the window at scale 1 and at scale N, and the game CPU of
+# the second is given as a multiple of the first.
 set -euo pipefail
+
+scale=""
+if [ "${1:-}" = --scale ]; then
+  scale=${2:-}
+  [[ "$scale" =~ ^[1-9][0-9]?$ ]] || { echo "--scale needs a whole number from 1 to 16" >&2; exit 2; }
+  shift 2
+  if [ -z "${PELUNDARIO_MEASURE_SCALE_ONLY:-}" ]; then
+    out=$(mktemp -d)
+    trap 'rm -rf "$out"' EXIT
+    for s in 1 "$scale"; do
+      echo "== window at scale $s on 1920 x 1080"
+      PELUNDARIO_MEASURE_SCALE_ONLY=1 "$0" --scale "$s" "$@" | tee "$out/$s"
+    done
+    awk -v s="$scale" '/^game CPU/ { cpu[FILENAME] = $5 } END {
+      base = cpu[ARGV[1]]; scaled = cpu[ARGV[2]]
+      if (base > 0) printf "game CPU at scale %s: %.2f x scale 1\n", s, scaled / base
+    }' "$out/1" "$out/$scale"
+    exit 0
+  fi
+fi
 
 build=${1:-build}
 seconds=${2:-10}
@@ -39,7 +62,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$tmp/display" 2>/dev/null &
+screen=1024x768
+scale_args=()
+if [ -n "$scale" ]; then screen=1920x1080 scale_args=(--scale "$scale"); fi
+export XDG_CONFIG_HOME="$tmp/config"
+
+Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp -noreset 3>"$tmp/display" 2>/dev/null &
 xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.05; done
 export DISPLAY=":$(head -n1 "$tmp/display")"
@@ -49,7 +77,7 @@ export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 # utime + stime in clock ticks of a process (all threads).
 cpu_ticks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"; }
 
-(cd "$game_dir" && exec "$timer" ./pelundario "${replay_args[@]}") >"$tmp/timer.out" &
+(cd "$game_dir" && exec "$timer" ./pelundario "${scale_args[@]}" "${replay_args[@]}") >"$tmp/timer.out" &
 timer_pid=$!
 for _ in $(seq 200); do [ -s "$tmp/timer.out" ] && break; sleep 0.05; done
 read -r mapped pid_field <"$tmp/timer.out" || { echo "the window never appeared" >&2; exit 1; }

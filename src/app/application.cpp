@@ -36,7 +36,10 @@ int Application::run() {
   // does not have; only a run at the keyboard shows them.
   if (options_.replay.empty() && options_.record.empty()) game.attract().enable();
   if (options_.demo) game.attract().startAtOnce();
-  if (!sdl.createWindow(dataFile(files_.game.dataFolder, "img\\icon.bmp"))) return 0;
+  if (!sdl.createWindow(dataFile(files_.game.dataFolder, "img\\icon.bmp"), settings_.windowScale,
+                        settings_.fullscreen)) {
+    return 0;
+  }
   game.openWindow();
 
   EventLoop loop(sdl, game);
@@ -45,6 +48,9 @@ int Application::run() {
     loop.setAfterFrame([&](uint64_t) { recorder.recordFrame(game.input(), game.shellKey()); });
   loop.run();
 
+  // The command line's --scale, --fullscreen and --window are the next
+  // run's defaults too (the game itself keeps what changed while it ran).
+  if (game.settings() != files_.settings.settings()) game.saveSettings();
   game.closeWindow();
   sdl.destroyWindow();
   int exitCode = 0;

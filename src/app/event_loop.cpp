@@ -13,6 +13,9 @@ void handleEvent(Game& game, platform::Event event) {
     case platform::Event::PadRemoved:
       game.padRemoved();
       break;
+    case platform::Event::Fullscreen:
+      game.toggleFullscreen();
+      break;
     default:
       break;
   }
@@ -36,6 +39,7 @@ EventLoop::Handled EventLoop::handle(platform::Event event) {
     case platform::Event::Left:
     case platform::Event::Entered:
     case platform::Event::PadRemoved:
+    case platform::Event::Fullscreen:
       handleEvent(game_, event);
       return Handled::Busy;
     case platform::Event::Other:

@@ -13,7 +13,8 @@
 namespace pelundario {
 
 // What the game does about one platform event other than Quit and Repaint:
-// the window's focus mutes or unmutes, a pulled-out pad pauses the play.
+// leaving the window pauses the play (and mutes, if so set), coming back
+// unmutes, a pulled-out pad pauses, F11 toggles fullscreen.
 void handleEvent(Game& game, platform::Event event);
 
 class EventLoop {

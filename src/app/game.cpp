@@ -118,6 +118,7 @@ ShellInput Game::shellStep(const RawInput& raw) {
 void Game::windowLeft() {
   background_ = true;
   applyVolumes();
+  pauseInPlay();
 }
 
 void Game::windowEntered() {
@@ -126,6 +127,16 @@ void Game::windowEntered() {
 }
 
 void Game::padRemoved() {
+  pauseInPlay();
+}
+
+void Game::toggleFullscreen() {
+  // From the display, not the settings: a window manager may have changed it.
+  const bool on = !display_.fullscreen();
+  if (display_.setFullscreen(on)) settings_.settings.fullscreen = on;
+}
+
+void Game::pauseInPlay() {
   if (flow_.gameState == GameState::Playing) pausePending_ = true;
 }
 

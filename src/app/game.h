@@ -80,17 +80,18 @@ class Game final : public OptionsHost {
   // frame the device takes over. nullptr: the device only.
   void feedReplay(const Replay* replay) { replay_ = replay; }
   void presentStep();
-
   // The player left the window (it lost the focus or was minimised), or
-  // came back to it: with mute in background set, the sound goes and comes
-  // back with it.
+  // the joystick in use was pulled out: a game in play pauses as if Escape
+  // were pressed in the next frame that samples, so a recording of the run
+  // replays the pause too. Nothing is paused on any other screen, nor while
+  // a replay drives the input. With mute in background set, the sound goes
+  // while the window is left and comes back when it is entered again.
   void windowLeft();
   void windowEntered();
-  // The joystick in use was pulled out: a game in play pauses as if Escape
-  // were pressed in the next frame that samples, so a recording of the run
-  // replays the pause too. Nothing happens on any other screen, nor while a
-  // replay drives the input.
   void padRemoved();
+  // F11 or Alt+Enter: the display goes fullscreen or back, and the settings
+  // (the options screen's row, the file written at the end) follow it.
+  void toggleFullscreen();
   // The player chose to quit on the options screen.
   bool quitRequested() const { return quitRequested_; }
   // The key the shell read in the last frame (F1, M, or the key the options
@@ -129,6 +130,8 @@ class Game final : public OptionsHost {
   bool runFrame(const RawInput* sample);
   RawInput sampleNow();
   bool replaying() const { return replay_ != nullptr && framesRun_ <= replay_->length(); }
+  // Pauses a game in play with the next sample's Escape (withPendingPause).
+  void pauseInPlay();
   RawInput withPendingPause(RawInput raw);
   // The shell's part of a sample: the options key's edge and the mute toggle.
   ShellInput shellStep(const RawInput& raw);
@@ -156,7 +159,7 @@ class Game final : public OptionsHost {
   Settings savedSettings_;  // as the file was last read or written
   KeyMap keyMap_;
   bool background_ = false;    // another window has the focus
-  bool pausePending_ = false;  // set by padRemoved until its Escape is sampled
+  bool pausePending_ = false;  // until the Escape of windowLeft or padRemoved is sampled
   bool quitRequested_ = false;
   bool optionsHeld_ = false;  // in the last sample
   bool muteHeld_ = false;     // in the last sample

@@ -163,8 +163,9 @@ class Display {
   // scale (each pixel n x n, never smoothed), centred on black. Without a
   // window these change nothing and report scale 1, windowed.
 
-  // Sizes the window to scale x 640 x 360 and leaves fullscreen; 0 asks for
-  // the largest scale that fits 85% of the usable desktop. A scale larger
+  // Sizes the window to scale x 640 x 360 (while fullscreen: the size it
+  // goes back to); 0 asks for the largest scale that fits 85% of the usable
+  // desktop. A scale larger
   // than the desktop holds becomes the largest it holds. False without a
   // window or for a scale below 0.
   virtual bool setWindowScale(int scale) {
@@ -197,12 +198,13 @@ void drawSystemText(uint32_t* pixels, int x, int y, const char* text);
 
 enum class Event : uint8_t {
   None,        // nothing pending
-  Quit,        // the window was closed, or SIGINT / SIGTERM
+  Quit,        // the window was closed, Ctrl+Q, or SIGINT / SIGTERM
   Repaint,     // the system lost the window's picture; present it again
   Press,       // a key or a joystick button went down, whatever it is bound to
   Left,        // the window lost the keyboard focus or was minimised
   Entered,     // the window has the keyboard focus again
   PadRemoved,  // the joystick the game read was pulled out
+  Fullscreen,  // F11 or Alt+Enter: fullscreen on or off
   Other        // handled inside the platform layer
 };
 

@@ -11,6 +11,7 @@ pelundario_test(app_test
     ${CMAKE_CURRENT_SOURCE_DIR}/shortest_double_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/event_loop_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/replay_input_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/window_left_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/attract_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/data_paths_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/settings_test.cpp

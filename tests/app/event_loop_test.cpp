@@ -121,6 +121,28 @@ TEST_F(EventLoopTest, QuitEndsTheLoopBeforeAnotherFrame) {
   EXPECT_EQ(game_.framesRun(), 5u);
 }
 
+TEST_F(EventLoopTest, LeavingTheWindowPausesOnlyAGameInPlay) {
+  GameState onTitle = GameState::Loading;
+  GameState afterLeaving = GameState::Loading;
+  loop_.setAfterFrame([&](uint64_t frame) {
+    // Left on the title, then Z for a game, left again a second into it.
+    if (frame == 20) events_.queued = platform::Event::Left;
+    if (frame == 22) onTitle = game_.flow().gameState;
+    platform_.setInput(0, frame == 30 ? ButtonDecide : 0);
+    if (frame == 100) {
+      ASSERT_EQ(game_.flow().gameState, GameState::Playing);
+      events_.queued = platform::Event::Left;
+    }
+    if (frame == 102) {
+      afterLeaving = game_.flow().gameState;
+      events_.queued = platform::Event::Quit;
+    }
+  });
+  loop_.run();
+  EXPECT_EQ(onTitle, GameState::Title);
+  EXPECT_EQ(afterLeaving, GameState::Paused);
+}
+
 TEST_F(EventLoopTest, APressOfAKeyTheGameDoesNotReadEndsADemo) {
   game_.attract().enable();
   game_.attract().startAtOnce();

@@ -29,10 +29,11 @@ e2e_cleanup() {
   rm -rf "$tmp"
 }
 
-# A virtual X server of the given depth on a free display; exports DISPLAY.
+# A virtual X server of the given depth (and size, default 1024x768) on a
+# free display; exports DISPLAY.
 start_xvfb() {
-  local depth=$1
-  Xvfb -displayfd 3 -screen 0 "1024x768x$depth" -nolisten tcp -noreset 3>"$tmp/display" \
+  local depth=$1 size=${2:-1024x768}
+  Xvfb -displayfd 3 -screen 0 "${size}x$depth" -nolisten tcp -noreset 3>"$tmp/display" \
     2>"$tmp/xvfb.log" &
   xvfb_pid=$!
   for _ in $(seq 100); do

@@ -38,11 +38,11 @@ start_game
 xprop -id "$window" WM_NAME | grep -qx 'WM_NAME(STRING) = "Pelundario"' \
   || fail "title is $(xprop -id "$window" WM_NAME)"
 geometry=$(xwininfo -id "$window")
+# 85% of a 1024 x 768 desktop holds no more than scale 1.
 grep -q 'Width: 640$' <<<"$geometry" && grep -q 'Height: 360$' <<<"$geometry" \
   || fail "client area is not 640 x 360: $geometry"
 hints=$(xprop -id "$window" WM_NORMAL_HINTS)
-grep -q 'minimum size: 640 by 360' <<<"$hints" && grep -q 'maximum size: 640 by 360' <<<"$hints" \
-  || fail "the window can be resized: $hints"
+grep -q 'minimum size: 640 by 360' <<<"$hints" || fail "the window can shrink below 640 x 360: $hints"
 
 # The icon's key green is transparent, everything else opaque (ARGB words:
 # width, height, then pixel (0, 0), (16, 16) and (31, 31)).

@@ -1,13 +1,16 @@
 // The window surface gets exactly the rows a present is told may have
 // changed (and, of those, the ones that did), the whole frame after a
-// repaint request, and never a row outside the frame for a bad band. Runs on
-// SDL's dummy video driver, whose window surface is plain memory.
+// repaint request, and never a row outside the frame for a bad band; at
+// every window size the picture sits at its largest whole scale, centred on
+// black. Runs on SDL's dummy video driver, whose window surface is plain
+// memory.
 #include "platform/sdl/frame_presenter.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace pelundario::platform {
@@ -26,12 +29,12 @@ Frame withRow(Frame f, int row, uint32_t colour) {
   return f;
 }
 
-class FramePresenterTest : public ::testing::Test {
+class FramePresenterTest : public ::testing::TestWithParam<Size> {
  protected:
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    window_ = SDL_CreateWindow("test", 0, 0, W, H, 0);
+    window_ = SDL_CreateWindow("test", 0, 0, GetParam().width, GetParam().height, 0);
     ASSERT_NE(window_, nullptr) << SDL_GetError();
   }
   void TearDown() override {
@@ -39,27 +42,40 @@ class FramePresenterTest : public ::testing::Test {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
-  // The surface's pixels as back-buffer words.
-  Frame shown() {
+  // The surface's pixels as back-buffer words, and its size.
+  Frame shown(Size& size) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    Frame f(static_cast<size_t>(W) * H, 0);
-    if (surface == nullptr) return f;
+    if (surface == nullptr) return {};
+    size = {surface->w, surface->h};
+    Frame rgb(static_cast<size_t>(size.width) * size.height);
     SDL_LockSurface(surface);
-    Frame rgb(f.size());
-    SDL_ConvertPixels(W, H, surface->format->format, surface->pixels, surface->pitch,
-                      SDL_PIXELFORMAT_RGB888, rgb.data(), W * 4);
+    SDL_ConvertPixels(size.width, size.height, surface->format->format, surface->pixels,
+                      surface->pitch, SDL_PIXELFORMAT_RGB888, rgb.data(), size.width * 4);
     SDL_UnlockSurface(surface);
-    for (size_t i = 0; i < f.size(); ++i) f[i] = rgb[i] & 0xFFFFFF;
-    return f;
+    for (uint32_t& word : rgb) word &= 0xFFFFFF;
+    return rgb;
   }
 
+  // The frame magnified pixel by pixel into the middle, black around it.
   void expectShown(const Frame& expected) {
-    const Frame actual = shown();
-    for (size_t i = 0; i < expected.size(); ++i) {
-      if (actual[i] != expected[i]) {
-        ADD_FAILURE() << "row " << i / W << " column " << i % W << " shows " << std::hex
-                      << actual[i] << " instead of " << expected[i];
-        return;
+    Size size;
+    const Frame actual = shown(size);
+    ASSERT_FALSE(actual.empty());
+    const int scale = std::max(1, std::min(size.width / W, size.height / H));
+    const int left = (size.width - W * scale) / 2;
+    const int top = (size.height - H * scale) / 2;
+    for (int y = 0; y < size.height; ++y) {
+      for (int x = 0; x < size.width; ++x) {
+        const int fx = (x - left) / scale;
+        const int fy = (y - top) / scale;
+        const bool inside = x >= left && y >= top && fx < W && fy < H;
+        const uint32_t want = inside ? expected[static_cast<size_t>(fy) * W + fx] : 0;
+        const uint32_t got = actual[static_cast<size_t>(y) * size.width + x];
+        if (got != want) {
+          ADD_FAILURE() << "surface (" << x << ", " << y << ") shows " << std::hex << got
+                        << " instead of " << want;
+          return;
+        }
       }
     }
   }
@@ -68,7 +84,7 @@ class FramePresenterTest : public ::testing::Test {
   FramePresenter presenter_;
 };
 
-TEST_F(FramePresenterTest, CopiesTheToldRowsAndTheWholeFrameOnRepaint) {
+TEST_P(FramePresenterTest, CopiesTheToldRowsAndTheWholeFrameOnRepaint) {
   const Frame a = filled(0x111111);
   presenter_.present(window_, a.data());  // a new window: whole frame
   expectShown(a);
@@ -91,7 +107,7 @@ TEST_F(FramePresenterTest, CopiesTheToldRowsAndTheWholeFrameOnRepaint) {
   expectShown(d);
 }
 
-TEST_F(FramePresenterTest, BandsOutsideTheFrameAreClamped) {
+TEST_P(FramePresenterTest, BandsOutsideTheFrameAreClamped) {
   const Frame a = filled(0x010203);
   presenter_.present(window_, a.data());
   const struct {
@@ -110,6 +126,33 @@ TEST_F(FramePresenterTest, BandsOutsideTheFrameAreClamped) {
   presenter_.present(window_, filled(0).data(), H + 5, 3);
   expectShown(expected);
 }
+
+TEST_P(FramePresenterTest, AResizedWindowGetsTheWholePictureAtItsNewScale) {
+  Frame a = filled(0x123456);
+  a[0] = 0xABCDEF;
+  a[static_cast<size_t>(W) * H - 1] = 0x00FF00;
+  presenter_.present(window_, a.data());
+  for (const Size next : {Size{1280, 720}, Size{2000, 1200}, Size{700, 365}, GetParam()}) {
+    SCOPED_TRACE(std::to_string(next.width) + " x " + std::to_string(next.height));
+    SDL_SetWindowSize(window_, next.width, next.height);
+    // Told that nothing changed: the new surface is filled all the same.
+    presenter_.present(window_, a.data(), 0, 0);
+    expectShown(a);
+    a = withRow(a, 123, a[123 * W] + 1);
+    presenter_.present(window_, a.data(), 123, 1);
+    expectShown(a);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowSizes, FramePresenterTest,
+                         ::testing::Values(Size{W, H},            // 1:1, compared in place
+                                           Size{W * 2, H * 2},    // scaled, no border
+                                           Size{2000, 1200},      // scale 3 with borders
+                                           Size{W + 31, H + 7}),  // 1:1 centred with borders
+                         [](const auto& info) {
+                           return std::to_string(info.param.width) + "x" +
+                                  std::to_string(info.param.height);
+                         });
 
 }  // namespace
 }  // namespace pelundario::platform

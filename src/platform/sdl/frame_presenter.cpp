@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/platform.h"
 #include "platform/sdl/changed_rows.h"
 
 namespace pelundario::platform {
@@ -14,28 +13,17 @@ namespace {
 
 constexpr int FramePitch = ScreenWidth * 4;  // bytes per back-buffer row
 
-// Copies rows of the back buffer (0x00RRGGBB words) into the surface's format.
-void copyRows(const uint32_t* pixels, SDL_Surface* surface, int width, RowSpan rows) {
-  const uint32_t format = surface->format->format;
-  const uint32_t* src = pixels + static_cast<size_t>(rows.first) * ScreenWidth;
-  auto* dst =
-      static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(rows.first) * surface->pitch;
-  if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
-    // The back buffer's top byte is 0; a surface with alpha wants it opaque.
-    const uint32_t alpha = format == SDL_PIXELFORMAT_ARGB8888 ? 0xFF000000u : 0u;
-    for (int y = 0; y < rows.count; ++y) {
-      auto* row = reinterpret_cast<uint32_t*>(dst + static_cast<size_t>(y) * surface->pitch);
-      const uint32_t* from = src + static_cast<size_t>(y) * ScreenWidth;
-      if (alpha == 0) {
-        std::memcpy(row, from, static_cast<size_t>(width) * 4);
-      } else {
-        for (int x = 0; x < width; ++x) row[x] = from[x] | alpha;
-      }
-    }
-    return;
-  }
-  SDL_ConvertPixels(width, rows.count, SDL_PIXELFORMAT_RGB888, src, FramePitch, format, dst,
-                    surface->pitch);
+uint8_t* surfaceRow(SDL_Surface* surface, int y) {
+  return static_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch;
+}
+
+// Surfaces whose pixels are the back buffer's words, give or take alpha.
+bool wordsMatch(uint32_t format) {
+  return format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
+}
+uint32_t alphaOf(uint32_t format) {
+  // The back buffer's top byte is 0; a surface with alpha wants it opaque.
+  return format == SDL_PIXELFORMAT_ARGB8888 ? 0xFF000000u : 0u;
 }
 
 }  // namespace
@@ -47,48 +35,53 @@ void FramePresenter::present(SDL_Window* window, const uint32_t* pixels, int fir
   const int bandFirst = std::clamp(firstRow, 0, ScreenHeight);
   const int bandEnd = static_cast<int>(std::clamp<int64_t>(
       rowCount > 0 ? int64_t{firstRow} + rowCount : bandFirst, bandFirst, ScreenHeight));
+  // A window that changed size has a new surface to fill, told or not.
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (surface == nullptr || surface->w <= 0 || surface->h <= 0) {
+    repaintNeeded_ = true;
+    return;
+  }
+  const Size size{surface->w, surface->h};
+  if (size.width != surfaceSize_.width || size.height != surfaceSize_.height) {
+    surfaceSize_ = size;
+    placement_ = placePicture(size);
+    repaintNeeded_ = true;
+  }
   if (!repaintNeeded_ && bandEnd == bandFirst) return;  // nothing changed
-  bool wholeFrame = repaintNeeded_;
+  bool whole = repaintNeeded_;
   // Every way out before the window is updated asks for a whole repaint:
   // the rows of this band would otherwise never be shown.
   repaintNeeded_ = true;
-  SDL_Surface* surface = SDL_GetWindowSurface(window);
-  if (surface == nullptr) return;
-  // A window manager that forces another size gets the top-left part.
-  const int width = std::min(surface->w, ScreenWidth);
-  const int height = std::min(surface->h, ScreenHeight);
-  if (width <= 0 || height <= 0) return;
-  const bool direct = surface->format->format == SDL_PIXELFORMAT_RGB888;
+  // A 1:1 XRGB8888 picture wholly inside the surface is compared in place,
+  // so the usual window keeps no copy of the frame.
+  const bool inPlace = surface->format->format == SDL_PIXELFORMAT_RGB888 && placement_.scale == 1 &&
+                       placement_.x >= 0 && placement_.y >= 0 &&
+                       placement_.x + ScreenWidth <= size.width &&
+                       placement_.y + ScreenHeight <= size.height;
+  if (!inPlace && lastFrame_.empty()) {
+    lastFrame_.resize(static_cast<size_t>(ScreenWidth) * ScreenHeight);
+    whole = true;
+  }
   const bool locked = SDL_MUSTLOCK(surface);
   if (locked && SDL_LockSurface(surface) != 0) return;
-  wholeFrame = wholeFrame || (!direct && lastFrame_.empty());
 
-  RowSpan rows{0, height};
-  if (!wholeFrame) {
-    const int first = std::min(bandFirst, height);
-    const int count = std::min(bandEnd, height) - first;
-    const auto* frame = pixels + static_cast<size_t>(first) * ScreenWidth;
-    if (direct) {
-      rows = changedRows(frame,
-                         static_cast<const uint8_t*>(surface->pixels) +
-                             static_cast<size_t>(first) * surface->pitch,
-                         surface->pitch, width, count);
+  RowSpan rows{0, ScreenHeight};
+  if (!whole) {
+    const int count = bandEnd - bandFirst;
+    const uint32_t* frame = pixels + static_cast<size_t>(bandFirst) * ScreenWidth;
+    if (inPlace) {
+      const uint8_t* shown = surfaceRow(surface, placement_.y + bandFirst) + placement_.x * 4;
+      rows = changedRows(frame, shown, surface->pitch, ScreenWidth, count);
     } else {
-      rows = changedRows(frame,
-                         reinterpret_cast<const uint8_t*>(lastFrame_.data()) +
-                             static_cast<size_t>(first) * FramePitch,
-                         FramePitch, width, count);
+      const auto* shown = reinterpret_cast<const uint8_t*>(
+          lastFrame_.data() + static_cast<size_t>(bandFirst) * ScreenWidth);
+      rows = changedRows(frame, shown, FramePitch, ScreenWidth, count);
     }
-    rows.first += first;
+    rows.first += bandFirst;
   }
   if (rows.count > 0) {
-    copyRows(pixels, surface, width, rows);
-    if (!direct) {
-      lastFrame_.resize(static_cast<size_t>(ScreenWidth) * ScreenHeight);
-      const size_t from = static_cast<size_t>(rows.first) * ScreenWidth;
-      std::memcpy(lastFrame_.data() + from, pixels + from,
-                  static_cast<size_t>(rows.count) * FramePitch);
-    }
+    if (whole) fillBorders(surface);
+    rows = copyRows(pixels, surface, rows, whole || inPlace);
   }
   if (locked) SDL_UnlockSurface(surface);
   if (rows.count == 0) {
@@ -96,11 +89,73 @@ void FramePresenter::present(SDL_Window* window, const uint32_t* pixels, int fir
     return;
   }
 
-  const SDL_Rect band = {0, rows.first, width, rows.count};
+  const SurfaceRect covered = coveredRect(rows, placement_, size);
+  const SDL_Rect band = {covered.x, covered.y, covered.width, covered.height};
   const int result =
-      wholeFrame ? SDL_UpdateWindowSurface(window) : SDL_UpdateWindowSurfaceRects(window, &band, 1);
+      whole ? SDL_UpdateWindowSurface(window) : SDL_UpdateWindowSurfaceRects(window, &band, 1);
   // After a failed update the window may not show what the surface holds.
   repaintNeeded_ = result != 0;
+}
+
+RowSpan FramePresenter::copyRows(const uint32_t* pixels, SDL_Surface* surface, RowSpan span,
+                                 bool whole) {
+  const bool keepCopy = !lastFrame_.empty();
+  int first = -1;
+  int last = -1;
+  for (int row = span.first; row < span.first + span.count; ++row) {
+    const uint32_t* from = pixels + static_cast<size_t>(row) * ScreenWidth;
+    uint32_t* kept =
+        keepCopy ? lastFrame_.data() + static_cast<size_t>(row) * ScreenWidth : nullptr;
+    // Inside the band, a row equal to the one shown costs no scaling.
+    if (!whole && kept != nullptr && std::memcmp(kept, from, FramePitch) == 0) continue;
+    copyRow(pixels, surface, row);
+    if (kept != nullptr) std::memcpy(kept, from, FramePitch);
+    if (first < 0) first = row;
+    last = row;
+  }
+  if (first < 0) return {};
+  return {first, last - first + 1};
+}
+
+void FramePresenter::copyRow(const uint32_t* pixels, SDL_Surface* surface, int row) {
+  const uint32_t format = surface->format->format;
+  if (wordsMatch(format)) {
+    const PixelTarget target{static_cast<uint32_t*>(surface->pixels), surface->pitch, surface->w,
+                             surface->h};
+    scaleRows(pixels, RowSpan{row, 1}, placement_, target, alphaOf(format));
+    return;
+  }
+  // Other formats (a 16-bit display): one scaled row, converted once and
+  // repeated down its square.
+  const SurfaceRect rect = coveredRect(RowSpan{row, 1}, placement_, surfaceSize_);
+  if (rect.empty()) return;
+  rowBuffer_.resize(static_cast<size_t>(rect.width));
+  scaleRow(pixels, row, placement_, surface->w, 0, rowBuffer_.data());
+  const int bytesPerPixel = surface->format->BytesPerPixel;
+  uint8_t* first = surfaceRow(surface, rect.y) + rect.x * bytesPerPixel;
+  SDL_ConvertPixels(rect.width, 1, SDL_PIXELFORMAT_RGB888, rowBuffer_.data(), rect.width * 4,
+                    format, first, surface->pitch);
+  for (int y = rect.y + 1; y < rect.y + rect.height; ++y) {
+    std::memcpy(surfaceRow(surface, y) + rect.x * bytesPerPixel, first,
+                static_cast<size_t>(rect.width) * bytesPerPixel);
+  }
+}
+
+void FramePresenter::fillBorders(SDL_Surface* surface) {
+  const uint32_t format = surface->format->format;
+  if (wordsMatch(format)) {
+    const PixelTarget target{static_cast<uint32_t*>(surface->pixels), surface->pitch, surface->w,
+                             surface->h};
+    platform::fillBorders(target, placement_, alphaOf(format));
+    return;
+  }
+  const SurfaceRect picture = coveredRect(RowSpan{0, ScreenHeight}, placement_, surfaceSize_);
+  if (picture.x == 0 && picture.y == 0 && picture.width == surface->w &&
+      picture.height == surface->h) {
+    return;
+  }
+  // Black everywhere; the whole picture is copied over it next.
+  SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
 }
 
 }  // namespace pelundario::platform

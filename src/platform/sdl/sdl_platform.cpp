@@ -128,25 +128,70 @@ SdlPlatform::~SdlPlatform() {
   SDL_Quit();
 }
 
-bool SdlPlatform::createWindow(const std::string& iconFile) {
+bool SdlPlatform::createWindow(const std::string& iconFile, int scale, bool fullscreen) {
   if (window_ != nullptr) return true;
   // The game then ends quietly with 0; one line tells a terminal user why.
   if (!videoReady_ || invisibleVideoDriver()) {
     std::fprintf(stderr, "pelundario: no display to open the window on\n");
     return false;
   }
-  // Without SDL_WINDOW_RESIZABLE the window manager is told min = max size,
-  // which also takes away the maximise box.
-  window_ = SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                             ScreenWidth, ScreenHeight, SDL_WINDOW_SHOWN);
+  windowScale_ = windowScaleFor(scale, usableDesktop());
+  // Fullscreen from the start still remembers the windowed size to go back to.
+  const uint32_t flags =
+      SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  window_ = SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             ScreenWidth * windowScale_, ScreenHeight * windowScale_, flags);
   if (window_ == nullptr) {
     std::fprintf(stderr, "pelundario: cannot open the window: %s\n", SDL_GetError());
     return false;
   }
+  SDL_SetWindowMinimumSize(window_, ScreenWidth, ScreenHeight);
+  if (fullscreen) SDL_ShowCursor(SDL_DISABLE);
   setIconFromFile(iconFile);
   presenter_.invalidate();
   displayFd_ = x11ConnectionOf(window_);
   return true;
+}
+
+Size SdlPlatform::usableDesktop() const {
+  const int display = window_ != nullptr ? SDL_GetWindowDisplayIndex(window_) : 0;
+  SDL_Rect bounds{};
+  if (SDL_GetDisplayUsableBounds(std::max(display, 0), &bounds) != 0) return {};
+  return {bounds.w, bounds.h};
+}
+
+bool SdlPlatform::setWindowScale(int scale) {
+  if (window_ == nullptr || scale < 0) return false;
+  windowScale_ = windowScaleFor(scale, usableDesktop());
+  // A window manager gives a fullscreen window back at the size it had
+  // before, so the new one is asked for again on the way out.
+  resizeOnWindowed_ = fullscreen();
+  SDL_SetWindowSize(window_, ScreenWidth * windowScale_, ScreenHeight * windowScale_);
+  // A window grown in place could hang off the desktop's edge.
+  const int display = std::max(SDL_GetWindowDisplayIndex(window_), 0);
+  SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                        SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+  presenter_.invalidate();
+  return true;
+}
+
+bool SdlPlatform::setFullscreen(bool on) {
+  if (window_ == nullptr) return false;
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
+  if (!on && resizeOnWindowed_) {
+    resizeOnWindowed_ = false;
+    SDL_SetWindowSize(window_, ScreenWidth * windowScale_, ScreenHeight * windowScale_);
+  }
+  // Nothing to point at in a fullscreen game.
+  SDL_ShowCursor(on ? SDL_DISABLE : SDL_ENABLE);
+  presenter_.invalidate();
+  return true;
+}
+
+bool SdlPlatform::fullscreen() const {
+  if (window_ == nullptr) return false;
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+         SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
 void SdlPlatform::destroyWindow() {
@@ -180,6 +225,8 @@ uint32_t SdlPlatform::nowMs() {
 }
 
 bool SdlPlatform::keyHeld(Key key) {
+  // Alt+Enter belongs to the fullscreen toggle, so it turns no pair.
+  if (key == Key::Return && (SDL_GetModState() & KMOD_ALT) != 0) return false;
   return sdlKeyHeld(key);
 }
 
@@ -266,12 +313,20 @@ Event SdlPlatform::translate(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:  // also the close box, Alt+F4, SIGINT and SIGTERM
       return Event::Quit;
+    case SDL_KEYDOWN:
+      return translateKey(event);
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          // Dragged to another size: the scale to remember is what it holds now.
+          if (!fullscreen()) {
+            windowScale_ = largestScaleWithin({event.window.data1, event.window.data2});
+          }
+          presenter_.invalidate();
+          return Event::Repaint;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
           presenter_.invalidate();
           return Event::Repaint;
@@ -287,8 +342,6 @@ Event SdlPlatform::translate(const SDL_Event& event) {
     case SDL_RENDER_DEVICE_RESET:
       presenter_.invalidate();
       return Event::Repaint;
-    case SDL_KEYDOWN:
-      return event.key.repeat == 0 ? Event::Press : Event::Other;
     case SDL_JOYBUTTONDOWN:
     case SDL_CONTROLLERBUTTONDOWN:
       return Event::Press;
@@ -305,6 +358,16 @@ Event SdlPlatform::translate(const SDL_Event& event) {
     default:
       return Event::Other;
   }
+}
+
+Event SdlPlatform::translateKey(const SDL_Event& event) {
+  const SDL_Keysym& key = event.key.keysym;
+  if (key.sym == SDLK_q && (key.mod & KMOD_CTRL) != 0) return Event::Quit;
+  const bool altEnter =
+      (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && (key.mod & KMOD_ALT) != 0;
+  // Held down, the toggle would flicker between the two at the key repeat rate.
+  if ((key.sym == SDLK_F11 || altEnter) && event.key.repeat == 0) return Event::Fullscreen;
+  return event.key.repeat == 0 ? Event::Press : Event::Other;
 }
 
 Event SdlPlatform::takePadRemoved() {

@@ -1,8 +1,9 @@
-// The desktop platform on SDL2: one fixed 640 x 360 window shown through its
-// plain window surface (no renderer, no OpenGL, no vsync), the keyboard by
-// key meaning, the first joystick (as a game controller when SDL knows its
-// mapping), the millisecond tick counter, the error
-// message box and the event queue.
+// The desktop platform on SDL2: one resizable window that shows the 640 x 360
+// picture at a whole scale through its plain window surface (no renderer, no
+// OpenGL, no vsync), the keyboard by key meaning, the first joystick (as a
+// game controller when SDL knows its mapping), the millisecond tick counter,
+// the error message box and the event queue. F11 and Alt+Enter toggle
+// fullscreen and Ctrl+Q quits here, below the game.
 #pragma once
 
 #include <cstdint>
@@ -31,10 +32,12 @@ class SdlPlatform final : public Clock,
   SdlPlatform(const SdlPlatform&) = delete;
   SdlPlatform& operator=(const SdlPlatform&) = delete;
 
-  // Opens the window titled "Pelundario" with a 640 x 360 client area that
-  // cannot be resized, with iconFile (a BMP) as its icon when that file
-  // exists. False when SDL or the window cannot be set up.
-  bool createWindow(const std::string& iconFile = "img/icon.bmp");
+  // Opens the window titled "Pelundario" at scale x 640 x 360 (0: the
+  // largest that fits 85% of the usable desktop; never more than it holds),
+  // resizable down to 640 x 360, fullscreen if asked, with iconFile (a BMP)
+  // as its icon when that file exists. False when SDL or the window cannot
+  // be set up.
+  bool createWindow(const std::string& iconFile, int scale = 0, bool fullscreen = false);
   void destroyWindow();
 
   uint32_t nowMs() override;
@@ -49,6 +52,10 @@ class SdlPlatform final : public Clock,
   void present(const uint32_t* pixels) override;
   // Compares and copies only the band of rows the caller says may differ.
   void presentRows(const uint32_t* pixels, int firstRow, int rowCount) override;
+  bool setWindowScale(int scale) override;
+  int windowScale() const override { return windowScale_; }
+  bool setFullscreen(bool on) override;
+  bool fullscreen() const override;
   Event pollEvent() override;
   void pumpEvents() override;
   // Returns the event it took, to be handled like pollEvent's. On X11 it
@@ -65,6 +72,11 @@ class SdlPlatform final : public Clock,
   void openFirstJoystick();
   void closeJoystick();
   void setIconFromFile(const std::string& iconFile);
+  // The usable desktop of the display the window is on (before it exists:
+  // the first display).
+  Size usableDesktop() const;
+  // F11, Alt+Enter and Ctrl+Q; Press for any other key going down.
+  Event translateKey(const SDL_Event& event);
 
   bool videoReady_ = false;
   bool joystickReady_ = false;
@@ -75,7 +87,9 @@ class SdlPlatform final : public Clock,
   int displayFd_ = -1;                         // the X server connection, -1 on other video drivers
   int32_t joystickId_ = -1;                    // SDL instance id of joystick_
   FramePresenter presenter_;
-  bool quitPending_ = false;  // a quit signal took the message box down
+  int windowScale_ = 1;            // of the window when not fullscreen
+  bool resizeOnWindowed_ = false;  // the scale changed while fullscreen
+  bool quitPending_ = false;       // a quit signal took the message box down
 };
 
 // An error message box of its own, before or without a window. False when
