@@ -11,13 +11,6 @@ const BlockFrames = 1500;     // stereo frames per block
 const TappedBlocks = 12;      // about 0.4 s of sound
 const WavHeaderBytes = 44;
 
-// Frames a lock-step run needs before it has mixed block index (0-based):
-// frame k runs 16 + 50 (k - 1) / 3 ms in, and sound is mixed ahead to it.
-function framesToMix(index) {
-  const ms = ((index + 1) * BlockFrames * 1000) / 44100;
-  return Math.ceil((3 * (ms - 16)) / 50) + 2;
-}
-
 describe("Web Audio", () => {
   const session = web.serveAndLaunch();
 
@@ -47,7 +40,7 @@ describe("Web Audio", () => {
     // The page never had input, so the native run of as many idle frames
     // mixes the same blocks, from block 0.
     const last = tapped[tapped.length - 1].index;
-    const native = web.runNative(`${framesToMix(last)} 0 0\n`, ["wav"]);
+    const native = web.runNative(`${web.framesToMix(last)} 0 0\n`, ["wav"]);
     const wav = fs.readFileSync(native.wav);
     let sounding = 0;
     for (const block of tapped) {

@@ -126,7 +126,7 @@ describe("the page", () => {
     await page.close();
   });
 
-  it("reads the desktop's keys by their meaning, and no others", async () => {
+  it("reads the desktop's default keys by their meaning, and no unbound ones", async () => {
     const page = await openGame();
     await startEndless(page);
     const Left = 7, Right = 3, Up = 1, Down = 5;

@@ -101,6 +101,14 @@ export async function open(browser, address, viewport = {width: 1280, height: 90
   return page;
 }
 
+// Frames a lock-step run needs before it has mixed sound block index
+// (0-based, 1500 frames each): frame k runs 16 + 50 (k - 1) / 3 ms in, and
+// sound is mixed ahead to it.
+export function framesToMix(index) {
+  const ms = ((index + 1) * 1500 * 1000) / 44100;
+  return Math.ceil((3 * (ms - 16)) / 50) + 2;
+}
+
 const Title = 1;  // the page's game state number for the title
 
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -169,8 +177,9 @@ export function firstPixelDifference(a, b, width = 640) {
 
 // Runs the native game headless on replay text in a fresh folder of its
 // own, with the outputs named in args ("--trace", "--screenshot", "--wav":
-// each gets a file); resolves to their paths.
-export function runNative(replayText, outputs, frames) {
+// each gets a file), and with settingsText as its --settings file when
+// given; resolves to their paths.
+export function runNative(replayText, outputs, frames, settingsText) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "pelundario-web-native-"));
   for (const data of ["img", "bgm"]) {
     fs.symlinkSync(path.join(path.dirname(game), data), path.join(dir, data));
@@ -183,6 +192,11 @@ export function runNative(replayText, outputs, frames) {
     args.push("--" + name, files[name]);
   }
   if (frames !== undefined) args.push("--frames", String(frames));
+  if (settingsText !== undefined) {
+    files.settings = path.join(dir, "settings.ini");
+    fs.writeFileSync(files.settings, settingsText);
+    args.push("--settings", files.settings);
+  }
   execFileSync(game, args, {cwd: dir});
   files.dir = dir;
   return files;

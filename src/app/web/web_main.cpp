@@ -26,8 +26,20 @@ void pelundario_page_left(WebShell* shell) {
   shell->pageLeft();
 }
 
+void pelundario_page_entered(WebShell* shell) {
+  shell->pageEntered();
+}
+
 void pelundario_page_hidden(WebShell* shell, int hidden) {
   shell->setHidden(hidden != 0);
+}
+
+void pelundario_pad_removed(WebShell* shell) {
+  shell->padRemoved();
+}
+
+void pelundario_fullscreen_changed(WebShell* shell, int on) {
+  shell->fullscreenChanged(on != 0);
 }
 
 void pelundario_page_closing(WebShell* shell) {

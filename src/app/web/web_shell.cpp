@@ -17,15 +17,17 @@ void onAnimationFrame(void* shell) {
 
 WebShell::WebShell(const Options& options, const Replay& replay, const RunFiles& files)
     : replay_(replay),
-      files_(files),
-      settings_(files.settings.settings()),
       game_(PlatformServices{platform_, platform_, platform_, platform_, fileWriter_, nullptr},
-            files.game) {
+            files.game,
+            GameSettings{settingsWithOptions(files.settings.settings(), options),
+                         files.settingsFile, files.settings}) {
   // A replay plays its frames; then the keys and the gamepad take over.
   if (replay_.length() > 0) game_.feedReplay(&replay_);
   if (options.replay.empty()) game_.attract().enable();
   if (options.demo) game_.attract().startAtOnce();
   game_.openWindow();
+  // The page fits the canvas to its window; only fullscreen is the page's to set.
+  if (game_.settings().fullscreen) platform_.setFullscreen(true);
   game_.audio().setBlockSink(
       [this](const int16_t* block, int) { audioQueue_.queueBlock(block, blocksMixed_++); });
 }
@@ -53,6 +55,22 @@ void WebShell::pageLeft() {
   platform_.releaseAllKeys();
   GameFlow& flow = game_.flow();
   if (flow.gameState == GameState::Playing) flow.setGameState(GameState::Paused);
+  game_.windowLeft();
+}
+
+void WebShell::pageEntered() {
+  game_.windowEntered();
+}
+
+void WebShell::padRemoved() {
+  game_.padRemoved();
+}
+
+void WebShell::fullscreenChanged(bool on) {
+  if (game_.settings().fullscreen == on) return;
+  Settings settings = game_.settings();
+  settings.fullscreen = on;
+  game_.applySettings(settings);
 }
 
 void WebShell::setHidden(bool hidden) {
@@ -65,12 +83,6 @@ void WebShell::close() {
   closed_ = true;
   platform::stopAnimationFrames();
   game_.closeWindow();
-}
-
-bool WebShell::saveSettings(const Settings& settings) {
-  settings_ = settings;
-  if (files_.settingsFile.empty()) return false;
-  return saveSettingsFile(files_.settingsFile, files_.settings, settings, fileWriter_);
 }
 
 const char* WebShell::stateLine() {

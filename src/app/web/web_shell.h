@@ -41,8 +41,10 @@ class WebShell {
   // replay: played in real time instead of the player's input while it
   // lasts (empty: none); then the keys and the gamepad take over. files:
   // where the data, the ranking and the settings are in the page's file
-  // system. As on the desktop, the attract mode is on unless a replay
-  // plays, and options.demo starts it at once.
+  // system; the settings are in force from the first frame and written
+  // back (into the browser's storage) as on the desktop. As there, the
+  // attract mode is on unless a replay plays, and options.demo starts it
+  // at once.
   WebShell(const Options& options, const Replay& replay, const RunFiles& files);
   WebShell(const WebShell&) = delete;
   WebShell& operator=(const WebShell&) = delete;
@@ -51,10 +53,17 @@ class WebShell {
   void start();
   void animationFrame();
 
-  // The page lost the focus or was hidden: nothing is held any more, and a
-  // game in play pauses as Escape would pause it.
+  // The page lost the focus or was hidden: nothing is held any more, a
+  // game in play pauses as Escape would pause it, and with mute in the
+  // background the sound goes until the page has the focus again.
   void pageLeft();
+  void pageEntered();
   void setHidden(bool hidden);
+  // A gamepad was pulled out: a game in play pauses, as on the desktop.
+  void padRemoved();
+  // The page went into or out of fullscreen (F11, its button, the
+  // browser's own Escape): the fullscreen setting follows it.
+  void fullscreenChanged(bool on);
   // The page is going away: the game shuts down as when its window closes
   // (the ranking is saved). Runs once.
   void close();
@@ -64,15 +73,8 @@ class WebShell {
   const char* stateLine();
   const FrameTimes& frameTimes() const { return frameTimes_; }
 
-  // As the desktop's: the settings in force, and their file rewritten, here
-  // into the browser's storage. False when it cannot be written.
-  const Settings& settings() const { return settings_; }
-  bool saveSettings(const Settings& settings);
-
  private:
   Replay replay_;
-  RunFiles files_;
-  Settings settings_;
   platform::WebPlatform platform_;
   platform::WebFileWriter fileWriter_;
   platform::WebAudioQueue audioQueue_;

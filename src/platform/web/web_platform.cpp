@@ -8,50 +8,17 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/web/web_keys.h"
+
 namespace pelundario::platform {
 
 namespace {
 
 constexpr size_t PixelBytes = 4;  // red, green, blue, alpha
 
-struct KeyName {
-  const char* name;
-  Key key;
-};
-// By meaning, as KeyboardEvent.key names them in the active layout; old
-// browsers' names beside the standard ones.
-constexpr KeyName KeysByMeaning[] = {
-    {"ArrowLeft", Key::Left},
-    {"Left", Key::Left},
-    {"ArrowRight", Key::Right},
-    {"Right", Key::Right},
-    {"ArrowUp", Key::Up},
-    {"Up", Key::Up},
-    {"ArrowDown", Key::Down},
-    {"Down", Key::Down},
-    {"z", Key::Z},
-    {"Z", Key::Z},
-    {" ", Key::Space},
-    {"Spacebar", Key::Space},
-    {"x", Key::X},
-    {"X", Key::X},
-    {"Enter", Key::Return},
-    {"Escape", Key::Escape},
-    {"Esc", Key::Escape},
-};
-// The keypad by place: its meaning changes with Num Lock, the key does not.
-constexpr KeyName KeypadByPlace[] = {
-    {"Numpad2", Key::Keypad2},
-    {"Numpad4", Key::Keypad4},
-    {"Numpad6", Key::Keypad6},
-    {"Numpad8", Key::Keypad8},
-};
-// The desktop tells the keypad's Enter from Return.
-constexpr const char* KeypadEnter = "NumpadEnter";
-
 // The standard mapping's buttons, and the joystick bits the desktop gives a
 // mapped controller's buttons.
-constexpr int StandardA = 0, StandardB = 1, StandardStart = 9;
+constexpr int StandardA = 0, StandardB = 1, StandardBack = 8, StandardStart = 9;
 constexpr int StandardUp = 12, StandardDown = 13, StandardLeft = 14, StandardRight = 15;
 constexpr uint32_t BitOfA = 1u << 2;      // "button 3": choose, turn counter-clockwise
 constexpr uint32_t BitOfB = 1u << 1;      // "button 2": turn clockwise
@@ -88,6 +55,7 @@ JoystickSample mappedSample(const EmscriptenGamepadEvent& pad) {
   if (pressed(pad, StandardA)) sample.buttons |= BitOfA;
   if (pressed(pad, StandardB)) sample.buttons |= BitOfB;
   if (pressed(pad, StandardStart)) sample.buttons |= BitOfStart;
+  sample.back = pressed(pad, StandardBack);
   sample.ok = true;
   return sample;
 }
@@ -128,6 +96,18 @@ EM_JS(void, putCanvasRows, (const uint8_t* rgba, int width, int height, int firs
   }
   page.context.putImageData(page.picture, 0, 0, 0, firstRow, width, rowCount);
   if (page.presented) page.presented();
+});
+
+// False when there is no page to ask.
+EM_JS(int, requestPageFullscreen, (int on), {
+  const page = Module["page"];
+  if (!page || !page.setFullscreen) return 0;
+  page.setFullscreen(on !== 0);
+  return 1;
+});
+
+EM_JS(int, pageIsFullscreen, (), {
+  return document.fullscreenElement ? 1 : 0;
 });
 
 EM_JS(void, showPageMessage, (const char* text), {
@@ -174,17 +154,6 @@ void WebPlatform::setHidden(bool hidden) {
   hidden_ = hidden;
 }
 
-Key WebPlatform::keyFor(const char* key, const char* code) {
-  for (const KeyName& k : KeypadByPlace) {
-    if (std::strcmp(code, k.name) == 0) return k.key;
-  }
-  if (std::strcmp(code, KeypadEnter) == 0) return Key::Count;
-  for (const KeyName& k : KeysByMeaning) {
-    if (std::strcmp(key, k.name) == 0) return k.key;
-  }
-  return Key::Count;
-}
-
 bool WebPlatform::keyEvent(const char* key, const char* code, bool down) {
   const auto sameCode = [&](const HeldKey& h) { return std::strcmp(h.code.data(), code) == 0; };
   if (!down) {
@@ -196,9 +165,9 @@ bool WebPlatform::keyEvent(const char* key, const char* code, bool down) {
         return true;
       }
     }
-    return keyFor(key, code) != Key::Count;
+    return webKeyFor(key, code) != Key::Count;
   }
-  const Key meant = keyFor(key, code);
+  const Key meant = webKeyFor(key, code);
   if (meant == Key::Count) return false;
   for (const HeldKey& h : held_) {
     if (h.key != Key::Count && sameCode(h)) return true;  // a repeat
@@ -223,6 +192,7 @@ bool WebPlatform::keyHeld(Key key) {
 }
 
 JoystickSample WebPlatform::readJoystick() {
+  padName_[0] = '\0';
   if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return JoystickSample{};
   const int count = emscripten_get_num_gamepads();
   EmscriptenGamepadEvent pad;
@@ -230,9 +200,14 @@ JoystickSample WebPlatform::readJoystick() {
     if (emscripten_get_gamepad_status(i, &pad) != EMSCRIPTEN_RESULT_SUCCESS || !pad.connected) {
       continue;
     }
+    std::snprintf(padName_.data(), padName_.size(), "%s", pad.id);
     return std::strcmp(pad.mapping, "standard") == 0 ? mappedSample(pad) : rawSample(pad);
   }
   return JoystickSample{};
+}
+
+std::string WebPlatform::padName() {
+  return padName_.data();
 }
 
 void WebPlatform::present(const uint32_t* pixels) {
@@ -253,6 +228,14 @@ void WebPlatform::presentRows(const uint32_t* pixels, int firstRow, int rowCount
     out[i] = 0xFF000000u | ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
   }
   putCanvasRows(rgba_.data(), ScreenWidth, ScreenHeight, firstRow, rowCount);
+}
+
+bool WebPlatform::setFullscreen(bool on) {
+  return requestPageFullscreen(on ? 1 : 0) != 0;
+}
+
+bool WebPlatform::fullscreen() const {
+  return pageIsFullscreen() != 0;
 }
 
 void WebPlatform::show(const char* text) {

@@ -1,12 +1,13 @@
 // The browser behind the seam: the page's millisecond clock, which stands
 // still while the page is hidden; the keyboard by key meaning, as the
 // desktop reads it; the first gamepad through the Gamepad API; the 640 x 360
-// canvas, painted only in the rows that changed; and messages shown on the
-// page. One instance, owned by the browser shell.
+// canvas, painted only in the rows that changed, and the page's fullscreen;
+// and messages shown on the page. One instance, owned by the browser shell.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/platform.h"
@@ -27,8 +28,16 @@ class WebPlatform final : public Clock, public InputDevice, public Display, publ
   // a mapped controller; any other as a raw joystick (axes 0 and 1, button i
   // in bit i).
   JoystickSample readJoystick() override;
+  // The id the browser gives the gamepad last read.
+  std::string padName() override;
   void present(const uint32_t* pixels) override;
   void presentRows(const uint32_t* pixels, int firstRow, int rowCount) override;
+  // The page's fullscreen. The browser grants it only during a gesture, so
+  // a request made before the page has started waits for the gesture that
+  // starts it. The page always fits the canvas to its window itself: there
+  // is no window scale to set.
+  bool setFullscreen(bool on) override;
+  bool fullscreen() const override;
   // On the page and in the console: the page has no modal box that would
   // not also stop the game.
   void show(const char* text) override;
@@ -44,16 +53,14 @@ class WebPlatform final : public Clock, public InputDevice, public Display, publ
   // Milliseconds with a fraction, for measuring.
   static double preciseNowMs();
 
-  // The key a keyboard event names, by its meaning (key) or, for the
-  // numeric keypad, its place (code); Key::Count for the keys the game
-  // does not read.
-  static Key keyFor(const char* key, const char* code);
-  // Records a key going down or up; false for keys the game does not read.
+  // Records a key going down or up (see webKeyFor); false for keys the
+  // game does not read.
   bool keyEvent(const char* key, const char* code, bool down);
 
  private:
-  static constexpr int HeldSlots = 16;  // keys held at once that are remembered
-  static constexpr int CodeBytes = 32;  // as the browser's event record holds them
+  static constexpr int HeldSlots = 16;     // keys held at once that are remembered
+  static constexpr int CodeBytes = 32;     // as the browser's event record holds them
+  static constexpr int PadNameBytes = 64;  // as the browser's gamepad record holds it
   struct HeldKey {
     std::array<char, CodeBytes> code{};  // the physical key, so its release finds it
     Key key = Key::Count;
@@ -62,6 +69,7 @@ class WebPlatform final : public Clock, public InputDevice, public Display, publ
   double runningMs() const;
 
   std::array<HeldKey, HeldSlots> held_{};
+  std::array<char, PadNameBytes> padName_{};
   std::vector<uint8_t> rgba_;  // the canvas picture, four bytes a pixel
   bool hidden_ = false;
   double hiddenSinceMs_ = 0;

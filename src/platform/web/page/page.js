@@ -41,6 +41,18 @@
     showMessage(text) {
       message.textContent = text;
     },
+    // The game's fullscreen setting. The browser grants fullscreen only in
+    // a gesture: before the first one, the gesture that starts the page
+    // carries it out.
+    fullscreenAtStart: false,
+    setFullscreen(on) {
+      if (fast) return;  // a replay run shows its frames where it is
+      if (!begun) {
+        this.fullscreenAtStart = on;
+      } else if (on !== (document.fullscreenElement === stage)) {
+        toggleFullscreen();
+      }
+    },
     started(shell, mode) {
       this.shell = shell;
       this.mode = mode;
@@ -139,6 +151,7 @@
     begun = true;
     overlay.classList.add("gone");
     startAudio();
+    if (page.fullscreenAtStart) toggleFullscreen();
   }
   if (fast) overlay.classList.add("gone");
 
@@ -147,6 +160,7 @@
   window.addEventListener("keydown", (event) => {
     if (event.key === "F11") {
       event.preventDefault();
+      if (!begun) page.fullscreenAtStart = false;  // this key decides
       begin();
       toggleFullscreen();
       return;
@@ -162,22 +176,32 @@
   document.addEventListener("pointerdown", begin);
   fullscreenButton.addEventListener("click", toggleFullscreen);
   window.addEventListener("resize", fit);
-  document.addEventListener("fullscreenchange", fit);
 
   function playing() {
     return page.mode === "play" && page.shell !== 0;
   }
+  document.addEventListener("fullscreenchange", () => {
+    fit();
+    if (playing()) {
+      Module._pelundario_fullscreen_changed(page.shell, document.fullscreenElement ? 1 : 0);
+    }
+  });
+  // Leaving the page pauses a game and, with mute in the background, silences it.
   window.addEventListener("blur", () => {
     if (playing()) Module._pelundario_page_left(page.shell);
   });
-  // A pad pulled out in play leaves its player without controls, as a lost
-  // focus leaves the keyboard's.
+  window.addEventListener("focus", () => {
+    if (playing()) Module._pelundario_page_entered(page.shell);
+  });
+  // A pad pulled out in play leaves its player without controls: the game pauses.
   window.addEventListener("gamepaddisconnected", () => {
-    if (playing()) Module._pelundario_page_left(page.shell);
+    if (playing()) Module._pelundario_pad_removed(page.shell);
   });
   document.addEventListener("visibilitychange", () => {
     if (!playing()) return;
     Module._pelundario_page_hidden(page.shell, document.hidden ? 1 : 0);
+    // Shown again behind another window, the page is still in the background.
+    if (!document.hidden && document.hasFocus()) Module._pelundario_page_entered(page.shell);
     if (page.audio) {
       const change = document.hidden ? page.audio.context.suspend() : page.audio.context.resume();
       change.catch(() => {});
