@@ -110,6 +110,7 @@ bool xlibHoldsEvents(void* display);
 // often: for what SDL learns apart from the connection (a quit signal caught
 // on another thread, the screensaver's keep-alive).
 constexpr uint32_t QuietPumpMs = 250;
+constexpr uint32_t HotplugLookMs = 250;  // between looks for a stick while none is open
 
 }  // namespace
 
@@ -248,7 +249,14 @@ void SdlPlatform::addControllerMappings(const std::string& file) {
 JoystickSample SdlPlatform::readJoystick() {
   JoystickSample sample;
   if (!joystickReady_) return sample;
-  SDL_JoystickUpdate();  // also finds sticks plugged in or pulled out
+  // Also finds sticks plugged in or pulled out. With none open only that can
+  // change, and looking costs two system calls: then it looks four times a
+  // second, not every frame.
+  const uint32_t now = SDL_GetTicks();
+  if (joystick_ != nullptr || now - lastHotplugLookMs_ >= HotplugLookMs) {
+    lastHotplugLookMs_ = now;
+    SDL_JoystickUpdate();
+  }
   if (joystick_ != nullptr && !SDL_JoystickGetAttached(joystick_)) {
     closeJoystick();
     padRemoved_ = true;

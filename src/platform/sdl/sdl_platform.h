@@ -87,8 +87,9 @@ class SdlPlatform final : public Clock,
   bool padRemoved_ = false;                    // not yet told by an event
   int displayFd_ = -1;                         // the X server connection, -1 on other video drivers
   void* display_ = nullptr;                    // its Xlib Display
-  uint32_t lastPumpMs_ = 0;                    // SDL_GetTicks of the last pump in a wait
-  int32_t joystickId_ = -1;                    // SDL instance id of joystick_
+  uint32_t lastHotplugLookMs_ = 0;  // SDL_GetTicks of the last joystick update without a stick
+  uint32_t lastPumpMs_ = 0;         // SDL_GetTicks of the last pump in a wait
+  int32_t joystickId_ = -1;         // SDL instance id of joystick_
   FramePresenter presenter_;
   SdlKeyboard keyboard_;
   int windowScale_ = 1;            // of the window when not fullscreen
