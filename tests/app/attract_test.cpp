@@ -96,12 +96,6 @@ bool idleIntoDemo(GameDriver& d) {
   return d.runUntil([&] { return d.game().attract().playing(); }, AttractIdleFrames + 1);
 }
 
-std::string traceWithoutFrame(GameDriver& d) {
-  char line[TraceLineCapacity];
-  const size_t n = formatTraceLine(d.game(), 0, line);
-  return std::string(line, n).substr(std::strlen("{\"frame\":0"));
-}
-
 int playingChannels(GameDriver& d) {
   int mask = 0;
   for (int c = 0; c < 8; ++c) mask |= d.game().audio().isChannelPlaying(c) ? 1 << c : 0;

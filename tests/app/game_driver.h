@@ -2,10 +2,13 @@
 // test: the headless run without a replay file.
 #pragma once
 
+#include <cstring>
 #include <functional>
+#include <string>
 
 #include "app/headless_run.h"
 #include "app/replay.h"
+#include "app/trace.h"
 #include "core/game_state.h"
 #include "input/input_state.h"
 
@@ -75,5 +78,13 @@ class GameDriver {
  private:
   HeadlessRun run_;
 };
+
+// The trace line of the frame just run, without its frame number, so frames
+// of two runs that differ only in where they stand can be compared.
+inline std::string traceWithoutFrame(GameDriver& d) {
+  char line[TraceLineCapacity];
+  const size_t n = formatTraceLine(d.game(), 0, line);
+  return std::string(line, n).substr(std::strlen("{\"frame\":0"));
+}
 
 }  // namespace pelundario::testing

@@ -13,13 +13,6 @@
 namespace pelundario::testing {
 namespace {
 
-// The trace line of the frame just run, without its frame number.
-std::string traceWithoutFrame(GameDriver& d) {
-  char line[TraceLineCapacity];
-  const size_t n = formatTraceLine(d.game(), 0, line);
-  return std::string(line, n).substr(std::strlen("{\"frame\":0"));
-}
-
 struct MenuStep {
   int frames;
   int mask;

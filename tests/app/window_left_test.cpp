@@ -14,12 +14,6 @@
 namespace pelundario::testing {
 namespace {
 
-std::string traceWithoutFrame(GameDriver& d) {
-  char line[TraceLineCapacity];
-  const size_t n = formatTraceLine(d.game(), 0, line);
-  return std::string(line, n).substr(std::strlen("{\"frame\":0"));
-}
-
 // Into a game, a second of play with nothing held.
 void startPlaying(GameDriver& d) {
   d.toTitle();

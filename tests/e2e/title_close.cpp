@@ -6,22 +6,17 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "x_window_arg.h"
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s WINDOW-ID\n", argv[0]);
     return 2;
   }
-  char* end = nullptr;
-  const Window window = std::strtoul(argv[1], &end, 0);
-  if (end == argv[1] || *end != '\0') {
-    std::fprintf(stderr, "not a window id: %s\n", argv[1]);
-    return 2;
-  }
-  Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) {
-    std::fprintf(stderr, "cannot open the X display\n");
-    return 1;
-  }
+  Window window = 0;
+  int exitCode = 0;
+  Display* display = openDisplayForWindow(argv[1], window, exitCode);
+  if (display == nullptr) return exitCode;
   const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
   const Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
 

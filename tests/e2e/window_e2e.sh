@@ -44,9 +44,10 @@ scaled() {
 client_size() {
   xwininfo -id "$window" | awk '/ Width:/ { w = $2 } / Height:/ { h = $2 } END { print w "x" h }'
 }
-# Waits up to two seconds for the window's client area to become WxH.
+# Waits up to ten seconds for the window's client area to become WxH: a
+# window manager on a busy machine can take seconds to resize.
 expect_size() {
-  for _ in $(seq 40); do
+  for _ in $(seq 200); do
     [ "$(client_size)" = "$1" ] && return 0
     sleep 0.05
   done

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "x_window_arg.h"
+
 namespace {
 
 constexpr long StateRemove = 0;  // _NET_WM_STATE_REMOVE
@@ -21,17 +23,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s WINDOW-ID on|off\n", argv[0]);
     return 2;
   }
-  char* end = nullptr;
-  const Window window = std::strtoul(argv[1], &end, 0);
-  if (end == argv[1] || *end != '\0') {
-    std::fprintf(stderr, "not a window id: %s\n", argv[1]);
-    return 2;
-  }
-  Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) {
-    std::fprintf(stderr, "cannot open the X display\n");
-    return 1;
-  }
+  Window window = 0;
+  int exitCode = 0;
+  Display* display = openDisplayForWindow(argv[1], window, exitCode);
+  if (display == nullptr) return exitCode;
   XEvent event = {};
   event.xclient.type = ClientMessage;
   event.xclient.window = window;
