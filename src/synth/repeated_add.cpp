@@ -1,12 +1,21 @@
 #include "synth/repeated_add.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 
 namespace pelundario::voice_internal {
 
 namespace {
+
+// std::bit_cast, which the browser build's standard library lacks.
+template <typename To, typename From>
+To bitsAs(From from) {
+  static_assert(sizeof(To) == sizeof(From));
+  To to;
+  std::memcpy(&to, &from, sizeof to);
+  return to;
+}
 
 // A double's magnitude is its significand M (with the hidden bit) times the
 // grid of its power of two, 2^(exponent - 1075). On one binade's grid every
@@ -42,8 +51,8 @@ uint64_t wholeSteps(uint64_t room, uint64_t step) {
 // of d from y2 on stay inside y2's binade (and, for the phase, below the
 // wrap); their result goes to `out`. 0 when the run cannot be proved linear.
 uint64_t linearRun(double y1, double y2, double d, uint64_t times, bool belowWrap, double& out) {
-  const uint64_t b1 = std::bit_cast<uint64_t>(y1);
-  const uint64_t b2 = std::bit_cast<uint64_t>(y2);
+  const uint64_t b1 = bitsAs<uint64_t>(y1);
+  const uint64_t b2 = bitsAs<uint64_t>(y2);
   const int exponent = exponentOf(b2);
   if (((b1 ^ b2) >> 52) != 0 || exponent < LowestRunExponent || exponent == 0x7ff) return 0;
   const uint64_t m1 = (b1 & FractionBits) | HiddenBit;
@@ -52,7 +61,7 @@ uint64_t linearRun(double y1, double y2, double d, uint64_t times, bool belowWra
   const int64_t step = static_cast<int64_t>(m2) - static_cast<int64_t>(m1);  // in magnitude
   // Exact: both lie on one grid, and d is within half a grid step of y2 - y1.
   const double rest = d - (y2 - y1);
-  const double halfUnit = std::bit_cast<double>(static_cast<uint64_t>(exponent - 53) << 52);
+  const double halfUnit = bitsAs<double>(static_cast<uint64_t>(exponent - 53) << 52);
   if (std::fabs(rest) == halfUnit && (((m2 | static_cast<uint64_t>(step)) & 1) != 0)) return 0;
 
   uint64_t runs = times;
@@ -67,7 +76,7 @@ uint64_t linearRun(double y1, double y2, double d, uint64_t times, bool belowWra
     runs = std::min(runs, wholeSteps(m2 - LowestInside, static_cast<uint64_t>(-step)));
   }
   const uint64_t m = m2 + static_cast<uint64_t>(step) * runs;  // wraps back for a negative step
-  out = std::bit_cast<double>((b2 & (SignBit | ~FractionBits)) | (m & FractionBits));
+  out = bitsAs<double>((b2 & (SignBit | ~FractionBits)) | (m & FractionBits));
   return runs;
 }
 
