@@ -75,8 +75,6 @@ class HeadlessRun {
   const Replay& recorded() const { return recorder_.replay(); }
 
  private:
-  void renderSoundUntilNow();
-
   Replay replay_;
   platform::HeadlessPlatform platform_;
   platform::FileWriter defaultWriter_;
