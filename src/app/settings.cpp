@@ -306,7 +306,8 @@ SettingsFile loadSettingsFile(const std::string& path, std::vector<std::string>&
   if (truncated) {
     warnings.push_back(path + " is larger than 64 KiB; reading only its start");
     // The cut may fall inside a line, which would then read as a bad value.
-    text = text.substr(0, text.rfind('\n') == std::string_view::npos ? 0 : text.rfind('\n') + 1);
+    const size_t lastLineEnd = text.rfind('\n');
+    text = text.substr(0, lastLineEnd == std::string_view::npos ? 0 : lastLineEnd + 1);
   }
   std::vector<std::string> lineWarnings;
   SettingsFile file = SettingsFile::parse(text, lineWarnings);
