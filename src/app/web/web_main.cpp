@@ -83,8 +83,7 @@ int main(int argc, char** argv) {
   }
   // Before anything reads them: the ranking and settings of earlier visits.
   platform::restoreStoredFiles();
-  DataPaths paths = locateDataPaths();
-  paths.settingsFile = settingsFileFor(options, paths);
+  const DataPaths paths = locateDataPaths();
   std::vector<std::string> warnings;
   const RunFiles files = runFilesFor(options, paths, warnings);
   for (const std::string& w : warnings) std::fprintf(stderr, "pelundario: %s\n", w.c_str());
