@@ -51,12 +51,13 @@ struct BmpLayout {
   uint64_t dataEnd() const { return pixelOffset + rowBytes * static_cast<uint64_t>(height); }
 };
 
-// True when the file is a plain BMP whose stored pixels fit inside it. Only
-// uncompressed and bit-field pictures pass: a run-length picture can claim
-// any size from a few bytes, so its size says nothing about the file.
-bool headerIsSane(const uint8_t* header, size_t got, long fileSize, BmpLayout& layout) {
+// True when the file of fileSize bytes, whose first got bytes are at header,
+// is a plain BMP whose stored pixels fit inside it. Only uncompressed and
+// bit-field pictures pass: a run-length picture can claim any size from a
+// few bytes, so its size says nothing about the file.
+bool headerIsSane(const uint8_t* header, size_t got, uint64_t fileSize, BmpLayout& layout) {
   constexpr size_t InfoEnd = FileHeaderBytes + 40;
-  if (fileSize < 0 || got < FileHeaderBytes + 12) return false;
+  if (got < FileHeaderBytes + 12) return false;
   if (header[0] != 'B' || header[1] != 'M') return false;
 
   BmpLayout l;
@@ -89,7 +90,7 @@ bool headerIsSane(const uint8_t* header, size_t got, long fileSize, BmpLayout& l
   l.width = static_cast<int>(width);
   l.height = static_cast<int>(height);
   l.rowBytes = (static_cast<uint64_t>(width) * l.bitsPerPixel + 31) / 32 * 4;
-  if (l.dataEnd() > static_cast<uint64_t>(fileSize)) return false;
+  if (l.dataEnd() > fileSize) return false;
   layout = l;
   return true;
 }
@@ -205,9 +206,8 @@ bool decodeBmp(const std::string& path, Image& out) {
   // program writes, so this prefix holds them; the rows are read one by one.
   std::vector<uint8_t> head(static_cast<size_t>(std::min<uint64_t>(size, LargestPrefix)));
   BmpLayout layout;
-  bool ok = readAt(head.data(), head.size(), 0) &&
-            headerIsSane(head.data(), std::min<size_t>(head.size(), FileHeaderBytes + 40),
-                         static_cast<long>(size), layout);
+  bool ok =
+      readAt(head.data(), head.size(), 0) && headerIsSane(head.data(), head.size(), size, layout);
   Image image;
   if (ok) {
     std::vector<uint8_t> stored(static_cast<size_t>(layout.rowBytes));
@@ -226,10 +226,7 @@ bool decodeBmp(const std::string& path, Image& out) {
 bool decodeBmp(const uint8_t* data, size_t size, Image& out) {
   if (data == nullptr || size > MaxBmpBytes) return false;
   BmpLayout layout;
-  if (!headerIsSane(data, std::min<size_t>(size, FileHeaderBytes + 40), static_cast<long>(size),
-                    layout)) {
-    return false;
-  }
+  if (!headerIsSane(data, size, size, layout)) return false;
   const auto rowAt = [&](int r) {
     return data + layout.pixelOffset + layout.rowBytes * static_cast<uint64_t>(r);
   };
