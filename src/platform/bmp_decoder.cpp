@@ -46,14 +46,18 @@ struct BmpLayout {
   uint32_t compression = Uncompressed;
   uint32_t coloursUsed = 0;  // palette entries named by the header; 0: all
   uint64_t rowBytes = 0;     // stored bytes per row, padded to 4
+
+  // Where the stored pixels end, in bytes from the file's start.
+  uint64_t dataEnd() const { return pixelOffset + rowBytes * static_cast<uint64_t>(height); }
 };
 
-// True when the file is a plain BMP whose stored pixels fit inside it. Only
-// uncompressed and bit-field pictures pass: a run-length picture can claim
-// any size from a few bytes, so its size says nothing about the file.
-bool headerIsSane(const uint8_t* header, size_t got, long fileSize, BmpLayout& layout) {
+// True when the file of fileSize bytes, whose first got bytes are at header,
+// is a plain BMP whose stored pixels fit inside it. Only uncompressed and
+// bit-field pictures pass: a run-length picture can claim any size from a
+// few bytes, so its size says nothing about the file.
+bool headerIsSane(const uint8_t* header, size_t got, uint64_t fileSize, BmpLayout& layout) {
   constexpr size_t InfoEnd = FileHeaderBytes + 40;
-  if (fileSize < 0 || got < FileHeaderBytes + 12) return false;
+  if (got < FileHeaderBytes + 12) return false;
   if (header[0] != 'B' || header[1] != 'M') return false;
 
   BmpLayout l;
@@ -86,10 +90,7 @@ bool headerIsSane(const uint8_t* header, size_t got, long fileSize, BmpLayout& l
   l.width = static_cast<int>(width);
   l.height = static_cast<int>(height);
   l.rowBytes = (static_cast<uint64_t>(width) * l.bitsPerPixel + 31) / 32 * 4;
-  if (l.pixelOffset + l.rowBytes * static_cast<uint64_t>(height) >
-      static_cast<uint64_t>(fileSize)) {
-    return false;
-  }
+  if (l.dataEnd() > fileSize) return false;
   layout = l;
   return true;
 }
@@ -114,15 +115,15 @@ struct ChannelMask {
   }
 };
 
-// Decodes the pixels of a file whose used part ends at dataEnd: the bytes
+// Decodes the pixels of a file whose used part ends at l.dataEnd(): the bytes
 // before the pixels (with palette or masks, even where they reach into the
 // pixels) are in head, and rowAt(r) gives the r-th stored row (nullptr when
 // it cannot be read), so that a file need not sit in memory beside its
 // picture. False for a palette index past the palette, or headers that point
 // past the data.
 template <typename RowAt>
-bool decodePixels(const uint8_t* head, uint64_t dataEnd, const BmpLayout& l, RowAt rowAt,
-                  Image& image) {
+bool decodePixels(const uint8_t* head, const BmpLayout& l, RowAt rowAt, Image& image) {
+  const uint64_t dataEnd = l.dataEnd();
   const uint64_t infoEnd = FileHeaderBytes + l.infoSize;
   std::vector<uint32_t> palette;
   uint32_t masks[3] = {0x00FF0000, 0x0000FF00, 0x000000FF};  // 32-bit default
@@ -205,19 +206,16 @@ bool decodeBmp(const std::string& path, Image& out) {
   // program writes, so this prefix holds them; the rows are read one by one.
   std::vector<uint8_t> head(static_cast<size_t>(std::min<uint64_t>(size, LargestPrefix)));
   BmpLayout layout;
-  bool ok = readAt(head.data(), head.size(), 0) &&
-            headerIsSane(head.data(), std::min<size_t>(head.size(), FileHeaderBytes + 40),
-                         static_cast<long>(size), layout);
+  bool ok =
+      readAt(head.data(), head.size(), 0) && headerIsSane(head.data(), head.size(), size, layout);
   Image image;
   if (ok) {
-    const uint64_t dataEnd =
-        layout.pixelOffset + layout.rowBytes * static_cast<uint64_t>(layout.height);
     std::vector<uint8_t> stored(static_cast<size_t>(layout.rowBytes));
     const auto rowAt = [&](int r) -> const uint8_t* {
       const uint64_t at = layout.pixelOffset + layout.rowBytes * static_cast<uint64_t>(r);
       return readAt(stored.data(), stored.size(), at) ? stored.data() : nullptr;
     };
-    ok = decodePixels(head.data(), dataEnd, layout, rowAt, image);
+    ok = decodePixels(head.data(), layout, rowAt, image);
   }
   ::close(fd);
   if (!ok) return false;
@@ -228,17 +226,12 @@ bool decodeBmp(const std::string& path, Image& out) {
 bool decodeBmp(const uint8_t* data, size_t size, Image& out) {
   if (data == nullptr || size > MaxBmpBytes) return false;
   BmpLayout layout;
-  if (!headerIsSane(data, std::min<size_t>(size, FileHeaderBytes + 40), static_cast<long>(size),
-                    layout)) {
-    return false;
-  }
-  const uint64_t dataEnd =
-      layout.pixelOffset + layout.rowBytes * static_cast<uint64_t>(layout.height);
+  if (!headerIsSane(data, size, size, layout)) return false;
   const auto rowAt = [&](int r) {
     return data + layout.pixelOffset + layout.rowBytes * static_cast<uint64_t>(r);
   };
   Image image;
-  if (!decodePixels(data, dataEnd, layout, rowAt, image)) return false;
+  if (!decodePixels(data, layout, rowAt, image)) return false;
   out = std::move(image);
   return true;
 }

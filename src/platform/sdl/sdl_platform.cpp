@@ -478,12 +478,10 @@ void SdlPlatform::show(const char* text) {
   watcher.join();
   sigaction(SIGINT, &previousInt, nullptr);
   sigaction(SIGTERM, &previousTerm, nullptr);
-  if (quitSignalled.load()) {
-    quitPending_ = true;
-    std::fprintf(stderr, "%s\n", text);
-  } else if (!shown) {
-    std::fprintf(stderr, "%s\n", text);
-  }
+  // A box taken down by a signal was not read either.
+  const bool signalled = quitSignalled.load();
+  if (signalled) quitPending_ = true;
+  if (signalled || !shown) std::fprintf(stderr, "%s\n", text);
 }
 
 }  // namespace pelundario::platform
