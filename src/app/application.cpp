@@ -23,10 +23,7 @@ int Application::run() {
 
   // The player's own controller mappings sit beside the settings file.
   if (!files_.settingsFile.empty()) {
-    const size_t slash = files_.settingsFile.rfind('/');
-    const std::string folder =
-        slash == std::string::npos ? "." : files_.settingsFile.substr(0, slash);
-    sdl.addControllerMappings(folder + "/gamecontrollerdb.txt");
+    sdl.addControllerMappings(platform::folderOf(files_.settingsFile) + "/gamecontrollerdb.txt");
   }
   Game game(PlatformServices{sdl, sdl, sdl, sdl, fileWriter, &soundDevice}, files_.game,
             GameSettings{settings_, files_.settingsFile, files_.settings});

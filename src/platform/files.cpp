@@ -23,14 +23,6 @@ namespace {
 constexpr size_t ReadChunk = 64 * 1024;          // bytes
 constexpr const char* TemporaryInfix = ".tmp-";  // "ranking.dat.tmp-Ab12Cd"
 
-// The directory that holds path, for syncing the rename into it.
-std::string directoryOf(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
 bool writeAll(int fd, const uint8_t* data, size_t size) {
   while (size > 0) {
     const ssize_t n = ::write(fd, data, size);
@@ -45,6 +37,13 @@ bool writeAll(int fd, const uint8_t* data, size_t size) {
 }
 
 }  // namespace
+
+std::string folderOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
 
 std::string nativePath(const std::string& gamePath) {
   std::string path = gamePath;
@@ -203,7 +202,7 @@ bool FileWriter::renameOver(const std::string& tempPath, const std::string& path
   if (::rename(tempPath.c_str(), path.c_str()) != 0) return false;
   // The file is replaced from here on, so a directory that cannot be synced
   // (some file systems refuse) must not make the caller think it was not.
-  const int dirFd = ::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int dirFd = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd >= 0) {
     ::fsync(dirFd);
     ::close(dirFd);
@@ -219,7 +218,7 @@ void removeStaleTemporaries(const std::string& path) {
   const size_t slash = path.find_last_of('/');
   const std::string prefix =
       (slash == std::string::npos ? path : path.substr(slash + 1)) + TemporaryInfix;
-  DIR* dir = ::opendir(directoryOf(path).c_str());
+  DIR* dir = ::opendir(folderOf(path).c_str());
   if (dir == nullptr) return;
   // Our own names only: the prefix, then letters and digits (a random
   // mkostemp suffix, or the process id that older versions used).

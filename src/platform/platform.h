@@ -261,6 +261,8 @@ bool raiseThreadPriority();
 
 // The game names its files as "img\parts.bmp"; this gives the local form.
 std::string nativePath(const std::string& gamePath);
+// The folder that holds path: "." for a bare name, "/" for a file in the root.
+std::string folderOf(const std::string& path);
 
 // What a bounded read found.
 enum class ReadResult : uint8_t {
