@@ -40,7 +40,8 @@ bool better(GameMode mode, int32_t a, int32_t b) {
   return mode == GameMode::ScoreAttack ? a < b : a > b;
 }
 
-constexpr int32_t LongestTime = 86400;  // s: the untimed default
+// s: the untimed default is also the longest time a result can take.
+constexpr int32_t LongestTime = DefaultEntry[static_cast<int>(GameMode::ScoreAttack)];
 
 // Whether a value can be a result of mode at all.
 bool possible(GameMode mode, int32_t value) {
