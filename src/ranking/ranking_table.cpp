@@ -40,7 +40,8 @@ bool better(GameMode mode, int32_t a, int32_t b) {
   return mode == GameMode::ScoreAttack ? a < b : a > b;
 }
 
-constexpr int32_t LongestTime = 86400;  // s: the untimed default
+// s: the untimed default is also the longest time a result can take.
+constexpr int32_t LongestTime = DefaultEntry[static_cast<int>(GameMode::ScoreAttack)];
 
 // Whether a value can be a result of mode at all.
 bool possible(GameMode mode, int32_t value) {
@@ -77,6 +78,23 @@ void sortIn(RankingList& list, GameMode mode, int32_t value) {
   }
 }
 
+using RankingLists = std::array<RankingList, RankingModeCount>;
+
+// The file's values are the lists' entries mode by mode, best first.
+void takeEntries(RankingLists& lists, const RankingValues& values) {
+  for (int m = 0; m < ModeCount; ++m) {
+    for (int i = 0; i < ListSize; ++i) lists[m].entries[i] = values[m * ListSize + i];
+  }
+}
+
+RankingValues valuesOf(const RankingLists& lists) {
+  RankingValues values{};
+  for (int m = 0; m < ModeCount; ++m) {
+    for (int i = 0; i < ListSize; ++i) values[m * ListSize + i] = lists[m].entries[i];
+  }
+  return values;
+}
+
 void report(const std::string& line) {
   std::fprintf(stderr, "pelundario: %s\n", line.c_str());
 }
@@ -102,9 +120,7 @@ void RankingTable::loadRanking() {
   RankingValues values{};
   if (read == platform::ReadResult::Ok && decodeRankingFile(bytes, values)) {
     if (plausible(values)) {
-      for (int m = 0; m < ModeCount; ++m) {
-        for (int i = 0; i < ListSize; ++i) lists_[m].entries[i] = values[m * ListSize + i];
-      }
+      takeEntries(lists_, values);
       return;
     }
     // Signed but impossible: someone made it by hand or a tool went wrong.
@@ -138,21 +154,14 @@ void RankingTable::saveRanking(SaveFailureNotice notice) {
   if (platform::readFile(path_, bytes, RankingFileSize, platform::Overlong::KeepPrefix) ==
           platform::ReadResult::Ok &&
       decodeRankingFile(bytes, onDisk) && plausible(onDisk)) {
-    std::array<RankingList, RankingModeCount> merged{};
-    for (int m = 0; m < ModeCount; ++m) {
-      for (int i = 0; i < ListSize; ++i) merged[m].entries[i] = onDisk[m * ListSize + i];
-      merged[m].spare = lists_[m].spare;
-    }
+    RankingLists merged = lists_;  // keeps our spares
+    takeEntries(merged, onDisk);
     for (const Result& result : unsaved_)
       sortIn(merged[indexOf(result.mode)], result.mode, result.value);
     lists_ = merged;
   }
 
-  RankingValues values{};
-  for (int m = 0; m < ModeCount; ++m) {
-    for (int i = 0; i < ListSize; ++i) values[m * ListSize + i] = lists_[m].entries[i];
-  }
-  if (writeRankingFile(path_, encodeRankingFile(values), writer_)) {
+  if (writeRankingFile(path_, encodeRankingFile(valuesOf(lists_)), writer_)) {
     unsaved_.clear();
     return;
   }

@@ -64,6 +64,11 @@ void Mask::subtract(const Mask& other) {
     if (other.bits[i]) bits[i] = 0;
 }
 
+void Mask::intersect(const Mask& other) {
+  for (size_t i = 0; i < bits.size() && i < other.bits.size(); ++i)
+    if (!other.bits[i]) bits[i] = 0;
+}
+
 Mask shapeMask(int w, int h, const std::function<bool(double, double)>& inside) {
   constexpr int Samples = 4;  // per axis
   Mask m(w, h);

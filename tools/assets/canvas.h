@@ -55,6 +55,8 @@ struct Mask {
   std::vector<int> depth(int maxDepth) const;
   void unite(const Mask& other);
   void subtract(const Mask& other);
+  // Keeps only the pixels that other also holds.
+  void intersect(const Mask& other);
 };
 
 // A shape sampled 4 x 4 times per pixel; a pixel belongs to it when at least

@@ -131,10 +131,8 @@ void drawCreature(Canvas& c) {
     const double dx = (x - (Cx - 26)) / 18.0, dy = (y - (Cy + 22)) / 8.0;
     return dx * dx + dy * dy <= 1.0;
   });
-  Mask outsideMouth = tongue;
-  outsideMouth.subtract(mouth);
   Mask tongueInMouth = tongue;
-  tongueInMouth.subtract(outsideMouth);
+  tongueInMouth.intersect(mouth);
   const std::vector<int> tongueDepth = tongueInMouth.depth(2);
   c.paint(tongueInMouth, 0, 0, [&](int x, int y) {
     return shadedColour(0xF0607A, (x + 0.5 - (Cx - 26)) / 18.0, (y + 0.5 - (Cy + 22)) / 8.0,
