@@ -1,5 +1,6 @@
 #include "app/attract_mode.h"
 
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -46,6 +47,15 @@ void AttractMode::afterFrame(GameState stateRun, const FrameInput& input) {
   } else if (due) {
     startDemo();
   }
+}
+
+int AttractMode::framesBeforeDemo() const {
+  constexpr int Never = std::numeric_limits<int>::max();
+  if (!enabled_) return Never;
+  if (playing() || startAtOnce_ || pressed_) return 0;
+  // Elsewhere the count stands at 0, and only a press leads to the title.
+  if (flow_.gameState != GameState::Title) return Never;
+  return AttractIdleFrames - 1 - idle_.idleFrames();
 }
 
 bool AttractMode::startDemo() {

@@ -64,6 +64,8 @@ class AttractMode {
   void notePress() { pressed_ = true; }
 
   bool playing() const { return demo_.has_value(); }
+  // How many of the next frames cannot start a demo while nothing is held.
+  int framesBeforeDemo() const;
   // After every ordinary frame: counts it and starts a demo when one is due.
   void afterFrame(GameState stateRun, const FrameInput& input);
   // A frame while a demo plays, with the player's own sample of the frame:

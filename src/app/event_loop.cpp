@@ -1,5 +1,7 @@
 #include "app/event_loop.h"
 
+#include <algorithm>
+
 namespace pelundario {
 
 void handleEvent(Game& game, platform::Event event) {
@@ -48,23 +50,54 @@ EventLoop::Handled EventLoop::handle(platform::Event event) {
   return Handled::Busy;
 }
 
+uint32_t EventLoop::dozeMs(uint32_t wait) {
+  const uint32_t limit = events_.inputSleepLimitMs();
+  if (limit == 0) return 0;
+  const int quiet = game_.framesAwaitingPress();
+  if (quiet <= 0) return 0;
+  // The first frame after the quiet ones falls due no sooner than this.
+  const uint64_t reach = uint64_t{wait} + uint64_t{ShortestFrameMs} * static_cast<uint64_t>(quiet);
+  return static_cast<uint32_t>(std::min<uint64_t>(reach, limit));
+}
+
 void EventLoop::run() {
+  // An event handled since the last frame may have changed what the next
+  // one reads, and what a doze was woken by is still unread: either way the
+  // next wait asks the system instead of dozing.
+  bool eventSinceFrame = false;
+  bool arrivalUnread = false;
+  // The frames that fell due in a doze run at once on the input as it was,
+  // without asking the system in between: whatever came meanwhile came
+  // after they were due.
+  bool catchingUp = false;
   for (;;) {
     Handled handled = handle(events_.pollEvent());
     if (handled == Handled::Idle) {
       if (const uint32_t wait = game_.msUntilNextFrame(); wait > 0) {
+        catchingUp = false;
+        const uint32_t doze = eventSinceFrame || arrivalUnread ? 0 : dozeMs(wait);
+        if (doze > 0) {
+          arrivalUnread = events_.sleepUntilInput(doze);
+          catchingUp = true;
+          continue;
+        }
+        arrivalUnread = false;
         // Nothing to do until the next frame falls due or an event arrives;
         // a wait that runs out has just asked the system.
         handled = handle(events_.waitEvent(wait));
-      } else {
+      } else if (!catchingUp) {
         events_.pumpEvents();
         handled = handle(events_.pollEvent());
       }
     }
     if (handled == Handled::Quit) return;
-    if (handled == Handled::Busy) continue;
+    if (handled == Handled::Busy) {
+      eventSinceFrame = true;
+      continue;
+    }
     if (beforeFrame_) beforeFrame_(game_.framesRun() + 1);
     if (!game_.frameTick()) continue;
+    eventSinceFrame = false;
     if (afterFrame_) afterFrame_(game_.framesRun());
     if (game_.quitRequested()) return;
   }

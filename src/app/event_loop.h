@@ -3,6 +3,14 @@
 // in the event wait until the next frame falls due, so it never spins. The
 // system is asked for new events once per frame: by that wait, or, for a
 // frame already due (catching up), by one pump just before it.
+//
+// Frames that only wait for a press while nothing is held (an idle title,
+// a still screen) are slept through when the platform hears every input
+// as it comes: the sleep ends at the first event, or before the first
+// frame that may do more, and the frames that fell due in it then run back
+// to back on the input as it was, as late frames always do. They read,
+// draw and sound the same; the process just wakes a few times a second
+// instead of sixty.
 #pragma once
 
 #include <functional>
@@ -35,6 +43,9 @@ class EventLoop {
  private:
   enum class Handled { Idle, Busy, Quit };
   Handled handle(platform::Event event);
+  // How long to sleep through quiet frames, wait ms before the next is due;
+  // 0: wait for the next frame as usual.
+  uint32_t dozeMs(uint32_t wait);
 
   platform::EventSource& events_;
   Game& game_;

@@ -3,7 +3,6 @@
 namespace pelundario {
 namespace {
 
-constexpr uint32_t FrameMs = 16;  // ms, the shortest frame; two of every three last 17
 constexpr int8_t PhaseStep = 2;   // two thirds of a ms per frame, in thirds
 constexpr int8_t PhaseWrap = 3;   // thirds in one ms
 
@@ -11,7 +10,7 @@ constexpr int8_t PhaseWrap = 3;   // thirds in one ms
 // wrap (after about 49.7 days) neither stalls the game nor floods it with
 // frames.
 int32_t msUntilDue(uint32_t scheduleMs, uint32_t now) {
-  return static_cast<int32_t>(scheduleMs + FrameMs - now);
+  return static_cast<int32_t>(scheduleMs + ShortestFrameMs - now);
 }
 
 }  // namespace
@@ -25,7 +24,7 @@ bool FrameClock::advance() {
     scheduleMs = now;
   }
   if (msUntilDue(scheduleMs, now) > 0) return false;
-  scheduleMs += FrameMs;
+  scheduleMs += ShortestFrameMs;
   extraPhase = static_cast<int8_t>(extraPhase + PhaseStep);
   if (extraPhase >= PhaseWrap) {
     extraPhase = static_cast<int8_t>(extraPhase - PhaseWrap);

@@ -9,6 +9,8 @@
 
 namespace pelundario {
 
+constexpr uint32_t ShortestFrameMs = 16;  // ms; two of every three frames last 17
+
 class FrameClock {
  public:
   explicit FrameClock(platform::Clock& clock);

@@ -76,10 +76,13 @@ bool Game::runFrame(const RawInput* sample) {
   FrameInput input = input_.frame();
   ShellInput shell;
   shellKey_ = platform::Key::Count;
+  heldNothing_ = false;
   if (screens_.samplesInput()) {
     const RawInput raw = withPendingPause(sample != nullptr ? *sample : sampleNow());
     input = input_.sampleInput(DirectionMode::FourWay, raw);
     shell = shellStep(raw);
+    heldNothing_ = !input.holdsAnything() && raw.firstKey == platform::Key::Count &&
+                   !raw.optionsHeld && !raw.muteHeld;
   }
   const GameState stateRun = flow_.gameState;
   screens_.stateStep(input, shell);
@@ -89,6 +92,12 @@ bool Game::runFrame(const RawInput* sample) {
   // The options screen over the title is no idle title: no demo starts there.
   attract_.afterFrame(screens_.options().isOpen() ? GameState::Loading : stateRun, input);
   return true;
+}
+
+int Game::framesAwaitingPress() const {
+  if (!heldNothing_ || replaying() || pausePending_ || attract_.playing()) return 0;
+  if (!screens_.waitsForPress()) return 0;
+  return attract_.framesBeforeDemo();
 }
 
 ShellInput Game::shellStep(const RawInput& raw) {

@@ -107,6 +107,10 @@ class Game final : public OptionsHost {
 
   uint64_t framesRun() const { return framesRun_; }
   uint32_t msUntilNextFrame() { return frameClock_.msUntilNextFrame(); }
+  // How many of the next frames only wait for a press, as long as nothing
+  // is held: run late and back to back they read, show and sound just as
+  // they would on time. 0 when the next frame may do more.
+  int framesAwaitingPress() const;
 
   GameFlow& flow() { return flow_; }
   InputState& input() { return input_; }
@@ -163,6 +167,7 @@ class Game final : public OptionsHost {
   bool quitRequested_ = false;
   bool optionsHeld_ = false;  // in the last sample
   bool muteHeld_ = false;     // in the last sample
+  bool heldNothing_ = false;  // the last frame sampled, and found no key, button or stick held
   platform::Key shellKey_ = platform::Key::Count;
 };
 

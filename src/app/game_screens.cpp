@@ -62,6 +62,25 @@ bool GameScreens::samplesInput() const {
   return false;
 }
 
+bool GameScreens::waitsForPress() const {
+  if (flow_.stateEntered) return false;
+  switch (flow_.gameState) {
+    case GameState::Title:
+      return !options_.isOpen();
+    case GameState::GameOver:
+    case GameState::Finish:
+    case GameState::Ranking:
+    case GameState::Paused:
+      return true;
+    case GameState::Loading:
+    case GameState::GameStart:
+    case GameState::BoardReset:
+    case GameState::Playing:
+      return false;
+  }
+  return false;
+}
+
 void GameScreens::stateStep(const FrameInput& input, const ShellInput& shell) {
   switch (flow_.gameState) {
     case GameState::Loading:

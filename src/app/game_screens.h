@@ -45,6 +45,10 @@ class GameScreens {
   // state value that names no state does nothing. The shell's keys open the
   // options screen from the title.
   void stateStep(const FrameInput& input, const ShellInput& shell = {});
+  // True when, with nothing held, the next frame only waits for a press:
+  // past its entry, on the title (options shut), the end screens, the
+  // ranking and the pause. Such a frame redraws what is shown already.
+  bool waitsForPress() const;
   const OptionsScreen& options() const { return options_; }
   // True once the loading frame has read the data files and the ranking.
   bool loaded() const { return loaded_; }

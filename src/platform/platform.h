@@ -219,6 +219,22 @@ class EventSource {
   virtual void pumpEvents() {}
   // Asks the system, then blocks at most timeoutMs until an event arrives.
   virtual Event waitEvent(uint32_t timeoutMs) = 0;
+
+  // Sleeps until the system has something for the window (an event on its
+  // connection, a signal) or timeoutMs pass, without taking it in: frames
+  // run after the sleep still read the input as it was before. True when
+  // something came; the next waitEvent then takes it. Only a source whose
+  // inputSleepLimitMs is above 0 is asked to sleep.
+  virtual bool sleepUntilInput(uint32_t timeoutMs) {
+    (void)timeoutMs;
+    return true;
+  }
+  // The longest of those sleeps. Every change of what the game reads (a
+  // key, the focus, the window) ends one, and the system still hears from
+  // the game this often. 0 when some input could change unheard (no window
+  // connection to sleep on, a joystick that is read rather than heard):
+  // then every frame asks.
+  virtual uint32_t inputSleepLimitMs() { return 0; }
 };
 
 // ---- Sound ---------------------------------------------------------------

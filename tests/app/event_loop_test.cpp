@@ -1,9 +1,16 @@
 // The windowed main loop on the headless platform, whose event wait lets
 // virtual time pass: frames keep their schedule, the loop sleeps instead of
-// spinning, a repaint request shows the picture again, a quit ends it.
+// spinning, a repaint request shows the picture again, a quit ends it; on a
+// platform that hears every key as it comes, frames that only wait for a
+// press are slept through without any frame reading or showing otherwise.
 #include "app/event_loop.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <limits>
+#include <vector>
 
 #include "game_dir.h"
 #include "platform/headless/headless_platform.h"
@@ -160,6 +167,298 @@ TEST_F(EventLoopTest, APressOfAKeyTheGameDoesNotReadEndsADemo) {
   EXPECT_FALSE(playedAfterPress);
   EXPECT_EQ(game_.flow().gameState, GameState::Title);
 }
+
+// Keys that reach the game through a window system that hears them as they
+// come: each arrival is a key going down or up at a virtual time. As with
+// SDL, it reaches the keyboard state only when the system is asked (a pump,
+// a wait); a sleep until input only notices that something came.
+struct Arrival {
+  uint32_t atMs;
+  platform::Key key;
+  bool down;
+};
+
+class HeardEvents final : public platform::EventSource {
+ public:
+  HeardEvents(platform::HeadlessPlatform& platform, std::vector<Arrival> arrivals,
+              uint32_t sleepLimitMs)
+      : platform_(platform), arrivals_(std::move(arrivals)), sleepLimitMs_(sleepLimitMs) {}
+
+  platform::Event pollEvent() override { return platform_.pollEvent(); }
+  void pumpEvents() override { takeArrived(); }
+  platform::Event waitEvent(uint32_t timeoutMs) override {
+    ++sleeps;
+    takeArrived();
+    if (const platform::Event queued = platform_.pollEvent(); queued != platform::Event::None) {
+      return queued;
+    }
+    platform_.advanceMs(std::min(timeoutMs, msUntilArrival()));
+    takeArrived();
+    return platform_.pollEvent();
+  }
+  bool sleepUntilInput(uint32_t timeoutMs) override {
+    ++sleeps;
+    ++dozes;
+    const uint32_t untilArrival = msUntilArrival();
+    platform_.advanceMs(std::min(timeoutMs, untilArrival));
+    return untilArrival <= timeoutMs;
+  }
+  uint32_t inputSleepLimitMs() override { return sleepLimitMs_; }
+
+  int sleeps = 0;  // waits and sleeps: the times the loop was put to sleep
+  int dozes = 0;
+
+ private:
+  uint32_t msUntilArrival() const {
+    if (next_ == arrivals_.size()) return std::numeric_limits<uint32_t>::max();
+    const uint32_t at = arrivals_[next_].atMs;
+    return at > platform_.nowMs() ? at - platform_.nowMs() : 0;
+  }
+  void takeArrived() {
+    while (next_ < arrivals_.size() && arrivals_[next_].atMs <= platform_.nowMs()) {
+      const Arrival& a = arrivals_[next_++];
+      platform_.setKey(a.key, a.down);
+      platform_.queueEvent(a.down ? platform::Event::Press : platform::Event::Other);
+    }
+  }
+
+  platform::HeadlessPlatform& platform_;
+  std::vector<Arrival> arrivals_;
+  size_t next_ = 0;
+  uint32_t sleepLimitMs_;
+};
+
+// What one frame read and left behind.
+struct FrameSeen {
+  uint64_t frame;
+  GameState state;
+  int selectedMode;
+  int direction;
+  int buttons;
+  bool demo;
+  bool operator==(const FrameSeen&) const = default;
+};
+
+struct Session {
+  std::vector<FrameSeen> seen;
+  std::vector<uint32_t> ranAtMs;
+  int sleepsOnIdleTitle = 0;  // between 12 s and 36 s
+  int dozes = 0;
+};
+
+constexpr uint32_t SessionEndMs = 50000;
+
+// A session at the keyboard, the same keys at the same times, on a platform
+// that may or may not sleep until input.
+Session playSession(uint32_t sleepLimitMs, bool attract) {
+  using platform::Key;
+  GameDir dir;
+  platform::HeadlessPlatform platform;
+  platform::FileWriter writer;
+  Game game{PlatformServices{platform, platform, platform, platform, writer, nullptr}};
+  if (attract) game.attract().enable();
+  HeardEvents events{platform,
+                     {
+                         {5003, Key::Down, true},   // the cursor to row 1 ...
+                         {5090, Key::Down, false},  //
+                         {7010, Key::Down, true},   // ... held through several frames
+                         {7205, Key::Down, false},  //
+                         {9001, Key::Up, true},     // and back to row 1
+                         {9040, Key::Up, false},    //
+                         {42007, Key::Q, true},    // a key the game does not read ends the demo
+                         {42100, Key::Q, false},   //
+                         {46011, Key::Z, true},     // and a game starts
+                         {46080, Key::Z, false},    //
+                     },
+                     sleepLimitMs};
+  EventLoop loop{events, game};
+  Session session;
+  int sleepsAt12s = 0;
+  loop.setAfterFrame([&](uint64_t frame) {
+    const FrameInput input = game.input().frame();
+    session.seen.push_back({frame, game.flow().gameState, game.flow().selectedMode,
+                            static_cast<int>(input.direction), input.buttons,
+                            game.attract().playing()});
+    session.ranAtMs.push_back(platform.nowMs());
+    if (platform.nowMs() < 12000) sleepsAt12s = events.sleeps;
+    if (platform.nowMs() < 36000) session.sleepsOnIdleTitle = events.sleeps - sleepsAt12s;
+    if (platform.nowMs() >= SessionEndMs) platform.requestQuit();
+  });
+  game.openWindow();
+  loop.run();
+  game.closeWindow();
+  session.dozes = events.dozes;
+  return session;
+}
+
+class QuietFrames : public ::testing::TestWithParam<bool> {};
+
+TEST_P(QuietFrames, SleepingThroughThemChangesNothingAnyFrameReadsOrShows) {
+  const bool attract = GetParam();
+  const Session awake = playSession(0, attract);
+  const Session dozing = playSession(250, attract);
+
+  ASSERT_EQ(awake.dozes, 0);
+  ASSERT_GT(dozing.dozes, 0);
+  // The session covers what it means to: the cursor moved, a demo played
+  // (30 s after the last key) and ended, and a game began.
+  auto any = [&](auto test) { return std::any_of(awake.seen.begin(), awake.seen.end(), test); };
+  EXPECT_EQ(any([](const FrameSeen& f) { return f.demo; }), attract);
+  EXPECT_TRUE(any([](const FrameSeen& f) { return f.state == GameState::Playing; }));
+  EXPECT_TRUE(any([](const FrameSeen& f) { return f.selectedMode == 1; }));
+
+  // Every frame read the same input and left the same state.
+  ASSERT_EQ(dozing.seen, awake.seen);
+  // A frame that read or did something new ran on time; only frames that
+  // changed nothing were slept through and run late.
+  for (size_t i = 1; i < awake.seen.size(); ++i) {
+    FrameSeen before = awake.seen[i - 1];
+    before.frame = awake.seen[i].frame;
+    if (awake.seen[i] == before) continue;
+    EXPECT_EQ(dozing.ranAtMs[i], awake.ranAtMs[i]) << "frame " << awake.seen[i].frame;
+  }
+  // On the idle title the loop sleeps a few times a second, not sixty.
+  EXPECT_GE(awake.sleepsOnIdleTitle, 24 * 60);
+  EXPECT_LE(dozing.sleepsOnIdleTitle, 24 * 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(AttractMode, QuietFrames, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "On" : "Off";
+                         });
+
+// Frames that only wait for a press, game by game. Each case starts from the
+// title after its first frame, with nothing held.
+struct QuietCase {
+  const char* name;
+  std::function<void(Game&, platform::HeadlessPlatform&)> setUp;
+  int expected;  // Never: as many as there may be
+};
+constexpr int Never = std::numeric_limits<int>::max();
+void PrintTo(const QuietCase& c, std::ostream* os) { *os << c.name; }
+
+class QuietFrameCount : public ::testing::TestWithParam<QuietCase> {};
+
+// Runs frames with nothing changed but the clock.
+void runFrames(Game& game, platform::HeadlessPlatform& platform, int frames) {
+  for (int i = 0; i < frames; ++i) {
+    platform.advanceMs(game.msUntilNextFrame());
+    game.frameTick();
+  }
+}
+
+TEST_P(QuietFrameCount, IsWhatTheNextFramesCanDoWithoutAPress) {
+  GameDir dir;
+  platform::HeadlessPlatform platform;
+  platform::FileWriter writer;
+  Game game{PlatformServices{platform, platform, platform, platform, writer, nullptr}};
+  game.openWindow();
+  runFrames(game, platform, 3);  // loading, the title's entry, one title frame
+  ASSERT_EQ(game.flow().gameState, GameState::Title);
+  GetParam().setUp(game, platform);
+  EXPECT_EQ(game.framesAwaitingPress(), GetParam().expected);
+  game.closeWindow();
+}
+
+void hold(platform::HeadlessPlatform& platform, platform::Key key, bool held) {
+  platform.setKey(key, held);
+}
+void pressFor(Game& game, platform::HeadlessPlatform& platform, platform::Key key) {
+  hold(platform, key, true);
+  runFrames(game, platform, 1);
+  hold(platform, key, false);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QuietFrameCount,
+    ::testing::Values(
+        QuietCase{"IdleTitle", [](Game&, platform::HeadlessPlatform&) {}, Never},
+        QuietCase{"IdleTitleBeforeADemo",
+                  [](Game& game, platform::HeadlessPlatform& platform) {
+                    game.attract().enable();
+                    runFrames(game, platform, 100);
+                  },
+                  AttractIdleFrames - 1 - 100},
+        QuietCase{"TheFrameThatStartsTheDemoIsNotQuiet",
+                  [](Game& game, platform::HeadlessPlatform& platform) {
+                    game.attract().enable();
+                    runFrames(game, platform, AttractIdleFrames - 1);
+                  },
+                  0},
+        QuietCase{"ADemoAskedForAtOnce",
+                  [](Game& game, platform::HeadlessPlatform&) {
+                    game.attract().enable();
+                    game.attract().startAtOnce();
+                  },
+                  0},
+        QuietCase{"AKeyTheGameDoesNotReadHeld",
+                  [](Game& game, platform::HeadlessPlatform& platform) {
+                    hold(platform, platform::Key::Q, true);
+                    runFrames(game, platform, 1);
+                  },
+                  0},
+        QuietCase{"TheMuteKeyHeld",
+                  [](Game& game, platform::HeadlessPlatform& platform) {
+                    hold(platform, platform::Key::M, true);
+                    runFrames(game, platform, 1);
+                  },
+                  0},
+        QuietCase{"AStickButtonHeld",
+                  [](Game& game, platform::HeadlessPlatform& platform) {
+                    platform.setInput(0, 1);
+                    runFrames(game, platform, 1);
+                  },
+                  0},
+        QuietCase{"TheOptionsScreen",
+                  [](Game& game, platform::HeadlessPlatform& platform) {
+                    pressFor(game, platform, platform::Key::F1);
+                    runFrames(game, platform, 2);
+                  },
+                  0},
+        QuietCase{"ThePlay",
+                  [](Game& game, platform::HeadlessPlatform& platform) {
+                    pressFor(game, platform, platform::Key::Z);
+                    runFrames(game, platform, 10);
+                  },
+                  0},
+        QuietCase{"ThePauseAfterItsEntry",
+                  [](Game& game, platform::HeadlessPlatform& platform) {
+                    pressFor(game, platform, platform::Key::Z);
+                    runFrames(game, platform, 10);
+                    pressFor(game, platform, platform::Key::Escape);
+                    runFrames(game, platform, 1);
+                  },
+                  Never},
+        QuietCase{"TheRankingOnItsEntry",
+                  [](Game& game, platform::HeadlessPlatform& platform) {
+                    for (int row = 0; row < MenuLastRow; ++row) {
+                      pressFor(game, platform, platform::Key::Down);
+                      runFrames(game, platform, 1);
+                    }
+                    pressFor(game, platform, platform::Key::Z);
+                  },
+                  0},
+        QuietCase{"TheRankingAfterItsEntry",
+                  [](Game& game, platform::HeadlessPlatform& platform) {
+                    for (int row = 0; row < MenuLastRow; ++row) {
+                      pressFor(game, platform, platform::Key::Down);
+                      runFrames(game, platform, 1);
+                    }
+                    pressFor(game, platform, platform::Key::Z);
+                    runFrames(game, platform, 1);
+                  },
+                  Never},
+        QuietCase{"AReplayThatDrivesTheNextFrame",
+                  [](Game& game, platform::HeadlessPlatform&) {
+                    static const Replay replay = [] {
+                      Replay r;
+                      for (int i = 0; i < 600; ++i) r.append(ReplayFrame{0, 0});
+                      return r;
+                    }();
+                    game.feedReplay(&replay);
+                  },
+                  0}),
+    [](const ::testing::TestParamInfo<QuietCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace pelundario::testing

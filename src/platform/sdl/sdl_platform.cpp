@@ -444,6 +444,27 @@ Event SdlPlatform::waitEvent(uint32_t timeoutMs) {
   return pollEvent();
 }
 
+bool SdlPlatform::sleepUntilInput(uint32_t timeoutMs) {
+  if (quitPending_ || padRemoved_ || displayFd_ < 0 || xlibHoldsEvents(display_)) return true;
+  const int timeout = static_cast<int>(std::min<uint32_t>(timeoutMs, INT32_MAX));
+  pollfd connection{displayFd_, POLLIN, 0};
+  if (::poll(&connection, 1, timeout) != 0) return true;  // an event, or a signal
+  // The connection stayed quiet: this pump is for what SDL hears elsewhere
+  // (a signal caught on another thread, a stick plugged in).
+  const uint32_t now = SDL_GetTicks();
+  if (now - lastPumpMs_ >= QuietPumpMs) {
+    lastPumpMs_ = now;
+    SDL_PumpEvents();
+  }
+  return false;
+}
+
+uint32_t SdlPlatform::inputSleepLimitMs() {
+  // A stick is read each frame, not heard on the connection.
+  if (displayFd_ < 0 || joystick_ != nullptr) return 0;
+  return QuietPumpMs;
+}
+
 bool showErrorBox(const char* text) {
   return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, WindowTitle, text, nullptr) == 0;
 }

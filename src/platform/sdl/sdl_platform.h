@@ -62,6 +62,10 @@ class SdlPlatform final : public Clock,
   // Returns the event it took, to be handled like pollEvent's. On X11 it
   // sleeps on the display connection itself and pumps once when it wakes.
   Event waitEvent(uint32_t timeoutMs) override;
+  // On the X connection, as waitEvent sleeps, but nothing is read off it
+  // and the queue is left alone.
+  bool sleepUntilInput(uint32_t timeoutMs) override;
+  uint32_t inputSleepLimitMs() override;
   // The modal box; a SIGINT or SIGTERM while it is up closes it, and the
   // next event is then Quit.
   void show(const char* text) override;
