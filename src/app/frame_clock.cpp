@@ -3,8 +3,8 @@
 namespace pelundario {
 namespace {
 
-constexpr int8_t PhaseStep = 2;   // two thirds of a ms per frame, in thirds
-constexpr int8_t PhaseWrap = 3;   // thirds in one ms
+constexpr int8_t PhaseStep = 2;  // two thirds of a ms per frame, in thirds
+constexpr int8_t PhaseWrap = 3;  // thirds in one ms
 
 // Signed distance from now to the due time, so the 32-bit tick counter's
 // wrap (after about 49.7 days) neither stalls the game nor floods it with

@@ -259,14 +259,14 @@ Session playSession(uint32_t sleepLimitMs, bool attract) {
   if (attract) game.attract().enable();
   HeardEvents events{platform,
                      {
-                         {5003, Key::Down, true},   // the cursor to row 1 ...
+                         {5003, Key::Down, true},   // the cursor to row 1,
                          {5090, Key::Down, false},  //
-                         {7010, Key::Down, true},   // ... held through several frames
+                         {7010, Key::Down, true},   // to row 2, held through several frames,
                          {7205, Key::Down, false},  //
                          {9001, Key::Up, true},     // and back to row 1
                          {9040, Key::Up, false},    //
-                         {42007, Key::Q, true},    // a key the game does not read ends the demo
-                         {42100, Key::Q, false},   //
+                         {42007, Key::Q, true},     // a key the game does not read ends the demo
+                         {42100, Key::Q, false},    //
                          {46011, Key::Z, true},     // and a game starts
                          {46080, Key::Z, false},    //
                      },
@@ -335,7 +335,9 @@ struct QuietCase {
   int expected;  // Never: as many as there may be
 };
 constexpr int Never = std::numeric_limits<int>::max();
-void PrintTo(const QuietCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const QuietCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class QuietFrameCount : public ::testing::TestWithParam<QuietCase> {};
 
@@ -371,93 +373,92 @@ void pressFor(Game& game, platform::HeadlessPlatform& platform, platform::Key ke
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, QuietFrameCount,
-    ::testing::Values(
-        QuietCase{"IdleTitle", [](Game&, platform::HeadlessPlatform&) {}, Never},
-        QuietCase{"IdleTitleBeforeADemo",
-                  [](Game& game, platform::HeadlessPlatform& platform) {
-                    game.attract().enable();
-                    runFrames(game, platform, 100);
-                  },
-                  AttractIdleFrames - 1 - 100},
-        QuietCase{"TheFrameThatStartsTheDemoIsNotQuiet",
-                  [](Game& game, platform::HeadlessPlatform& platform) {
-                    game.attract().enable();
-                    runFrames(game, platform, AttractIdleFrames - 1);
-                  },
-                  0},
-        QuietCase{"ADemoAskedForAtOnce",
-                  [](Game& game, platform::HeadlessPlatform&) {
-                    game.attract().enable();
-                    game.attract().startAtOnce();
-                  },
-                  0},
-        QuietCase{"AKeyTheGameDoesNotReadHeld",
-                  [](Game& game, platform::HeadlessPlatform& platform) {
-                    hold(platform, platform::Key::Q, true);
-                    runFrames(game, platform, 1);
-                  },
-                  0},
-        QuietCase{"TheMuteKeyHeld",
-                  [](Game& game, platform::HeadlessPlatform& platform) {
-                    hold(platform, platform::Key::M, true);
-                    runFrames(game, platform, 1);
-                  },
-                  0},
-        QuietCase{"AStickButtonHeld",
-                  [](Game& game, platform::HeadlessPlatform& platform) {
-                    platform.setInput(0, 1);
-                    runFrames(game, platform, 1);
-                  },
-                  0},
-        QuietCase{"TheOptionsScreen",
-                  [](Game& game, platform::HeadlessPlatform& platform) {
-                    pressFor(game, platform, platform::Key::F1);
-                    runFrames(game, platform, 2);
-                  },
-                  0},
-        QuietCase{"ThePlay",
-                  [](Game& game, platform::HeadlessPlatform& platform) {
-                    pressFor(game, platform, platform::Key::Z);
-                    runFrames(game, platform, 10);
-                  },
-                  0},
-        QuietCase{"ThePauseAfterItsEntry",
-                  [](Game& game, platform::HeadlessPlatform& platform) {
-                    pressFor(game, platform, platform::Key::Z);
-                    runFrames(game, platform, 10);
-                    pressFor(game, platform, platform::Key::Escape);
-                    runFrames(game, platform, 1);
-                  },
-                  Never},
-        QuietCase{"TheRankingOnItsEntry",
-                  [](Game& game, platform::HeadlessPlatform& platform) {
-                    for (int row = 0; row < MenuLastRow; ++row) {
-                      pressFor(game, platform, platform::Key::Down);
-                      runFrames(game, platform, 1);
-                    }
-                    pressFor(game, platform, platform::Key::Z);
-                  },
-                  0},
-        QuietCase{"TheRankingAfterItsEntry",
-                  [](Game& game, platform::HeadlessPlatform& platform) {
-                    for (int row = 0; row < MenuLastRow; ++row) {
-                      pressFor(game, platform, platform::Key::Down);
-                      runFrames(game, platform, 1);
-                    }
-                    pressFor(game, platform, platform::Key::Z);
-                    runFrames(game, platform, 1);
-                  },
-                  Never},
-        QuietCase{"AReplayThatDrivesTheNextFrame",
-                  [](Game& game, platform::HeadlessPlatform&) {
-                    static const Replay replay = [] {
-                      Replay r;
-                      for (int i = 0; i < 600; ++i) r.append(ReplayFrame{0, 0});
-                      return r;
-                    }();
-                    game.feedReplay(&replay);
-                  },
-                  0}),
+    ::testing::Values(QuietCase{"IdleTitle", [](Game&, platform::HeadlessPlatform&) {}, Never},
+                      QuietCase{"IdleTitleBeforeADemo",
+                                [](Game& game, platform::HeadlessPlatform& platform) {
+                                  game.attract().enable();
+                                  runFrames(game, platform, 100);
+                                },
+                                AttractIdleFrames - 1 - 100},
+                      QuietCase{"TheFrameThatStartsTheDemoIsNotQuiet",
+                                [](Game& game, platform::HeadlessPlatform& platform) {
+                                  game.attract().enable();
+                                  runFrames(game, platform, AttractIdleFrames - 1);
+                                },
+                                0},
+                      QuietCase{"ADemoAskedForAtOnce",
+                                [](Game& game, platform::HeadlessPlatform&) {
+                                  game.attract().enable();
+                                  game.attract().startAtOnce();
+                                },
+                                0},
+                      QuietCase{"AKeyTheGameDoesNotReadHeld",
+                                [](Game& game, platform::HeadlessPlatform& platform) {
+                                  hold(platform, platform::Key::Q, true);
+                                  runFrames(game, platform, 1);
+                                },
+                                0},
+                      QuietCase{"TheMuteKeyHeld",
+                                [](Game& game, platform::HeadlessPlatform& platform) {
+                                  hold(platform, platform::Key::M, true);
+                                  runFrames(game, platform, 1);
+                                },
+                                0},
+                      QuietCase{"AStickButtonHeld",
+                                [](Game& game, platform::HeadlessPlatform& platform) {
+                                  platform.setInput(0, 1);
+                                  runFrames(game, platform, 1);
+                                },
+                                0},
+                      QuietCase{"TheOptionsScreen",
+                                [](Game& game, platform::HeadlessPlatform& platform) {
+                                  pressFor(game, platform, platform::Key::F1);
+                                  runFrames(game, platform, 2);
+                                },
+                                0},
+                      QuietCase{"ThePlay",
+                                [](Game& game, platform::HeadlessPlatform& platform) {
+                                  pressFor(game, platform, platform::Key::Z);
+                                  runFrames(game, platform, 10);
+                                },
+                                0},
+                      QuietCase{"ThePauseAfterItsEntry",
+                                [](Game& game, platform::HeadlessPlatform& platform) {
+                                  pressFor(game, platform, platform::Key::Z);
+                                  runFrames(game, platform, 10);
+                                  pressFor(game, platform, platform::Key::Escape);
+                                  runFrames(game, platform, 1);
+                                },
+                                Never},
+                      QuietCase{"TheRankingOnItsEntry",
+                                [](Game& game, platform::HeadlessPlatform& platform) {
+                                  for (int row = 0; row < MenuLastRow; ++row) {
+                                    pressFor(game, platform, platform::Key::Down);
+                                    runFrames(game, platform, 1);
+                                  }
+                                  pressFor(game, platform, platform::Key::Z);
+                                },
+                                0},
+                      QuietCase{"TheRankingAfterItsEntry",
+                                [](Game& game, platform::HeadlessPlatform& platform) {
+                                  for (int row = 0; row < MenuLastRow; ++row) {
+                                    pressFor(game, platform, platform::Key::Down);
+                                    runFrames(game, platform, 1);
+                                  }
+                                  pressFor(game, platform, platform::Key::Z);
+                                  runFrames(game, platform, 1);
+                                },
+                                Never},
+                      QuietCase{"AReplayThatDrivesTheNextFrame",
+                                [](Game& game, platform::HeadlessPlatform&) {
+                                  static const Replay replay = [] {
+                                    Replay r;
+                                    for (int i = 0; i < 600; ++i) r.append(ReplayFrame{0, 0});
+                                    return r;
+                                  }();
+                                  game.feedReplay(&replay);
+                                },
+                                0}),
     [](const ::testing::TestParamInfo<QuietCase>& info) { return info.param.name; });
 
 }  // namespace
