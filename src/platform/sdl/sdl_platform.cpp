@@ -430,25 +430,32 @@ Event SdlPlatform::waitEvent(uint32_t timeoutMs) {
   // and nothing in Xlib's queue, a pump would only find an empty socket four
   // times over; then it runs only every QuietPumpMs. An event that Xlib has
   // already read off the connection does not wake the sleep; the queue check
-  // finds it when the frame is due.
+  // finds it when the frame is due. What ended a sleep until input is taken
+  // at once.
   const Event queued = pollEvent();
   if (queued != Event::None) return queued;
-  pollfd connection{displayFd_, POLLIN, 0};
-  const int ready = ::poll(&connection, 1, timeout);
-  const uint32_t now = SDL_GetTicks();
-  if (ready == 0 && !xlibHoldsEvents(display_) && now - lastPumpMs_ < QuietPumpMs) {
-    return Event::None;
+  if (!arrivalUnread_) {
+    pollfd connection{displayFd_, POLLIN, 0};
+    const int ready = ::poll(&connection, 1, timeout);
+    if (ready == 0 && !xlibHoldsEvents(display_) && SDL_GetTicks() - lastPumpMs_ < QuietPumpMs) {
+      return Event::None;
+    }
   }
-  lastPumpMs_ = now;
+  arrivalUnread_ = false;
+  lastPumpMs_ = SDL_GetTicks();
   SDL_PumpEvents();
   return pollEvent();
 }
 
 bool SdlPlatform::sleepUntilInput(uint32_t timeoutMs) {
-  if (quitPending_ || padRemoved_ || displayFd_ < 0 || xlibHoldsEvents(display_)) return true;
+  if (quitPending_ || padRemoved_ || displayFd_ < 0) return true;
   const int timeout = static_cast<int>(std::min<uint32_t>(timeoutMs, INT32_MAX));
   pollfd connection{displayFd_, POLLIN, 0};
-  if (::poll(&connection, 1, timeout) != 0) return true;  // an event, or a signal
+  // Xlib's queue does not wake the poll: what it holds is due at once.
+  if (xlibHoldsEvents(display_) || ::poll(&connection, 1, timeout) != 0) {  // or a signal
+    arrivalUnread_ = true;
+    return true;
+  }
   // The connection stayed quiet: this pump is for what SDL hears elsewhere
   // (a signal caught on another thread, a stick plugged in).
   const uint32_t now = SDL_GetTicks();

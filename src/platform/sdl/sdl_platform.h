@@ -93,6 +93,7 @@ class SdlPlatform final : public Clock,
   void* display_ = nullptr;                    // its Xlib Display
   uint32_t lastHotplugLookMs_ = 0;  // SDL_GetTicks of the last joystick update without a stick
   uint32_t lastPumpMs_ = 0;         // SDL_GetTicks of the last pump in a wait
+  bool arrivalUnread_ = false;      // a sleep until input ended by an event or a signal
   int32_t joystickId_ = -1;         // SDL instance id of joystick_
   FramePresenter presenter_;
   SdlKeyboard keyboard_;
