@@ -63,22 +63,9 @@ bool GameScreens::samplesInput() const {
 }
 
 bool GameScreens::waitsForPress() const {
-  if (flow_.stateEntered) return false;
-  switch (flow_.gameState) {
-    case GameState::Title:
-      return !options_.isOpen();
-    case GameState::GameOver:
-    case GameState::Finish:
-    case GameState::Ranking:
-    case GameState::Paused:
-      return true;
-    case GameState::Loading:
-    case GameState::GameStart:
-    case GameState::BoardReset:
-    case GameState::Playing:
-      return false;
-  }
-  return false;
+  // Of the states that read input, all but the play only wait for a press.
+  if (flow_.stateEntered || !samplesInput() || flow_.gameState == GameState::Playing) return false;
+  return flow_.gameState != GameState::Title || !options_.isOpen();
 }
 
 void GameScreens::stateStep(const FrameInput& input, const ShellInput& shell) {

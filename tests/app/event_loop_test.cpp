@@ -327,11 +327,13 @@ INSTANTIATE_TEST_SUITE_P(AttractMode, QuietFrames, ::testing::Bool(),
                            return info.param ? "On" : "Off";
                          });
 
+using SetUp = std::function<void(Game&, platform::HeadlessPlatform&)>;
+
 // Frames that only wait for a press, game by game. Each case starts from the
 // title after its first frame, with nothing held.
 struct QuietCase {
   const char* name;
-  std::function<void(Game&, platform::HeadlessPlatform&)> setUp;
+  SetUp setUp;
   int expected;  // Never: as many as there may be
 };
 constexpr int Never = std::numeric_limits<int>::max();
@@ -362,103 +364,78 @@ TEST_P(QuietFrameCount, IsWhatTheNextFramesCanDoWithoutAPress) {
   game.closeWindow();
 }
 
-void hold(platform::HeadlessPlatform& platform, platform::Key key, bool held) {
-  platform.setKey(key, held);
+using platform::Key;
+
+// Each key held for one frame, then so many frames with nothing held.
+struct Press {
+  Key key;
+  int framesAfter;
+};
+SetUp pressing(std::vector<Press> presses) {
+  return [presses](Game& game, platform::HeadlessPlatform& platform) {
+    for (const Press& press : presses) {
+      platform.setKey(press.key, true);
+      runFrames(game, platform, 1);
+      platform.setKey(press.key, false);
+      runFrames(game, platform, press.framesAfter);
+    }
+  };
 }
-void pressFor(Game& game, platform::HeadlessPlatform& platform, platform::Key key) {
-  hold(platform, key, true);
-  runFrames(game, platform, 1);
-  hold(platform, key, false);
+SetUp holding(Key key) {
+  return [key](Game& game, platform::HeadlessPlatform& platform) {
+    platform.setKey(key, true);
+    runFrames(game, platform, 1);
+  };
 }
+// With the attract mode on, so many idle title frames.
+SetUp attractAfter(int frames) {
+  return [frames](Game& game, platform::HeadlessPlatform& platform) {
+    game.attract().enable();
+    runFrames(game, platform, frames);
+  };
+}
+const std::vector<Press> ToRanking = {{Key::Down, 1}, {Key::Down, 1}, {Key::Down, 1}, {Key::Z, 0}};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, QuietFrameCount,
-    ::testing::Values(QuietCase{"IdleTitle", [](Game&, platform::HeadlessPlatform&) {}, Never},
-                      QuietCase{"IdleTitleBeforeADemo",
-                                [](Game& game, platform::HeadlessPlatform& platform) {
-                                  game.attract().enable();
-                                  runFrames(game, platform, 100);
-                                },
-                                AttractIdleFrames - 1 - 100},
-                      QuietCase{"TheFrameThatStartsTheDemoIsNotQuiet",
-                                [](Game& game, platform::HeadlessPlatform& platform) {
-                                  game.attract().enable();
-                                  runFrames(game, platform, AttractIdleFrames - 1);
-                                },
-                                0},
-                      QuietCase{"ADemoAskedForAtOnce",
-                                [](Game& game, platform::HeadlessPlatform&) {
-                                  game.attract().enable();
-                                  game.attract().startAtOnce();
-                                },
-                                0},
-                      QuietCase{"AKeyTheGameDoesNotReadHeld",
-                                [](Game& game, platform::HeadlessPlatform& platform) {
-                                  hold(platform, platform::Key::Q, true);
-                                  runFrames(game, platform, 1);
-                                },
-                                0},
-                      QuietCase{"TheMuteKeyHeld",
-                                [](Game& game, platform::HeadlessPlatform& platform) {
-                                  hold(platform, platform::Key::M, true);
-                                  runFrames(game, platform, 1);
-                                },
-                                0},
-                      QuietCase{"AStickButtonHeld",
-                                [](Game& game, platform::HeadlessPlatform& platform) {
-                                  platform.setInput(0, 1);
-                                  runFrames(game, platform, 1);
-                                },
-                                0},
-                      QuietCase{"TheOptionsScreen",
-                                [](Game& game, platform::HeadlessPlatform& platform) {
-                                  pressFor(game, platform, platform::Key::F1);
-                                  runFrames(game, platform, 2);
-                                },
-                                0},
-                      QuietCase{"ThePlay",
-                                [](Game& game, platform::HeadlessPlatform& platform) {
-                                  pressFor(game, platform, platform::Key::Z);
-                                  runFrames(game, platform, 10);
-                                },
-                                0},
-                      QuietCase{"ThePauseAfterItsEntry",
-                                [](Game& game, platform::HeadlessPlatform& platform) {
-                                  pressFor(game, platform, platform::Key::Z);
-                                  runFrames(game, platform, 10);
-                                  pressFor(game, platform, platform::Key::Escape);
-                                  runFrames(game, platform, 1);
-                                },
-                                Never},
-                      QuietCase{"TheRankingOnItsEntry",
-                                [](Game& game, platform::HeadlessPlatform& platform) {
-                                  for (int row = 0; row < MenuLastRow; ++row) {
-                                    pressFor(game, platform, platform::Key::Down);
-                                    runFrames(game, platform, 1);
-                                  }
-                                  pressFor(game, platform, platform::Key::Z);
-                                },
-                                0},
-                      QuietCase{"TheRankingAfterItsEntry",
-                                [](Game& game, platform::HeadlessPlatform& platform) {
-                                  for (int row = 0; row < MenuLastRow; ++row) {
-                                    pressFor(game, platform, platform::Key::Down);
-                                    runFrames(game, platform, 1);
-                                  }
-                                  pressFor(game, platform, platform::Key::Z);
-                                  runFrames(game, platform, 1);
-                                },
-                                Never},
-                      QuietCase{"AReplayThatDrivesTheNextFrame",
-                                [](Game& game, platform::HeadlessPlatform&) {
-                                  static const Replay replay = [] {
-                                    Replay r;
-                                    for (int i = 0; i < 600; ++i) r.append(ReplayFrame{0, 0});
-                                    return r;
-                                  }();
-                                  game.feedReplay(&replay);
-                                },
-                                0}),
+    ::testing::Values(
+        QuietCase{"IdleTitle", [](Game&, platform::HeadlessPlatform&) {}, Never},
+        QuietCase{"IdleTitleBeforeADemo", attractAfter(100), AttractIdleFrames - 1 - 100},
+        QuietCase{"TheFrameThatStartsTheDemoIsNotQuiet", attractAfter(AttractIdleFrames - 1), 0},
+        QuietCase{"ADemoAskedForAtOnce",
+                  [](Game& game, platform::HeadlessPlatform&) {
+                    game.attract().enable();
+                    game.attract().startAtOnce();
+                  },
+                  0},
+        QuietCase{"AKeyTheGameDoesNotReadHeld", holding(Key::Q), 0},
+        QuietCase{"TheMuteKeyHeld", holding(Key::M), 0},
+        QuietCase{"AStickButtonHeld",
+                  [](Game& game, platform::HeadlessPlatform& platform) {
+                    platform.setInput(0, 1);
+                    runFrames(game, platform, 1);
+                  },
+                  0},
+        QuietCase{"TheOptionsScreen", pressing({{Key::F1, 2}}), 0},
+        QuietCase{"ThePlay", pressing({{Key::Z, 10}}), 0},
+        QuietCase{"ThePauseAfterItsEntry", pressing({{Key::Z, 10}, {Key::Escape, 1}}), Never},
+        QuietCase{"TheRankingOnItsEntry", pressing(ToRanking), 0},
+        QuietCase{"TheRankingAfterItsEntry",
+                  [](Game& game, platform::HeadlessPlatform& platform) {
+                    pressing(ToRanking)(game, platform);
+                    runFrames(game, platform, 1);
+                  },
+                  Never},
+        QuietCase{"AReplayThatDrivesTheNextFrame",
+                  [](Game& game, platform::HeadlessPlatform&) {
+                    static const Replay replay = [] {
+                      Replay r;
+                      for (int i = 0; i < 600; ++i) r.append(ReplayFrame{0, 0});
+                      return r;
+                    }();
+                    game.feedReplay(&replay);
+                  },
+                  0}),
     [](const ::testing::TestParamInfo<QuietCase>& info) { return info.param.name; });
 
 }  // namespace
