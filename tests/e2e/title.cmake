@@ -12,16 +12,9 @@ target_link_libraries(title_compare PRIVATE X11::X11)
 # Not part of the test: scripts/measure.sh times the window with it.
 add_executable(title_map_timer title_map_timer.cpp)
 target_link_libraries(title_map_timer PRIVATE X11::X11)
-
-if(TARGET pelundario)
-  set(title_game $<TARGET_FILE:pelundario>)
-else()
-  set(title_game ${PELUNDARIO_GAME_DIR}/pelundario)  # absent: the test skips
-endif()
-
 foreach(depth 24 16)
   add_test(NAME e2e_title_depth${depth}
-    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/title_e2e.sh ${title_game}
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/title_e2e.sh ${e2e_game}
       $<TARGET_FILE:title_pictures> $<TARGET_FILE:title_close> $<TARGET_FILE:title_compare>
       ${depth})
   set_tests_properties(e2e_title_depth${depth} PROPERTIES
@@ -32,6 +25,6 @@ endforeach()
 # must instead say so and end with 0.
 add_test(NAME e2e_title_no_display
   COMMAND sh -c "[ -x \"$0\" ] || exit 77; cd \"$1\" && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy timeout 10 \"$0\" 2>&1; echo \"exit $?\""
-    ${title_game} ${CMAKE_CURRENT_BINARY_DIR})
+    ${e2e_game} ${CMAKE_CURRENT_BINARY_DIR})
 set_tests_properties(e2e_title_no_display PROPERTIES LABELS e2e SKIP_RETURN_CODE 77
   PASS_REGULAR_EXPRESSION "no display to open the window on.*exit 0\n")

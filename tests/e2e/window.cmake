@@ -5,14 +5,9 @@
 find_package(X11 REQUIRED)
 add_executable(wm_fullscreen wm_fullscreen.cpp)
 target_link_libraries(wm_fullscreen PRIVATE X11::X11)
-if(TARGET pelundario)
-  set(window_e2e_binary $<TARGET_FILE:pelundario>)
-else()
-  set(window_e2e_binary ${PELUNDARIO_GAME_DIR}/pelundario)  # absent: the test skips
-endif()
 foreach(case scale2 scale2-depth16 scale5 fullscreen leave)
   add_test(NAME e2e_window_${case}
-    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/window_e2e.sh ${window_e2e_binary}
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/window_e2e.sh ${e2e_game}
       $<TARGET_FILE:title_close> $<TARGET_FILE:title_compare> $<TARGET_FILE:wm_fullscreen>
       ${case})
   set_tests_properties(e2e_window_${case} PROPERTIES LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 90)
