@@ -47,11 +47,6 @@ convert "$tmp/headless/title.bmp" -depth 8 "ppm:$tmp/title.ppm" &&
 start_xvfb 24
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 
-tap() {
-  xdotool keydown "$1"
-  sleep 0.1
-  xdotool keyup "$1"
-}
 # Whether region ($1) of the window equals that of picture $2.
 region_matches() {
   import -window "$window" "$tmp/shot.png" 2>/dev/null || return 1
@@ -81,18 +76,10 @@ demo_shows_within 90 0.5 || fail "no demo with its label within 45 s of idling o
 idled_ms=$((($(date +%s%N) - idle_from) / 1000000))
 [ "$idled_ms" -ge 29000 ] || fail "the demo started after only $idled_ms ms"
 
-# Whether the window shows picture $1 within three seconds.
-shows() {
-  for _ in $(seq 30); do
-    "$compare" "$1" "$window" 2>"$tmp/compare.log" && return 0
-    sleep 0.1
-  done
-  return 1
-}
 
 # The key that ends the demo moves nothing: the title is on the second row.
 tap Down
-shows "$tmp/title.ppm" || fail "a key did not bring back the same title: $(cat "$tmp/compare.log")"
+window_shows "$tmp/title.ppm" || fail "a key did not bring back the same title: $(cat "$tmp/compare.log")"
 
 # The game chosen now deals as in a run that never showed a demo.
 tap z
@@ -110,7 +97,7 @@ demo_shows_within 20 0.25 || fail "--demo shows no demo within 5 s"
 # Any key ends it, even one the game does not read.
 xdotool windowfocus --sync "$window" || fail "cannot focus the window"
 tap a
-shows "$tmp/title0.ppm" || fail "the A key did not end the demo: $(cat "$tmp/compare.log")"
+window_shows "$tmp/title0.ppm" || fail "the A key did not end the demo: $(cat "$tmp/compare.log")"
 "$close_tool" "$window" || fail "cannot ask the window to close"
 expect_exit_zero "the demo's window was closed" 40
 

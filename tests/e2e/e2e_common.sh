@@ -1,6 +1,6 @@
 # What the end-to-end scripts share: the skip while the game is not built,
-# a scratch folder cleaned on exit, a virtual X server, and starting and
-# ending the game. Sourced with "game" set to the binary's path.
+# a scratch folder cleaned on exit, a virtual X server, starting the game,
+# pressing keys, comparing its window and ending it. Sourced with "game" set to the binary's path.
 
 fail() { echo "FAIL: $*"; exit 1; }
 
@@ -51,6 +51,26 @@ start_game() {
   game_pid=$!
   window=$(timeout 10 xdotool search --sync --name '^Pelundario$' | head -n1)
   [ -n "$window" ] || fail "no window titled Pelundario appeared"
+}
+
+# Presses and releases key $1 on the window that has the focus.
+tap() {
+  xdotool keydown "$1"
+  sleep 0.1
+  xdotool keyup "$1"
+}
+
+# Whether the window shows picture $1 within $2 tenths of a second (default
+# 30): read from the X server, so the check holds at any depth, and the game
+# may take a few frames to get there. $tmp/compare.log tells the last
+# difference. Needs "compare" set to the title test's compare tool.
+window_shows() {
+  local picture=$1 tenths=${2:-30}
+  for _ in $(seq "$tenths"); do
+    "$compare" "$picture" "$window" 2>"$tmp/compare.log" && return 0
+    sleep 0.1
+  done
+  return 1
 }
 
 # Waits up to $2 twentieths of a second (default 40) for the game to end;

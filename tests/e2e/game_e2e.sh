@@ -31,11 +31,6 @@ REPLAY
 start_xvfb 24
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$tmp/sound.raw"
 
-tap() {
-  xdotool keydown "$1"
-  sleep 0.1
-  xdotool keyup "$1"
-}
 
 start_game
 sleep 0.5

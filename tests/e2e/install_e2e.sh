@@ -73,12 +73,7 @@ as_player "$prefix/bin/pelundario" &
 game_pid=$!
 window=$(timeout 10 xdotool search --sync --name '^Pelundario$' | head -n1)
 [ -n "$window" ] || fail "the installed game opened no window"
-same=""
-for _ in $(seq 30); do
-  "$compare" "$tmp/expected.ppm" "$window" 2>"$tmp/compare.log" && same=1 && break
-  sleep 0.1
-done
-[ -n "$same" ] || fail "the installed game's title differs: $(cat "$tmp/compare.log")"
+window_shows "$tmp/expected.ppm" || fail "the installed game's title differs: $(cat "$tmp/compare.log")"
 "$close_tool" "$window" || fail "cannot ask the window to close"
 expect_exit_zero "its window was closed"
 

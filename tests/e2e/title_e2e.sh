@@ -59,16 +59,7 @@ for _ in 1 2; do
   sleep 0.1
 done
 
-# Read straight from the X server, so the check holds at any depth; the
-# game may take a few frames to get there.
-compare_window() {
-  for _ in $(seq 30); do
-    "$compare" "$tmp/expected.ppm" "$window" 2>"$tmp/compare.log" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-compare_window || fail "the window differs from the headless back buffer: $(cat "$tmp/compare.log")"
+window_shows "$tmp/expected.ppm" || fail "the window differs from the headless back buffer: $(cat "$tmp/compare.log")"
 
 # A second game opens on the same spot and covers the first; once it has
 # gone, the first must paint its uncovered title screen again by itself.
@@ -88,7 +79,7 @@ sleep 0.5
 game_pid=$cover_pid
 expect_exit_zero "the covering window was closed"
 game_pid=$first_pid window=$first_window
-compare_window || fail "not repainted after being uncovered: $(cat "$tmp/compare.log")"
+window_shows "$tmp/expected.ppm" || fail "not repainted after being uncovered: $(cat "$tmp/compare.log")"
 
 "$close_tool" "$window" || fail "cannot ask the window to close"
 expect_exit_zero "its window was closed"

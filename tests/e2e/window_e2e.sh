@@ -62,10 +62,7 @@ expect_picture() {
     xwininfo -id "$window" | grep -q 'Map State: IsViewable' && break
     sleep 0.1
   done
-  for _ in $(seq 80); do
-    "$compare" "$1" "$window" 2>"$tmp/compare.log" && return 0
-    sleep 0.1
-  done
+  window_shows "$1" 80 && return 0
   fail "the window does not show $2: $(cat "$tmp/compare.log") $(xwininfo -id "$window")"
 }
 start_openbox() {
@@ -76,11 +73,6 @@ start_openbox() {
     sleep 0.05
   done
   fail "openbox did not start: $(cat "$tmp/openbox.log")"
-}
-tap() {
-  xdotool keydown "$1"
-  sleep 0.1
-  xdotool keyup "$1"
 }
 expect_saved_ranking() {
   [ -f "$tmp/window/ranking.dat" ] || fail "no ranking.dat was written ($1)"
