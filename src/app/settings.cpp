@@ -317,10 +317,7 @@ SettingsFile loadSettingsFile(const std::string& path, std::vector<std::string>&
 
 bool saveSettingsFile(const std::string& path, const SettingsFile& file, const Settings& settings,
                       platform::FileWriter& writer) {
-  const size_t slash = path.find_last_of('/');
-  if (slash != std::string::npos && slash > 0 && !writer.createFolders(path.substr(0, slash))) {
-    return false;
-  }
+  if (!writer.createFolders(platform::folderOf(path))) return false;
   const std::string text = file.render(settings);
   return writer.replaceFile(path, reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }

@@ -63,10 +63,11 @@ RawInput readInputDevice(platform::InputDevice& device, const KeyMap& keys) {
     raw.keyboardMask |= keys.mask[k];
     raw.keyButtons |= keys.buttons[k];
     if (raw.firstKey == platform::Key::Count) raw.firstKey = key;
+    if (key == platform::Key::F1) raw.optionsHeld = true;
+    if (key == platform::Key::M) raw.muteHeld = true;
   }
   raw.joystick = device.readJoystick();
-  raw.optionsHeld = device.keyHeld(platform::Key::F1) || (raw.joystick.ok && raw.joystick.back);
-  raw.muteHeld = device.keyHeld(platform::Key::M);
+  if (raw.joystick.ok && raw.joystick.back) raw.optionsHeld = true;
   return raw;
 }
 

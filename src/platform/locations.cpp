@@ -29,10 +29,8 @@ std::string executableFolder() {
   char buffer[PathCapacity];
   const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
   if (n <= 0 || static_cast<size_t>(n) >= sizeof buffer - 1) return {};
-  const std::string path(buffer, static_cast<size_t>(n));
-  const size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return {};
-  return slash == 0 ? "/" : path.substr(0, slash);
+  // The link is an absolute path, so it always has a folder.
+  return folderOf(std::string(buffer, static_cast<size_t>(n)));
 }
 
 std::string workingFolder() {

@@ -24,10 +24,15 @@ struct MaskKey {
 };
 constexpr MaskKey MaskKeys[] = {{1, Key::Left}, {2, Key::Right}, {4, Key::Up}, {8, Key::Down}};
 
+// What every headless platform shows before its first present; read only.
+const uint32_t* blackFrame() {
+  static const std::vector<uint32_t> black(static_cast<size_t>(ScreenWidth) * ScreenHeight, 0);
+  return black.data();
+}
+
 }  // namespace
 
-HeadlessPlatform::HeadlessPlatform()
-    : black_(ScreenWidth * ScreenHeight, 0), presented_(black_.data()) {
+HeadlessPlatform::HeadlessPlatform() : presented_(blackFrame()) {
   stopSignalled.store(false);
   struct sigaction action = {};
   action.sa_handler = onStopSignal;

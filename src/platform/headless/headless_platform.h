@@ -7,7 +7,6 @@
 #include <csignal>
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
@@ -41,11 +40,10 @@ class HeadlessPlatform final : public Clock,
   // Events as the window system would send them (focus, a pad pulled out),
   // returned by pollEvent in order after any Quit.
   void queueEvent(Event event) { queued_.push_back(event); }
-  void setPadName(std::string name) { padName_ = std::move(name); }
 
   // The buffer of the last present (ScreenWidth * ScreenHeight pixels), not
-  // a copy: nothing reads a headless picture but a screenshot at the end,
-  // so a frame is never copied. All black before the first present.
+  // a copy, so a headless present costs nothing (a --screenshot reads the
+  // game's back buffer itself). All black before the first present.
   const uint32_t* presented() const { return presented_; }
   int presentCount() const { return presentCount_; }
   const std::string& lastMessage() const { return lastMessage_; }
@@ -53,7 +51,6 @@ class HeadlessPlatform final : public Clock,
   uint32_t nowMs() override { return nowMs_; }
   bool keyHeld(Key key) override;
   JoystickSample readJoystick() override { return joystick_; }
-  std::string padName() override { return padName_; }
   void present(const uint32_t* pixels) override;
   Event pollEvent() override;
   // Nothing arrives from outside but a signal, so waiting is letting the
@@ -67,8 +64,6 @@ class HeadlessPlatform final : public Clock,
   JoystickSample joystick_;
   bool quitRequested_ = false;
   std::vector<Event> queued_;
-  std::string padName_;
-  std::vector<uint32_t> black_;
   const uint32_t* presented_ = nullptr;
   int presentCount_ = 0;
   std::string lastMessage_;

@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <fstream>
 #include <thread>
+#include <utility>
 
 namespace pelundario::platform {
 
@@ -418,9 +419,9 @@ Event SdlPlatform::waitEvent(uint32_t timeoutMs) {
   if (quitPending_) return Event::Quit;
   if (!videoReady_) return Event::None;
   if (padRemoved_) return takePadRemoved();
-  const int timeout = static_cast<int>(std::min<uint32_t>(timeoutMs, INT32_MAX));
   if (displayFd_ < 0) {
     SDL_Event event;
+    const int timeout = static_cast<int>(std::min<uint32_t>(timeoutMs, INT32_MAX));
     if (SDL_WaitEventTimeout(&event, timeout) == 0) return Event::None;
     return translate(event);
   }
@@ -434,36 +435,35 @@ Event SdlPlatform::waitEvent(uint32_t timeoutMs) {
   // at once.
   const Event queued = pollEvent();
   if (queued != Event::None) return queued;
-  if (!arrivalUnread_) {
-    pollfd connection{displayFd_, POLLIN, 0};
-    const int ready = ::poll(&connection, 1, timeout);
-    if (ready == 0 && !xlibHoldsEvents(display_) && SDL_GetTicks() - lastPumpMs_ < QuietPumpMs) {
-      return Event::None;
-    }
-  }
-  arrivalUnread_ = false;
-  lastPumpMs_ = SDL_GetTicks();
-  SDL_PumpEvents();
+  const bool arrived = std::exchange(arrivalUnread_, false) || sleepOnConnection(timeoutMs) ||
+                       xlibHoldsEvents(display_);
+  if (!arrived && !quietPumpDue()) return Event::None;
+  pumpNow();
   return pollEvent();
 }
 
 bool SdlPlatform::sleepUntilInput(uint32_t timeoutMs) {
   if (quitPending_ || padRemoved_ || displayFd_ < 0) return true;
-  const int timeout = static_cast<int>(std::min<uint32_t>(timeoutMs, INT32_MAX));
-  pollfd connection{displayFd_, POLLIN, 0};
   // Xlib's queue does not wake the poll: what it holds is due at once.
-  if (xlibHoldsEvents(display_) || ::poll(&connection, 1, timeout) != 0) {  // or a signal
-    arrivalUnread_ = true;
-    return true;
-  }
-  // The connection stayed quiet: this pump is for what SDL hears elsewhere
+  arrivalUnread_ = xlibHoldsEvents(display_) || sleepOnConnection(timeoutMs);
+  // With the connection quiet, a pump is only for what SDL hears elsewhere
   // (a signal caught on another thread, a stick plugged in).
-  const uint32_t now = SDL_GetTicks();
-  if (now - lastPumpMs_ >= QuietPumpMs) {
-    lastPumpMs_ = now;
-    SDL_PumpEvents();
-  }
-  return false;
+  if (!arrivalUnread_ && quietPumpDue()) pumpNow();
+  return arrivalUnread_;
+}
+
+bool SdlPlatform::sleepOnConnection(uint32_t timeoutMs) {
+  pollfd connection{displayFd_, POLLIN, 0};
+  return ::poll(&connection, 1, static_cast<int>(std::min<uint32_t>(timeoutMs, INT32_MAX))) != 0;
+}
+
+bool SdlPlatform::quietPumpDue() const {
+  return SDL_GetTicks() - lastPumpMs_ >= QuietPumpMs;
+}
+
+void SdlPlatform::pumpNow() {
+  lastPumpMs_ = SDL_GetTicks();
+  SDL_PumpEvents();
 }
 
 uint32_t SdlPlatform::inputSleepLimitMs() {

@@ -72,6 +72,11 @@ class SdlPlatform final : public Clock,
 
  private:
   Event translate(const SDL_Event& event);
+  // Sleeps on the X connection; true when an event or a signal woke it.
+  bool sleepOnConnection(uint32_t timeoutMs);
+  // Whether QuietPumpMs have passed since the last pump in a wait.
+  bool quietPumpDue() const;
+  void pumpNow();
   // PadRemoved once after the joystick in use went away, else Other.
   Event takePadRemoved();
   void openFirstJoystick();
