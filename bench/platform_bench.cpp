@@ -8,7 +8,7 @@
 
 #include "platform/picture_scaling.h"
 #include "platform/platform.h"
-#include "platform/sdl/changed_rows.h"
+#include "platform/changed_rows.h"
 
 namespace pelundario::platform {
 namespace {

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "platform/platform.h"
-#include "platform/sdl/changed_rows.h"
+#include "platform/changed_rows.h"
 
 namespace pelundario::platform {
 

@@ -268,11 +268,6 @@ class SoundDevice {
   virtual void close() = 0;
 };
 
-// Asks for the highest scheduling priority the system grants the calling
-// thread without privileges (for the sound render thread). False when none
-// above the default was granted; callers carry on either way.
-bool raiseThreadPriority();
-
 // ---- Files and messages ----------------------------------------------------
 
 // The game names its files as "img\parts.bmp"; this gives the local form.

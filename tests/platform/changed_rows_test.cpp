@@ -1,6 +1,6 @@
 // The window is only repainted where a frame changed, so a wrong band would
 // leave stale pixels on screen.
-#include "platform/sdl/changed_rows.h"
+#include "platform/changed_rows.h"
 
 #include <gtest/gtest.h>
 

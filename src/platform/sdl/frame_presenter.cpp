@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/sdl/changed_rows.h"
+#include "platform/changed_rows.h"
 
 namespace pelundario::platform {
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/sdl/thread_priority.h"
+
 namespace pelundario::platform {
 
 namespace {

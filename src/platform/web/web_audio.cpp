@@ -25,9 +25,4 @@ void WebAudioQueue::queueBlock(const int16_t* block, uint64_t index) {
   postSoundBlock(block, BlockFrames * 2, static_cast<double>(index));
 }
 
-// The browser build has no render thread to raise.
-bool raiseThreadPriority() {
-  return false;
-}
-
 }  // namespace pelundario::platform

@@ -1,4 +1,4 @@
-#include "platform/sdl/changed_rows.h"
+#include "platform/changed_rows.h"
 
 #include <cstring>
 

@@ -6,7 +6,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include "platform/platform.h"
+#include "platform/sdl/thread_priority.h"
 
 namespace pelundario::platform {
 
