@@ -83,12 +83,6 @@ class DemoGame {
    private:
     SoundRequests& target_;
   };
-  // The demo's results go nowhere: its table is never loaded and never
-  // saved, and this writer drops whatever it is handed.
-  class DiscardingWriter final : public platform::FileWriter {
-   public:
-    bool replaceFile(const std::string&, const uint8_t*, size_t) override { return true; }
-  };
   class SilentMessageBox final : public platform::MessageBox {
    public:
     void show(const char*) override {}
@@ -113,7 +107,7 @@ class DemoGame {
   const Replay& recording_;
   Screen& screen_;
   SoundGate sound_;
-  DiscardingWriter writer_;
+  platform::FileWriter writer_;  // never used: the demo's table lives in memory only
   SilentMessageBox messageBox_;
   NoOptions options_;
   GameFlow flow_;

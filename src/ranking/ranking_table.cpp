@@ -107,6 +107,10 @@ RankingTable::RankingTable(Screen& screen, platform::FileWriter& writer,
 
 void RankingTable::loadRanking() {
   for (int m = 0; m < ModeCount; ++m) lists_[m].spare = DefaultEntry[m];
+  if (path_.empty()) {
+    for (int m = 0; m < ModeCount; ++m) lists_[m].entries.fill(DefaultEntry[m]);
+    return;
+  }
   {
     // Under the lock, so that no temporary of a save still running goes.
     const platform::FileLock lock(path_);
@@ -146,6 +150,10 @@ void RankingTable::insertResult(GameMode mode, int32_t value) {
 }
 
 void RankingTable::saveRanking(SaveFailureNotice notice) {
+  if (path_.empty()) {
+    unsaved_.clear();
+    return;
+  }
   // Another copy of the game in this folder may have saved since we read
   // the file: its results stay, ours go in by the same rule, each once.
   const platform::FileLock lock(path_);

@@ -29,6 +29,7 @@ enum class SaveFailureNotice : uint8_t { MessageBox, Stderr };
 
 class RankingTable {
  public:
+  // path "" keeps the table in memory: nothing is read, locked or written.
   RankingTable(Screen& screen, platform::FileWriter& writer, platform::MessageBox& messageBox,
                std::string path = "ranking.dat");
 

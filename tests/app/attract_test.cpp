@@ -210,6 +210,7 @@ TEST_F(Attract, ADemoLeavesTheRankingTheModeAndTheDealAsTheyWere) {
     EXPECT_EQ(d.flow().selectedMode, 1);
     EXPECT_FALSE(dir.exists("ranking.dat"));
     EXPECT_FALSE(dir.exists("demo-ranking.dat"));
+    EXPECT_FALSE(dir.exists("demo-ranking.dat.lock"));
     titleFrames = d.frame();
     withDemoGame = nextGame(d);
   }
