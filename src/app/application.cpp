@@ -16,6 +16,9 @@ void showStartupError(const std::string& text) {
 }
 
 int Application::run() {
+  // The file's settings with the command line's on top; the game writes
+  // them back when its options screen is left.
+  const Settings settings = settingsWithOptions(files_.settings.settings(), options_);
   platform::SdlPlatform sdl;
   platform::SdlSoundDevice soundDevice;
   platform::FileWriter fileWriter;
@@ -26,15 +29,15 @@ int Application::run() {
     sdl.addControllerMappings(platform::folderOf(files_.settingsFile) + "/gamecontrollerdb.txt");
   }
   Game game(PlatformServices{sdl, sdl, sdl, sdl, fileWriter, &soundDevice}, files_.game,
-            GameSettings{settings_, files_.settingsFile, files_.settings});
+            GameSettings{settings, files_.settingsFile, files_.settings});
   // A replay plays its frames; then the keyboard and joystick take over.
   if (!options_.replay.empty()) game.feedReplay(&replay_);
   // A demo would put frames into a replay or a recording that its playback
   // does not have; only a run at the keyboard shows them.
   if (options_.replay.empty() && options_.record.empty()) game.attract().enable();
   if (options_.demo) game.attract().startAtOnce();
-  if (!sdl.createWindow(dataFile(files_.game.dataFolder, "img\\icon.bmp"), settings_.windowScale,
-                        settings_.fullscreen)) {
+  if (!sdl.createWindow(dataFile(files_.game.dataFolder, "img\\icon.bmp"), settings.windowScale,
+                        settings.fullscreen)) {
     return 0;
   }
   game.openWindow();

@@ -17,20 +17,16 @@ class Application {
  public:
   // replay: played back instead of the keyboard when not empty; files:
   // where the data, the ranking and the settings are.
-  Application(const Options& options, const Replay& replay, const RunFiles& files);
+  Application(const Options& options, const Replay& replay, const RunFiles& files)
+      : options_(options), replay_(replay), files_(files) {}
   // Exit code: 0 after a normal close, and when the window cannot be made;
   // 2 (after one line on stderr) in a build without SDL.
   int run();
-
-  // The settings in force at the start: the file's, with the command line's
-  // on top. The game writes them back when its options screen is left.
-  const Settings& settings() const { return settings_; }
 
  private:
   const Options& options_;
   const Replay& replay_;
   RunFiles files_;
-  Settings settings_;
 };
 
 // Shows a start-up error in a message box when a display allows one (the

@@ -53,7 +53,6 @@ class AttractMode {
 
   // Off until the shell turns it on.
   void enable() { enabled_ = true; }
-  bool enabled() const { return enabled_; }
   // The next title frame starts a demo, without the idle wait.
   void startAtOnce() { startAtOnce_ = true; }
   // Replaces the demo files with these recordings (tests, other data).

@@ -99,7 +99,7 @@ DataPaths locateDataPaths() {
 }
 
 std::string dataNotFoundMessage(const DataPaths& paths) {
-  std::string text = "pelundario: cannot find the game's img/ and bgm/ folders; searched";
+  std::string text = "cannot find the game's img/ and bgm/ folders; searched";
   for (size_t i = 0; i < paths.searched.size(); ++i) {
     text += (i == 0 ? " " : ", ") + paths.searched[i];
   }
@@ -116,7 +116,7 @@ std::string dataPathsText(const DataPaths& paths) {
       data = paths.searched.front() + " (the working directory)";
       break;
     case DataOrigin::None:
-      data = dataNotFoundMessage(paths).substr(sizeof "pelundario: " - 1);
+      data = dataNotFoundMessage(paths);
       break;
     default:
       data = paths.dataFolder;

@@ -43,7 +43,8 @@ DataPaths findDataPaths(const DataSearch& search,
 // The search on this machine, through the platform layer.
 DataPaths locateDataPaths();
 
-// The one stderr line for data that is nowhere, naming the folders searched.
+// What to tell about data that is nowhere, on one line naming the folders
+// searched (stderr puts "pelundario: " before it).
 std::string dataNotFoundMessage(const DataPaths& paths);
 // The lines --help prints about the files in use.
 std::string dataPathsText(const DataPaths& paths);

@@ -105,9 +105,8 @@ bool HeadlessRun::runFrame(ReplayFrame input) {
   while (!game_->frameTick(sample)) {
     const uint32_t wait = std::max<uint32_t>(1, game_->msUntilNextFrame());
     platform_.advanceMs(wait);
-    elapsedMs_ += wait;
   }
-  game_->audio().renderUntil(samplesDueAt(elapsedMs_));
+  game_->audio().renderUntil(samplesDueAt(frameDueMs(game_->framesRun())));
   if (!outputs_.record.empty()) recorder_.recordFrame(game_->input(), game_->shellKey());
   if (trace_ != nullptr) {
     char line[TraceLineCapacity];

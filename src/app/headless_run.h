@@ -82,7 +82,6 @@ class HeadlessRun {
   InputRecorder recorder_;
   HeadlessOutputs outputs_;
   std::FILE* trace_ = nullptr;
-  uint64_t elapsedMs_ = 0;  // ms of virtual time since the start
   WavFileWriter wav_;
   bool closed_ = false;
 };

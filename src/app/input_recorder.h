@@ -15,7 +15,7 @@ class InputRecorder {
   // After every frame that ran. A frame that sampled nothing (loading, the
   // start of a game) repeats the last sample; it reads no input, so any
   // value replays the same.
-  void recordFrame(const InputState& input, platform::Key shellKey = platform::Key::Count) {
+  void recordFrame(const InputState& input, platform::Key shellKey) {
     replay_.append(ReplayFrame{input.directionMask, input.buttons, shellKey});
   }
   const Replay& replay() const { return replay_; }

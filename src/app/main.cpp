@@ -38,8 +38,8 @@ int main(int argc, char** argv) {
   }
   if (!paths.found()) {
     const std::string message = dataNotFoundMessage(paths);
-    std::fprintf(stderr, "%s\n", message.c_str());
-    if (!options.headless) showStartupError(message.substr(message.find(' ') + 1));
+    std::fprintf(stderr, "pelundario: %s\n", message.c_str());
+    if (!options.headless) showStartupError(message);
     return 1;
   }
   std::vector<std::string> warnings;

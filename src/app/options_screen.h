@@ -60,7 +60,6 @@ class OptionsScreen {
   void step(const FrameInput& input, const ShellInput& shell);
 
   int row() const { return row_; }
-  int keySlot() const { return slot_; }
   bool capturing() const { return capture_ != Capture::Off; }
 
  private:
