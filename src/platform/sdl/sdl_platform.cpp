@@ -54,9 +54,9 @@ uint32_t axisScale(Sint16 value) {  // -32768..32767 to 0..65535
   return static_cast<uint32_t>(value + 32768);
 }
 
-// Pictures are decoded through buffers of up to a megabyte that live for a
-// moment. glibc raises its mmap threshold past every large block freed, so
-// the next such buffer would come from the heap and stay resident after its
+// Pictures of up to a megabyte are let go when their slot is loaded again.
+// glibc raises its mmap threshold past every large block freed, so the next
+// such picture would come from the heap and stay resident after its
 // release; a fixed threshold hands them back to the system each time.
 constexpr int LargeBlockBytes = 128 * 1024;  // glibc's own starting value
 

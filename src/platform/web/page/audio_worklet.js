@@ -2,10 +2,9 @@
 // stereo frames of 16-bit samples each, mixed on the page's main thread in
 // lock-step with the game's frames. At most two blocks wait behind the one
 // playing: when the main thread gets ahead (a late frame made up for), the
-// oldest waiting block is dropped, so the sound stays as close to the
-// picture as a desktop's two device blocks. After a gap (none arrived in
-// time) it waits for two blocks before it plays again, so one late block
-// does not make a stutter of many small gaps.
+// oldest waiting block is dropped, so the sound stays close to the picture.
+// After a gap (none arrived in time) it waits for two blocks before it plays
+// again, so one late block does not make a stutter of many small gaps.
 "use strict";
 
 const BlockFrames = 1500;  // stereo frames per block
