@@ -109,6 +109,10 @@ void SoundEngine::startStagedSong() {
   }
 }
 
+bool SoundEngine::stagedSongHasPart(int channel) const {
+  return validChannel(channel) && staged_->present && !staged_->texts[channel].empty();
+}
+
 void SoundEngine::playChannelText(int channel, const char* text) {
   if (!validChannel(channel)) return;
   newChannelText(channel);

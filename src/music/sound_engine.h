@@ -62,6 +62,8 @@ class SoundEngine : public SoundRequests {
   // starts them. data == nullptr stages a start that only stops.
   void stageSong(const uint8_t* data, size_t length);
   void startStagedSong();
+  // Whether the song staged last has a part for channel.
+  bool stagedSongHasPart(int channel) const;
   void playChannelText(int channel, const char* text) override;
   void playEffect(int id) override;
 

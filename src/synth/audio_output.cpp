@@ -1,6 +1,7 @@
 #include "synth/audio_output.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace pelundario {
@@ -92,11 +93,15 @@ void AudioOutput::setBlockSink(BlockSink sink) {
 
 void AudioOutput::playEffect(int id) {
   std::lock_guard<std::mutex> guard(lock_);
+  if (const std::optional<SoundEffect> effect = soundEffectOf(id)) {
+    setChannelRole(soundEffectEntry(*effect).channel, false);
+  }
   engine_.playEffect(id);
 }
 
 void AudioOutput::playChannelText(int channel, const char* text) {
   std::lock_guard<std::mutex> guard(lock_);
+  if (channel >= 0 && channel < ChannelCount) setChannelRole(channel, false);
   engine_.playChannelText(channel, text);
 }
 
@@ -106,6 +111,9 @@ void AudioOutput::playSong(const uint8_t* data, size_t length) {
   engine_.stageSong(data, length);
   std::lock_guard<std::mutex> guard(lock_);
   engine_.startStagedSong();
+  // Absent data only stops: what each channel played last keeps its volume.
+  if (data == nullptr) return;
+  for (int i = 0; i < ChannelCount; ++i) setChannelRole(i, engine_.stagedSongHasPart(i));
 }
 
 void AudioOutput::stopAllChannels() {
@@ -124,14 +132,17 @@ bool AudioOutput::isChannelPlaying(int channel) {
 }
 
 void AudioOutput::setVolumes(int music, int effects) {
-  // volume / 10 is exactly 1.0 at FullVolume, which the mixer adds unscaled.
-  const auto gain = [](int volume) {
-    return static_cast<double>(std::clamp(volume, 0, FullVolume)) / FullVolume;
-  };
   std::lock_guard<std::mutex> guard(lock_);
-  for (int i = 0; i < ChannelCount; ++i) {
-    engine_.channel(i).mixGain = gain(i < SongChannels ? music : effects);
-  }
+  musicVolume_ = std::clamp(music, 0, FullVolume);
+  effectsVolume_ = std::clamp(effects, 0, FullVolume);
+  for (int i = 0; i < ChannelCount; ++i) setChannelRole(i, playsSong_[i]);
+}
+
+void AudioOutput::setChannelRole(int channel, bool song) {
+  playsSong_[channel] = song;
+  // volume / 10 is exactly 1.0 at FullVolume, which the mixer adds unscaled.
+  const int volume = song ? musicVolume_ : effectsVolume_;
+  engine_.channel(channel).mixGain = static_cast<double>(volume) / FullVolume;
 }
 
 double AudioOutput::channelGain(int channel) {

@@ -75,11 +75,13 @@ class AudioOutput final : public SoundRequests, private platform::BlockSource {
   void freeAllChannelTexts();
   void newAllChannelTexts();
 
-  // Volumes in tenths: music on the song channels 0-3, effects on 4-7, each
-  // applied as the channel's gain before the sum. FullVolume keeps every
+  // Volumes in tenths, each applied as a channel's gain before the sum: the
+  // music volume on a channel while it plays a part of the song, the
+  // effects volume while it plays an effect or a channel text. Before the
+  // first song, channels 0-3 count as the song's. FullVolume keeps every
   // sample exactly as it is mixed without volumes.
   static constexpr int FullVolume = 10;
-  static constexpr int SongChannels = 4;  // channels 0 .. 3; the effects have the rest
+  static constexpr int SongChannels = 4;
   void setVolumes(int music, int effects);
   double channelGain(int channel);
 
@@ -92,6 +94,9 @@ class AudioOutput final : public SoundRequests, private platform::BlockSource {
   void renderBlock(int16_t* block) override;
   // Mixes one block and hands it to the sink; the caller holds lock_.
   void mixLocked(int16_t* block);
+  // The channel now plays a part of the song (or an effect): its gain
+  // follows that volume. The caller holds lock_.
+  void setChannelRole(int channel, bool song);
 
   SoundEngine& engine_;
   platform::SoundDevice* device_;
@@ -100,13 +105,20 @@ class AudioOutput final : public SoundRequests, private platform::BlockSource {
   std::atomic<bool> threadRunning_{false};
   std::atomic<uint64_t> renderedFrames_{0};
   std::atomic<bool> deviceOpen_{false};
-  std::thread opener_;  // a background open; joined before the device closes
+  std::thread opener_;             // a background open; joined before the device closes
   bool silentBlockGiven_ = false;  // render thread only
   uint32_t quietMs_ = DefaultQuietMs;
   // steady_clock time of the device's last request for a block (or of open).
   std::atomic<int64_t> lastRequestNs_{0};
   BlockSink sink_;
   Block lockStepBlock_{};
+  int musicVolume_ = FullVolume;  // under lock_, like the three below
+  int effectsVolume_ = FullVolume;
+  std::array<bool, ChannelCount> playsSong_ = [] {
+    std::array<bool, ChannelCount> song{};
+    for (int i = 0; i < SongChannels; ++i) song[i] = true;
+    return song;
+  }();
 };
 
 }  // namespace pelundario

@@ -336,8 +336,9 @@ TEST(ShellControls, MuteAndTheWindowsFocusSilenceEveryChannel) {
   d.game().applySettings(quiet);
   d.run().platform().queueEvent(platform::Event::Left);
   d.hold(1, 0, 0);
+  // The title song plays on channels 0-5.
   for (int i = 0; i < ChannelCount; ++i) {
-    EXPECT_DOUBLE_EQ(audio.channelGain(i), i < 4 ? 0.5 : 0.2) << i;
+    EXPECT_DOUBLE_EQ(audio.channelGain(i), i < 6 ? 0.5 : 0.2) << i;
   }
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -66,6 +67,41 @@ TEST_F(AudioOutputTest, LockStepRendersWholeBlocksUpToTheSampleTime) {
   // The jingle ends on its own, and the channel then counts as stopped.
   out.renderUntil(44100 * 3);
   EXPECT_FALSE(out.isChannelPlaying(0));
+}
+
+// A song may use any channel, and an effect may sound on a song's channel:
+// each channel's gain follows what it plays now, not its number.
+TEST_F(AudioOutputTest, AChannelsVolumeFollowsWhatItPlays) {
+  AudioOutput out(*engine, nullptr);
+  out.setVolumes(0, 5);
+  const auto gains = [&] {
+    std::vector<double> g;
+    for (int i = 0; i < ChannelCount; ++i) g.push_back(out.channelGain(i));
+    return g;
+  };
+  EXPECT_EQ(gains(), (std::vector<double>{0, 0, 0, 0, 0.5, 0.5, 0.5, 0.5})) << "before any song";
+
+  const std::string song = "1t120l4 L cdef\r\n5t120@34l4 L gab>c\r\n";
+  out.playSong(reinterpret_cast<const uint8_t*>(song.data()), song.size());
+  EXPECT_EQ(gains(), (std::vector<double>{0.5, 0, 0.5, 0.5, 0.5, 0, 0.5, 0.5}));
+  // With the music silent, so is the whole song, channel 5 included.
+  std::vector<int16_t> mixed;
+  out.setBlockSink([&](const int16_t* block, int frames) {
+    mixed.insert(mixed.end(), block, block + frames * 2);
+  });
+  out.renderUntil(44100);
+  ASSERT_TRUE(out.isChannelPlaying(1) && out.isChannelPlaying(5));
+  EXPECT_TRUE(allZero(mixed.data(), mixed.size()));
+
+  // The end jingle on channel 0 and a channel text on channel 5 are effects.
+  out.playEffect(EndJingle);
+  out.playChannelText(5, "t120l8 cde");
+  EXPECT_EQ(gains(), (std::vector<double>{0.5, 0, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5}));
+  out.setVolumes(10, 0);
+  EXPECT_EQ(gains(), (std::vector<double>{0, 1, 0, 0, 0, 0, 0, 0}));
+  // Absent song data only stops: the volumes stay with what played last.
+  out.playSong(nullptr, 0);
+  EXPECT_EQ(gains(), (std::vector<double>{0, 1, 0, 0, 0, 0, 0, 0}));
 }
 
 TEST_F(AudioOutputTest, DeviceGetsASilentFirstBlockThenTheMix) {
