@@ -175,12 +175,20 @@ export function firstPixelDifference(a, b, width = 640) {
   return "";
 }
 
+// The native runs' folders (a trace alone is tens of megabytes), removed
+// when the test file's process ends.
+const nativeDirs = [];
+process.on("exit", () => {
+  for (const dir of nativeDirs) fs.rmSync(dir, {recursive: true, force: true});
+});
+
 // Runs the native game headless on replay text in a fresh folder of its
 // own, with the outputs named in args ("--trace", "--screenshot", "--wav":
 // each gets a file), and with settingsText as its --settings file when
 // given; resolves to their paths.
 export function runNative(replayText, outputs, frames, settingsText) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "pelundario-web-native-"));
+  nativeDirs.push(dir);
   for (const data of ["img", "bgm"]) {
     fs.symlinkSync(path.join(path.dirname(game), data), path.join(dir, data));
   }
