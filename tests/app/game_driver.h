@@ -11,6 +11,7 @@
 #include "app/trace.h"
 #include "core/game_state.h"
 #include "input/input_state.h"
+#include "support/edit_match.h"
 
 namespace pelundario::testing {
 
@@ -63,10 +64,7 @@ class GameDriver {
   // Changes some variables of the match at once, to set up a position.
   template <class Change>
   void edit(Change change) {
-    Match& match = run_.game().puzzle().match();
-    MatchVariables v = match.vars();
-    change(v);
-    match.restore(v);
+    test::editMatch(run_.game().puzzle().match(), change);
   }
 
   GameState state() { return flow().gameState; }

@@ -378,13 +378,11 @@ std::vector<int16_t> gameSound(const Settings& settings) {
   return samples;
 }
 
-TEST(Volumes, AtTheTopLeaveAGamesSoundBitForBitAndHalveItAtFive) {
+// The default settings are the top volumes; that they leave every sample as
+// mixed without volumes is MixerGains.OneLeavesThePlainSum...'s to show.
+TEST(Volumes, AtFiveHalveAGamesSound) {
   GameDir dir;
   const std::vector<int16_t> today = gameSound(Settings{});
-  Settings top;
-  top.musicVolume = MaxVolume;
-  top.effectsVolume = MaxVolume;
-  EXPECT_EQ(gameSound(top), today);
 
   Settings half;
   half.musicVolume = 5;

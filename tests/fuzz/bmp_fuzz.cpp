@@ -9,13 +9,11 @@
 #include "fuzz_support.h"
 #include "gfx/screen.h"
 #include "platform/platform.h"
+#include "support/null_display.h"
 
 namespace {
 
-class NullDisplay final : public pelundario::platform::Display {
- public:
-  void present(const uint32_t*) override {}
-};
+using pelundario::test::NullDisplay;
 
 }  // namespace
 

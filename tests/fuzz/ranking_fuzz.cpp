@@ -14,15 +14,13 @@
 #include "gfx/screen.h"
 #include "ranking/ranking_file.h"
 #include "ranking/ranking_table.h"
+#include "support/null_display.h"
 
 namespace {
 
 using namespace pelundario;
 
-class NullDisplay final : public platform::Display {
- public:
-  void present(const uint32_t*) override {}
-};
+using test::NullDisplay;
 
 class CountingBox final : public platform::MessageBox {
  public:

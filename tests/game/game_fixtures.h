@@ -15,6 +15,8 @@
 #include "input/input_state.h"
 #include "music/sound_requests.h"
 #include "platform/platform.h"
+#include "support/edit_match.h"
+#include "support/null_display.h"
 
 namespace pelundario::testing {
 
@@ -38,18 +40,8 @@ class FakeSound : public SoundRequests {
   bool channel2Playing = false;
 };
 
-class NullDisplay : public platform::Display {
- public:
-  void present(const uint32_t*) override {}
-};
-
-// Changes some variables of a match at once, as a test sets up a position.
-template <class Change>
-void editMatch(Match& match, Change change) {
-  MatchVariables v = match.vars();
-  change(v);
-  match.restore(v);
-}
+using test::editMatch;
+using test::NullDisplay;
 
 // A board from rows of digits ('.' is Empty), the last row given being row
 // 9; rows above the picture stay Empty.

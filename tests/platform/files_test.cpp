@@ -127,8 +127,6 @@ TEST_F(FilesTest, ReplaceWorksOnARelativeNameInTheWorkingDirectory) {
   EXPECT_TRUE(strayFiles({"here.dat"}).empty());
 }
 
-// Makes one chosen step fail after doing part of its work, as a full disk
-// or a crashed rename would.
 TEST_F(FilesTest, CreateDirectoryMakesOneLevelOnly) {
   writeText("file", "x");
   FileWriter writer;
@@ -141,6 +139,8 @@ TEST_F(FilesTest, CreateDirectoryMakesOneLevelOnly) {
   EXPECT_FALSE(fs::exists(path("missing")));
 }
 
+// Makes one chosen step fail after doing part of its work, as a full disk
+// or a crashed rename would.
 class FailingWriter : public FileWriter {
  public:
   enum class Fail { Write, Rename };

@@ -15,13 +15,11 @@
 #include "platform/platform.h"
 #include "ranking/ranking_file.h"
 #include "ranking/ranking_table.h"
+#include "support/null_display.h"
 
 namespace pelundario::testing_ranking {
 
-class NullDisplay : public platform::Display {
- public:
-  void present(const uint32_t*) override {}
-};
+using test::NullDisplay;
 
 class RecordingMessageBox : public platform::MessageBox {
  public:
@@ -72,7 +70,13 @@ class RankingFixture : public ::testing::Test {
     std::filesystem::create_directories(dir_);
     file_ = dir_ / "ranking.dat";
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void TearDown() override {
+    std::filesystem::remove_all(dir_);
+    // The run's own folder goes with its last test; while others remain in
+    // it, this fails and is ignored.
+    std::error_code notEmpty;
+    std::filesystem::remove(dir_.parent_path(), notEmpty);
+  }
 
   // Files in the scratch directory other than ranking.dat and its lock.
   std::vector<std::string> strayFiles() const {

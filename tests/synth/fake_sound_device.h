@@ -24,8 +24,6 @@ class FakeSoundDevice final : public platform::SoundDevice {
 
   // Whether open() succeeds.
   bool openSucceeds = true;
-  // Called inside close(), once no block is being rendered any more.
-  std::function<void()> onClose;
 
   bool open(platform::BlockSource& source) override {
     std::lock_guard<std::mutex> guard(mutex_);
@@ -44,7 +42,6 @@ class FakeSoundDevice final : public platform::SoundDevice {
       source_ = nullptr;
       ++closes_;
     }
-    if (onClose) onClose();
   }
 
   // Asks the source for count blocks on the calling thread, as the device's
