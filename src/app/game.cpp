@@ -169,6 +169,10 @@ RawInput Game::withPendingPause(RawInput raw) {
   return raw;
 }
 
+// The settings' top volume must be the mixer's exact gain of 1.0, or the
+// default sound would change.
+static_assert(MaxVolume == AudioOutput::FullVolume);
+
 void Game::applyVolumes() {
   const Settings& s = settings_.settings;
   const bool silent = s.mute || (background_ && s.muteInBackground);

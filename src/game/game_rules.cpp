@@ -26,10 +26,6 @@ constexpr LevelStep LevelSteps[] = {
 GameRules::GameRules(GameFlow& flow, SoundRequests& sound, Match& match)
     : flow_(flow), sound_(sound), match_(match) {}
 
-void GameRules::resetScore() {
-  match_.resetScore();
-}
-
 void GameRules::tickClock() {
   if (!match_.countPlayFrame(FramesPerSecond)) return;
   const MatchVariables& v = match_.vars();

@@ -14,8 +14,6 @@ class GameRules {
  public:
   GameRules(GameFlow& flow, SoundRequests& sound, Match& match);
 
-  // A game starts with no points.
-  void resetScore();
   // One play frame of the game clock; ticks once every 60 frames.
   void tickClock();
   // The rule for one piece that vanishes: score, eat count, stomach.

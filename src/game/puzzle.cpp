@@ -22,7 +22,7 @@ Puzzle::Puzzle(GameFlow& flow, Screen& screen, SoundRequests& sound)
       playScreen_(screen, match_, field_) {}
 
 void Puzzle::resetScore() {
-  rules_.resetScore();
+  match_.resetScore();
 }
 
 void Puzzle::resetGame() {

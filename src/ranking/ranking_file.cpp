@@ -1,5 +1,7 @@
 #include "ranking/ranking_file.h"
 
+#include "platform/little_endian.h"
+
 namespace pelundario {
 
 namespace {
@@ -19,9 +21,7 @@ void putWord(uint8_t* out, int32_t value) {
 }
 
 int32_t getWord(const uint8_t* in) {
-  uint32_t bits = 0;
-  for (size_t i = 0; i < WordBytes; ++i) bits |= static_cast<uint32_t>(in[i]) << (8 * i);
-  return static_cast<int32_t>(bits);
+  return static_cast<int32_t>(platform::read32(in));
 }
 
 // Creates the deepest missing directory of path that can be created now,
