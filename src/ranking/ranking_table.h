@@ -44,8 +44,9 @@ class RankingTable {
   void insertResult(GameMode mode, int32_t value);
   // Under the file's lock: re-reads the file, sorts this run's unsaved
   // results into what another copy of the game may have saved meanwhile,
-  // and writes that atomically. On failure tells the player as notice says
-  // and keeps the results for the next save.
+  // and writes that atomically. On failure (a lock another process keeps
+  // past a few seconds included) tells the player as notice says, once the
+  // lock is let go, and keeps the results for the next save.
   void saveRanking(SaveFailureNotice notice = SaveFailureNotice::MessageBox);
   // Draws the table into the back buffer (the caller clears it first).
   void drawRankingTable();
@@ -54,6 +55,9 @@ class RankingTable {
   int32_t spare(GameMode mode) const;
 
  private:
+  // The locked part of a save; failure says what went wrong, if anything.
+  void mergeFileAndWrite(std::string& failure);
+
   Screen& screen_;
   platform::FileWriter& writer_;
   platform::MessageBox& messageBox_;

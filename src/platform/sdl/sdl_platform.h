@@ -6,6 +6,8 @@
 // fullscreen and Ctrl+Q quits here, below the game.
 #pragma once
 
+#include <signal.h>
+
 #include <cstdint>
 #include <string>
 
@@ -105,6 +107,7 @@ class SdlPlatform final : public Clock,
   int windowScale_ = 1;            // of the window when not fullscreen
   bool resizeOnWindowed_ = false;  // the scale changed while fullscreen
   bool quitPending_ = false;       // a quit signal took the message box down
+  struct sigaction previousHangUp_ = {};  // SIGHUP's handler before ours
 };
 
 // An error message box of its own, before or without a window. False when
