@@ -18,7 +18,8 @@ void showStartupError(const std::string& text) {
 int Application::run() {
   // The file's settings with the command line's on top; the game writes
   // them back when its options screen is left.
-  const Settings settings = settingsWithOptions(files_.settings.settings(), options_);
+  GameSettings run = windowSettings(files_, options_);
+  const Settings settings = run.settings;
   platform::SdlPlatform sdl;
   platform::SdlSoundDevice soundDevice;
   platform::FileWriter fileWriter;
@@ -29,7 +30,7 @@ int Application::run() {
     sdl.addControllerMappings(platform::folderOf(files_.settingsFile) + "/gamecontrollerdb.txt");
   }
   Game game(PlatformServices{sdl, sdl, sdl, sdl, fileWriter, &soundDevice}, files_.game,
-            GameSettings{settings, files_.settingsFile, files_.settings});
+            run);
   // A replay plays its frames; then the keyboard and joystick take over.
   if (!options_.replay.empty()) game.feedReplay(&replay_);
   // A demo would put frames into a replay or a recording that its playback

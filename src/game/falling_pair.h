@@ -30,7 +30,7 @@ class FallingPair {
   void rotatePair(const FrameInput& input);
   void fallPair(const FrameInput& input);
   // Empties the field and gives the game variables their starting values.
-  void resetGame();
+  void resetGame(int startLevel = 1);
   // True, with the pair halted, when the spawn cell (3, 1) is taken.
   bool checkTopOut();
 

@@ -18,6 +18,14 @@ class GameRules {
   void tickClock();
   // The rule for one piece that vanishes: score, eat count, stomach.
   void eatPiece();
+  // An endless game that starts at level (2 .. 6) stands as one at level 1
+  // does after the first level - 1 steps: their kinds, multipliers and fall
+  // speed factors, and the clock where the last of them stands. Silent: the
+  // step's sound marks a step taken in play. Level 1 and the timed modes
+  // are left as they start.
+  void startAtLevel(int level);
+  // The number of level steps an endless game has.
+  static int levelCount();
   // The mode being played, from the title menu row.
   GameMode mode() const { return flow_.mode(); }
 

@@ -25,8 +25,8 @@ void Puzzle::resetScore() {
   match_.resetScore();
 }
 
-void Puzzle::resetGame() {
-  pair_.resetGame();
+void Puzzle::resetGame(int startLevel) {
+  pair_.resetGame(startLevel);
 }
 
 void Puzzle::playFrame(const FrameInput& input) {

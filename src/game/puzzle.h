@@ -23,8 +23,9 @@ class Puzzle {
 
   // When a game starts.
   void resetScore();
-  // When the board is reset for a game.
-  void resetGame();
+  // When the board is reset for a game; an endless game may start at a
+  // higher level (GameRules::startAtLevel).
+  void resetGame(int startLevel = 1);
   // One frame of play with this frame's input: pause test, the whole play
   // picture, the pair's step, move, turn and fall, the clock, the score line
   // and the top-out test.

@@ -21,6 +21,9 @@ enum ImageSlotId : int {
   ColourSlot = 4,
   TitleSlot = 5,
 };
+// The font's cells: one character of drawText, and its line height.
+constexpr int FontCellSize = 16;  // px
+
 // Packed colour key, red in the low byte: pure green (0, 255, 0).
 constexpr uint32_t KeyGreen = 0x00FF00;
 
