@@ -18,13 +18,6 @@
 
 namespace pelundario {
 
-// Where the fixed texts of the screens go, in pixels of the back buffer.
-struct TextPosition {
-  int x;
-  int y;
-};
-constexpr TextPosition EndTextPosition{192, 128};
-constexpr TextPosition PauseTextPosition{200, 200};
 constexpr int MenuCursorX = 48;     // px
 constexpr int MenuCursorTop = 176;  // px, row 0
 constexpr int MenuRowHeight = 32;   // px
@@ -32,7 +25,7 @@ constexpr int MenuCursorTile = 1;   // tile of the piece sheet
 constexpr int MenuCursorSize = 32;  // px, a piece tile
 constexpr int MenuLastRow = 3;      // the ranking screen
 // Below the end banner: "NEW RECORD" and the name it is kept under.
-constexpr TextPosition NewRecordPosition{192, 160};
+constexpr ScreenPoint NewRecordPosition{192, 160};
 constexpr int RankingPageCount = 4;  // the table, then one page per mode
 
 class GameScreens {
