@@ -13,7 +13,7 @@ DemoGame::DemoGame(const Replay& recording, Screen& screen, AudioOutput& audio, 
       screen_(screen),
       sound_(audio),
       ranking_(screen, writer_, messageBox_, ""),
-      screens_(flow_, screen, sound_, audio, puzzle_, ranking_, songs, options_) {
+      screens_(flow_, screen, sound_, audio, puzzle_, ranking_, songs, options_, noCatalog_) {
   // The data is loaded already; the recording's loading frame reads no
   // input, so its title starts with the recording's second frame.
   flow_.setGameState(GameState::Title);

@@ -112,6 +112,7 @@ class DemoGame {
   InputState input_;
   Puzzle puzzle_;
   RankingTable ranking_;
+  Catalog noCatalog_;  // the demo's screens draw only texts of the design
   GameScreens screens_;
   uint64_t nextFrame_ = 2;  // frame 1 of a recording is the loading frame
   int endScreenFrames_ = 0;

@@ -1,8 +1,12 @@
 #include "app/game_screens.h"
 
+#include <cstdio>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "app/data_paths.h"
+#include "gfx/font_text.h"
 
 namespace pelundario {
 
@@ -28,7 +32,7 @@ constexpr int JingleChannel = soundEffectEntry(SoundEffect::EndJingle).channel;
 
 GameScreens::GameScreens(GameFlow& flow, Screen& screen, SoundRequests& sound, AudioOutput& audio,
                          Puzzle& puzzle, RankingTable& ranking, SongTexts& songs,
-                         OptionsHost& options, std::string dataFolder)
+                         OptionsHost& options, const Catalog& catalog, std::string dataFolder)
     : flow_(flow),
       screen_(screen),
       sound_(sound),
@@ -37,6 +41,7 @@ GameScreens::GameScreens(GameFlow& flow, Screen& screen, SoundRequests& sound, A
       ranking_(ranking),
       songs_(songs),
       options_(screen, options),
+      catalog_(catalog),
       dataFolder_(std::move(dataFolder)) {}
 
 bool GameScreens::entering() {
@@ -165,7 +170,7 @@ void GameScreens::gameStart() {
 
 void GameScreens::boardReset() {
   if (!entering()) return;
-  puzzle_.resetGame(flow_.mode());
+  puzzle_.resetGame(flow_.mode(), options_.host().settings().startLevel);
   flow_.setGameState(GameState::Playing);
 }
 
@@ -190,13 +195,28 @@ void GameScreens::endScreen(const char* text, const FrameInput& input) {
     screen_.drawText(FontSlot, SoloLayout.endText.x, SoloLayout.endText.y, text);
     const GameMode mode = puzzle_.match().vars().mode;
     const MatchVariables& match = puzzle_.match().vars();
+    const Settings& settings = options_.host().settings();
+    // Only an endless game has levels to start at.
+    const ResultNote note{options_.host().playerName(),
+                          mode == GameMode::Endless ? settings.startLevel : 1,
+                          platform::todayDate()};
+    bool entered = false;
     if (flow_.gameState == GameState::GameOver) {
       // An overflowed timed game enters nothing.
-      if (mode == GameMode::Endless) ranking_.insertResult(GameMode::Endless, match.score);
+      if (mode == GameMode::Endless)
+        entered = ranking_.insertResult(GameMode::Endless, match.score, note);
     } else if (mode == GameMode::TwoMinutes) {
-      ranking_.insertResult(GameMode::TwoMinutes, match.score);
+      entered = ranking_.insertResult(GameMode::TwoMinutes, match.score, note);
     } else if (mode == GameMode::ScoreAttack) {
-      ranking_.insertResult(GameMode::ScoreAttack, match.clockSeconds);
+      entered = ranking_.insertResult(GameMode::ScoreAttack, match.clockSeconds, note);
+    }
+    // A table kept only in memory (a demo's) holds no records to tell of.
+    if (entered && ranking_.keepsResults()) {
+      screen_.drawText(FontSlot, NewRecordPosition.x, NewRecordPosition.y, tr("NEW RECORD"));
+      if (!note.name.empty()) {
+        screen_.drawText(FontSlot, NewRecordPosition.x, NewRecordPosition.y + FontCellSize,
+                         fontText(note.name).c_str());
+      }
     }
     flow_.redrawPending = true;
   }
@@ -208,11 +228,82 @@ void GameScreens::endScreen(const char* text, const FrameInput& input) {
 
 void GameScreens::ranking(const FrameInput& input) {
   if (entering()) {
-    screen_.clearBackBuffer();
-    ranking_.drawRankingTable();
-    flow_.redrawPending = true;
+    rankingPage_ = 0;
+    drawRankingPage();
+  }
+  // Left and Right turn the pages, round and round.
+  if (input.previousDirection == DirectionCode::None) {
+    int turn = 0;
+    if (input.direction == DirectionCode::Right) turn = 1;
+    if (input.direction == DirectionCode::Left) turn = RankingPageCount - 1;
+    if (turn != 0) {
+      rankingPage_ = (rankingPage_ + turn) % RankingPageCount;
+      drawRankingPage();
+    }
   }
   if (input.decidePressed()) flow_.setGameState(GameState::Title);
+}
+
+void GameScreens::drawRankingPage() {
+  screen_.clearBackBuffer();
+  if (rankingPage_ == 0) {
+    ranking_.drawRankingTable();
+  } else {
+    drawNamesPage(static_cast<GameMode>(rankingPage_ - 1));
+  }
+  flow_.redrawPending = true;
+}
+
+namespace {
+
+// A names page, back-buffer pixels: the mode's name as its heading, then
+// place, name, result, start level and date in columns.
+constexpr int NamesHeadingY = 48;
+constexpr int NamesLabelsY = 96;
+constexpr int NamesFirstRowY = 144;
+constexpr int NamesRowStep = 32;
+constexpr int NamesPlaceX = 48;
+constexpr int NamesNameX = 80;     // ten letters, to 240
+constexpr int NamesResultX = 256;  // seven digits, to 368
+constexpr int NamesLevelX = 384;   // one digit under a short label
+constexpr int NamesDateX = 448;    // ten characters, to 608
+constexpr int NamesHintY = 320;
+constexpr int ScreenCentreX = 320;
+
+constexpr const char* ModeNames[] = {trNoop("ENDLESS"), trNoop("2 MINUTES"),
+                                     trNoop("SCORE ATTACK")};
+
+void drawCentred(Screen& screen, int y, const char* text) {
+  const int width = static_cast<int>(std::char_traits<char>::length(text)) * FontCellSize;
+  screen.drawText(FontSlot, ScreenCentreX - width / 2, y, text);
+}
+
+}  // namespace
+
+void GameScreens::drawNamesPage(GameMode mode) {
+  const int m = static_cast<int>(mode);
+  drawCentred(screen_, NamesHeadingY, tr(ModeNames[m]));
+  screen_.drawText(FontSlot, NamesNameX, NamesLabelsY, tr("NAME"));
+  screen_.drawText(FontSlot, NamesResultX, NamesLabelsY,
+                   mode == GameMode::ScoreAttack ? tr("TIME") : tr("SCORE"));
+  screen_.drawText(FontSlot, NamesLevelX, NamesLabelsY, tr("LV"));
+  screen_.drawText(FontSlot, NamesDateX, NamesLabelsY, tr("DATE"));
+  char number[16];
+  for (int place = 0; place < RankingListSize; ++place) {
+    const int y = NamesFirstRowY + place * NamesRowStep;
+    std::snprintf(number, sizeof number, "%d", place + 1);
+    screen_.drawText(FontSlot, NamesPlaceX, y, number);
+    std::snprintf(number, sizeof number, "%d", static_cast<int>(ranking_.entries(mode)[place]));
+    screen_.drawText(FontSlot, NamesResultX, y, number);
+    const std::optional<ResultNote>& note = ranking_.note(mode, place);
+    if (!note) continue;
+    if (!note->name.empty())
+      screen_.drawText(FontSlot, NamesNameX, y, fontText(note->name).c_str());
+    std::snprintf(number, sizeof number, "%d", note->startLevel);
+    screen_.drawText(FontSlot, NamesLevelX, y, number);
+    if (!note->date.empty()) screen_.drawText(FontSlot, NamesDateX, y, note->date.c_str());
+  }
+  drawCentred(screen_, NamesHintY, tr("< >  PAGES"));
 }
 
 }  // namespace pelundario

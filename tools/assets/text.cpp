@@ -90,7 +90,8 @@ Canvas buildFontSheet() {
   style.shadow = 1;
   style.shadowColour = 0x09061A;
   Canvas sheet(256, 256, 0);
-  for (int code = 32; code <= 126; ++code) {
+  for (int code = 32; code <= 255; ++code) {
+    if (code > 126 && glyphFor(static_cast<unsigned char>(code)) == nullptr) continue;
     const int cx = (code % 16) * Cell, cy = (code / 16) * Cell;
     Canvas cell(Cell, Cell, FontPanel);
     drawText(cell, GlyphX, GlyphY, std::string(1, static_cast<char>(code)), style);

@@ -30,7 +30,8 @@ void drawTextCentred(Canvas& canvas, int centreX, int y, const std::string& text
                      const TextStyle& style);
 
 // The font sheet: 256 x 256, cell n (16 x 16) holds character n for the
-// printable ASCII codes; every other cell is black.
+// printable ASCII codes and the Latin-1 letters of glyphs.h; every other
+// cell is black.
 Canvas buildFontSheet();
 
 // The colour of the opaque font cells: black, as the ranking screen is
