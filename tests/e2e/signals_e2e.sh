@@ -7,6 +7,8 @@
 #   --scale choice saved in the settings;
 # - with ranking.dat.lock kept by another process the game still starts,
 #   and a SIGTERM ends it within a few seconds.
+# A FIFO as gamecontrollerdb.txt in the settings folder throughout: the
+# window must still open.
 # Usage: signals_e2e.sh GAME
 # Exit 77 (skipped) while the game binary does not exist yet.
 set -uo pipefail
@@ -24,6 +26,9 @@ done
 
 start_xvfb 24
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+
+mkdir -p "$tmp/config/pelundario"
+mkfifo "$tmp/config/pelundario/gamecontrollerdb.txt"
 
 # The sound device blocks in its open for as long as nobody reads the FIFO.
 mkfifo "$tmp/sound.fifo"

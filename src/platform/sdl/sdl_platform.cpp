@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <poll.h>
 
+#include "platform/controller_mappings.h"
 #include "platform/sdl/sdl_keys.h"
 
 #if defined(__GLIBC__)
@@ -258,7 +259,17 @@ bool SdlPlatform::keyHeld(Key key) {
 }
 
 void SdlPlatform::addControllerMappings(const std::string& file) {
-  if (!joystickReady_ || SDL_GameControllerAddMappingsFromFile(file.c_str()) <= 0) return;
+  if (!joystickReady_) return;
+  // Read here with the bounds of every outside file: SDL's own reader takes
+  // a file whole, and waits on a FIFO before the window exists.
+  std::string warning;
+  const ControllerMappings mappings = readControllerMappings(file, SDL_GetPlatform(), warning);
+  if (!warning.empty()) std::fprintf(stderr, "pelundario: %s\n", warning.c_str());
+  int added = 0;
+  for (const std::string& line : mappings.lines) {
+    if (SDL_GameControllerAddMapping(line.c_str()) >= 0) ++added;
+  }
+  if (added == 0) return;
   // The stick in use may have just become a known controller.
   closeJoystick();
   openFirstJoystick();

@@ -48,7 +48,9 @@ class SdlPlatform final : public Clock,
   JoystickSample readJoystick() override;
   std::string padName() override;
   // Adds the controller mappings of a gamecontrollerdb.txt file (the
-  // player's own, beside the settings); a missing file adds nothing.
+  // player's own, beside the settings); a missing file adds nothing. Read
+  // like every outside file: a regular file of at most 1 MiB, else one
+  // line on stderr and no mappings.
   void addControllerMappings(const std::string& file);
   // Skips the copy when the pixels equal the frame shown, unless the system
   // has asked for a repaint since (pollEvent then returned Repaint).
