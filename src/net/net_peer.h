@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "net/net_protocol.h"
-#include "net/net_transport.h"
+#include "platform/net_transport.h"
 
 namespace pelundario {
 

@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "net/net_transport.h"
+#include "platform/net_transport.h"
 
 namespace pelundario {
 
