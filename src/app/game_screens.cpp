@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/data_paths.h"
+#include "app/title_texts.h"
 #include "gfx/font_text.h"
 
 namespace pelundario {
@@ -24,6 +25,7 @@ constexpr ImageFile ImageFiles[] = {
     {FontSlot, "img\\kirobast.bmp", false}, {BackgroundSlot, "img\\gamebg.bmp", false},
     {PieceSlot, "img\\parts.bmp", true},    {StomachSlot, "img\\stomach.bmp", true},
     {ColourSlot, "img\\color.bmp", true},   {TitleSlot, "img\\title.bmp", false},
+    {LettersSlot, "img\\letters.bmp", true}, {TitleBaseSlot, "img\\titlebase.bmp", false},
 };
 
 constexpr int JingleChannel = soundEffectEntry(SoundEffect::EndJingle).channel;
@@ -153,7 +155,18 @@ void GameScreens::title(const FrameInput& input, const ShellInput& shell) {
 }
 
 void GameScreens::drawTitle() {
-  screen_.drawImage(TitleSlot, 0, 0);
+  // English is the picture's own; another language writes its words over
+  // the picture that has none.
+  screen_.drawImage(catalog_.empty() ? TitleSlot : TitleBaseSlot, 0, 0);
+  // Made again only when the language or the level changed: the title
+  // draws every frame, and a frame allocates nothing.
+  const int level = options_.host().settings().startLevel;
+  if (titleTextsGeneration_ != catalog_.generation() || titleTextsLevel_ != level) {
+    titleTexts_ = titleTexts(catalog_, level);
+    titleTextsGeneration_ = catalog_.generation();
+    titleTextsLevel_ = level;
+  }
+  drawTitleTexts(screen_, titleTexts_);
   // The cursor shows the row before this frame's input.
   screen_.drawTile(PieceSlot, MenuCursorX, MenuCursorTop + MenuRowHeight * flow_.selectedMode,
                    MenuCursorSize, MenuCursorSize, MenuCursorTile);

@@ -3,10 +3,13 @@
 // one stateStep per frame; the play frame itself belongs to the puzzle.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/catalog.h"
 #include "app/options_screen.h"
+#include "app/title_texts.h"
 #include "app/song_texts.h"
 #include "core/frame_input.h"
 #include "core/game_state.h"
@@ -82,6 +85,9 @@ class GameScreens {
   std::string dataFolder_;  // "": the working folder
   bool loaded_ = false;
   int rankingPage_ = 0;
+  std::vector<TitleText> titleTexts_;
+  uint32_t titleTextsGeneration_ = UINT32_MAX;
+  int titleTextsLevel_ = 0;
 };
 
 }  // namespace pelundario
