@@ -20,6 +20,8 @@ enum ImageSlotId : int {
   StomachSlot = 3,
   ColourSlot = 4,
   TitleSlot = 5,
+  VersusBackgroundSlot = 6,
+  VersusPartsSlot = 7,  // the versus tiles: the stone first
 };
 // The font's cells: one character of drawText, and its line height.
 constexpr int FontCellSize = 16;  // px
