@@ -27,8 +27,6 @@ constexpr int MenuRowHeight = 32;   // px
 constexpr int MenuCursorTile = 1;   // tile of the piece sheet
 constexpr int MenuCursorSize = 32;  // px, a piece tile
 constexpr int MenuLastRow = 3;      // the ranking screen
-// Below the end banner: "NEW RECORD" and the name it is kept under.
-constexpr ScreenPoint NewRecordPosition{192, 160};
 constexpr int RankingPageCount = 4;  // the table, then one page per mode
 
 class GameScreens {
