@@ -13,7 +13,8 @@ constexpr int ScreenCentreX = ScreenRight / 2;
 
 // A names page, back-buffer pixels: the mode's name as its heading, then
 // place, name, result, start level and date in columns wide enough for the
-// longest of each (ten letters, ten digits, one level, a date).
+// longest of each (ten letters, ten digits, a level under a three-letter
+// head, a date).
 constexpr int HeadingY = 48;
 constexpr int LabelsY = 96;
 constexpr int FirstRowY = 144;
@@ -21,7 +22,7 @@ constexpr int RowStep = 32;
 constexpr int PlaceX = 48;
 constexpr int NameX = 80;
 constexpr int ResultX = 256;
-constexpr int LevelX = 432;
+constexpr int LevelX = 424;
 constexpr int DateX = 480;
 constexpr int HintY = 320;
 
@@ -37,9 +38,9 @@ ScreenText centred(std::string text, int y) {
   return {std::move(text), ScreenCentreX - width / 2, y, 0, ScreenRight};
 }
 
-// Each column runs to the next one, less a letter's gap.
+// Each column runs to the next one, less half a letter's gap.
 ScreenText inColumn(std::string text, int x, int nextX, int y) {
-  return {std::move(text), x, y, x, nextX - FontCellSize};
+  return {std::move(text), x, y, x, nextX - FontCellSize / 2};
 }
 
 }  // namespace
