@@ -4,7 +4,8 @@
 // lines are comments), so a recording replays the same game exactly. A line
 // may end in "key=NAME": a key held for the shell beside the sample (F1 for
 // the options, M to mute, the key an options row binds), which adds nothing
-// to the mask or the buttons.
+// to the mask or the buttons. A header line "start_level N" before the first
+// input line says the level the run's endless games start at (1 without).
 //
 // A replay may come from anywhere and be as long as MaxFileBytes, so the
 // runs are kept packed (a few bytes each, never more than their text) and
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "ranking/ranking_names.h"
 
 namespace pelundario {
 
@@ -52,6 +54,9 @@ class Replay {
   // Adds one frame at the end, extending the last run when it is the same.
   void append(ReplayFrame f);
   std::string serialize() const;
+  // The level the run's endless games start at, 1 .. MaxStartLevel.
+  int startLevel() const { return startLevel_; }
+  void setStartLevel(int level) { startLevel_ = level; }
   bool save(const std::string& path, platform::FileWriter& writer) const;
 
   bool operator==(const Replay&) const = default;
@@ -81,6 +86,7 @@ class Replay {
   uint64_t packedFrames_ = 0;
   ReplayFrame open_;
   uint64_t openCount_ = 0;  // 0: no run yet
+  int startLevel_ = 1;
 };
 
 }  // namespace pelundario
