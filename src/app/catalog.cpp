@@ -89,6 +89,7 @@ bool Catalog::parse(const std::vector<uint8_t>& bytes) {
   texts_.clear();
   for (size_t i = 0; i + 1 < storage_.size(); i += 2) texts_.emplace(storage_[i], &storage_[i + 1]);
   language_ = language;
+  ++generation_;
   return true;
 }
 
@@ -111,6 +112,7 @@ void Catalog::clear() {
   texts_.clear();
   storage_.clear();
   language_.clear();
+  ++generation_;
 }
 
 const char* Catalog::tr(const char* english) const {

@@ -39,6 +39,9 @@ class Catalog {
   // Looks up without allocating, so a screen may ask every frame.
   const char* tr(const char* english) const;
   bool empty() const { return texts_.empty(); }
+  // Changes with every load or clear, so what was made of the texts can
+  // tell when to make it again.
+  uint32_t generation() const { return generation_; }
   // The catalog's language as its header names it ("de"); empty for none.
   const std::string& language() const { return language_; }
 
@@ -46,6 +49,7 @@ class Catalog {
   std::vector<std::string> storage_;  // originals and translations
   std::unordered_map<std::string_view, const std::string*> texts_;
   std::string language_;
+  uint32_t generation_ = 0;
 };
 
 // Where the catalog of language is, below the game's data: beside img/ in

@@ -21,7 +21,7 @@ Game::Game(const PlatformServices& services, const GameFiles& files, GameSetting
       ranking_(screen_, services.fileWriter, services.messageBox, files.rankingFile),
       screens_(flow_, screen_, effects_, audio_, puzzle_, ranking_, songs_, *this, catalog_,
                files.dataFolder),
-      attract_(flow_, screen_, audio_, songs_, files.dataFolder),
+      attract_(flow_, screen_, audio_, songs_, catalog_, files.dataFolder),
       settings_(std::move(settings)),
       savedSettings_(settings_.settings),
       keyMap_(keyMapFor(settings_.settings.keys)) {

@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "app/data_paths.h"
+#include "app/screen_texts.h"
+#include "app/title_texts.h"
 #include "gfx/font_text.h"
 
 namespace pelundario {
@@ -24,6 +26,7 @@ constexpr ImageFile ImageFiles[] = {
     {FontSlot, "img\\kirobast.bmp", false}, {BackgroundSlot, "img\\gamebg.bmp", false},
     {PieceSlot, "img\\parts.bmp", true},    {StomachSlot, "img\\stomach.bmp", true},
     {ColourSlot, "img\\color.bmp", true},   {TitleSlot, "img\\title.bmp", false},
+    {LettersSlot, "img\\letters.bmp", true}, {TitleBaseSlot, "img\\titlebase.bmp", false},
 };
 
 constexpr int JingleChannel = soundEffectEntry(SoundEffect::EndJingle).channel;
@@ -153,7 +156,18 @@ void GameScreens::title(const FrameInput& input, const ShellInput& shell) {
 }
 
 void GameScreens::drawTitle() {
-  screen_.drawImage(TitleSlot, 0, 0);
+  // English is the picture's own; another language writes its words over
+  // the picture that has none.
+  screen_.drawImage(catalog_.empty() ? TitleSlot : TitleBaseSlot, 0, 0);
+  // Made again only when the language or the level changed: the title
+  // draws every frame, and a frame allocates nothing.
+  const int level = options_.host().settings().startLevel;
+  if (titleTextsGeneration_ != catalog_.generation() || titleTextsLevel_ != level) {
+    titleTexts_ = titleTexts(catalog_, level);
+    titleTextsGeneration_ = catalog_.generation();
+    titleTextsLevel_ = level;
+  }
+  drawTitleTexts(screen_, titleTexts_);
   // The cursor shows the row before this frame's input.
   screen_.drawTile(PieceSlot, MenuCursorX, MenuCursorTop + MenuRowHeight * flow_.selectedMode,
                    MenuCursorSize, MenuCursorSize, MenuCursorTile);
@@ -212,11 +226,7 @@ void GameScreens::endScreen(const char* text, const FrameInput& input) {
     }
     // A table kept only in memory (a demo's) holds no records to tell of.
     if (entered && ranking_.keepsResults()) {
-      screen_.drawText(FontSlot, NewRecordPosition.x, NewRecordPosition.y, tr("NEW RECORD"));
-      if (!note.name.empty()) {
-        screen_.drawText(FontSlot, NewRecordPosition.x, NewRecordPosition.y + FontCellSize,
-                         fontText(note.name).c_str());
-      }
+      drawScreenTexts(screen_, newRecordTexts(catalog_, note.name));
     }
     flow_.redrawPending = true;
   }
@@ -254,56 +264,8 @@ void GameScreens::drawRankingPage() {
   flow_.redrawPending = true;
 }
 
-namespace {
-
-// A names page, back-buffer pixels: the mode's name as its heading, then
-// place, name, result, start level and date in columns.
-constexpr int NamesHeadingY = 48;
-constexpr int NamesLabelsY = 96;
-constexpr int NamesFirstRowY = 144;
-constexpr int NamesRowStep = 32;
-constexpr int NamesPlaceX = 48;
-constexpr int NamesNameX = 80;     // ten letters, to 240
-constexpr int NamesResultX = 256;  // seven digits, to 368
-constexpr int NamesLevelX = 384;   // one digit under a short label
-constexpr int NamesDateX = 448;    // ten characters, to 608
-constexpr int NamesHintY = 320;
-constexpr int ScreenCentreX = 320;
-
-constexpr const char* ModeNames[] = {trNoop("ENDLESS"), trNoop("2 MINUTES"),
-                                     trNoop("SCORE ATTACK")};
-
-void drawCentred(Screen& screen, int y, const char* text) {
-  const int width = static_cast<int>(std::char_traits<char>::length(text)) * FontCellSize;
-  screen.drawText(FontSlot, ScreenCentreX - width / 2, y, text);
-}
-
-}  // namespace
-
 void GameScreens::drawNamesPage(GameMode mode) {
-  const int m = static_cast<int>(mode);
-  drawCentred(screen_, NamesHeadingY, tr(ModeNames[m]));
-  screen_.drawText(FontSlot, NamesNameX, NamesLabelsY, tr("NAME"));
-  screen_.drawText(FontSlot, NamesResultX, NamesLabelsY,
-                   mode == GameMode::ScoreAttack ? tr("TIME") : tr("SCORE"));
-  screen_.drawText(FontSlot, NamesLevelX, NamesLabelsY, tr("LV"));
-  screen_.drawText(FontSlot, NamesDateX, NamesLabelsY, tr("DATE"));
-  char number[16];
-  for (int place = 0; place < RankingListSize; ++place) {
-    const int y = NamesFirstRowY + place * NamesRowStep;
-    std::snprintf(number, sizeof number, "%d", place + 1);
-    screen_.drawText(FontSlot, NamesPlaceX, y, number);
-    std::snprintf(number, sizeof number, "%d", static_cast<int>(ranking_.entries(mode)[place]));
-    screen_.drawText(FontSlot, NamesResultX, y, number);
-    const std::optional<ResultNote>& note = ranking_.note(mode, place);
-    if (!note) continue;
-    if (!note->name.empty())
-      screen_.drawText(FontSlot, NamesNameX, y, fontText(note->name).c_str());
-    std::snprintf(number, sizeof number, "%d", note->startLevel);
-    screen_.drawText(FontSlot, NamesLevelX, y, number);
-    if (!note->date.empty()) screen_.drawText(FontSlot, NamesDateX, y, note->date.c_str());
-  }
-  drawCentred(screen_, NamesHintY, tr("< >  PAGES"));
+  drawScreenTexts(screen_, namesPageTexts(catalog_, ranking_, mode));
 }
 
 }  // namespace pelundario

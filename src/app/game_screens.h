@@ -3,10 +3,13 @@
 // one stateStep per frame; the play frame itself belongs to the puzzle.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/catalog.h"
 #include "app/options_screen.h"
+#include "app/title_texts.h"
 #include "app/song_texts.h"
 #include "core/frame_input.h"
 #include "core/game_state.h"
@@ -24,8 +27,6 @@ constexpr int MenuRowHeight = 32;   // px
 constexpr int MenuCursorTile = 1;   // tile of the piece sheet
 constexpr int MenuCursorSize = 32;  // px, a piece tile
 constexpr int MenuLastRow = 3;      // the ranking screen
-// Below the end banner: "NEW RECORD" and the name it is kept under.
-constexpr ScreenPoint NewRecordPosition{192, 160};
 constexpr int RankingPageCount = 4;  // the table, then one page per mode
 
 class GameScreens {
@@ -82,6 +83,9 @@ class GameScreens {
   std::string dataFolder_;  // "": the working folder
   bool loaded_ = false;
   int rankingPage_ = 0;
+  std::vector<TitleText> titleTexts_;
+  uint32_t titleTextsGeneration_ = UINT32_MAX;
+  int titleTextsLevel_ = 0;
 };
 
 }  // namespace pelundario

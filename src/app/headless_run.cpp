@@ -167,7 +167,7 @@ int runHeadless(const Options& options, const RunFiles& files) {
   }
   // Moved in: a long replay is held once.
   HeadlessRun run(std::move(replay), nullptr, files.game, nullptr,
-                  GameSettings{files.settings.settings(), files.settingsFile, files.settings});
+                  GameSettings{files.settings.settings(), files.settingsFile, files.settings, {}, {}});
   if (!run.setOutputs({options.trace, options.screenshot, options.wav, options.record, frames},
                       error)) {
     std::fprintf(stderr, "pelundario: %s\n", error.c_str());
