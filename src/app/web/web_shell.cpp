@@ -23,6 +23,7 @@ WebShell::WebShell(const Options& options, const Replay& replay, const RunFiles&
                          files.settingsFile, files.settings}) {
   // A replay plays its frames; then the keys and the gamepad take over.
   if (replay_.length() > 0) game_.feedReplay(&replay_);
+  game_.setVersusRun(replay_.versus());
   if (options.replay.empty()) game_.attract().enable();
   if (options.demo) game_.attract().startAtOnce();
   game_.openWindow();
