@@ -388,6 +388,17 @@ std::string workingFolder();
 std::string environmentValue(const char* name);
 // The user's home folder: $HOME, else the account's entry; empty if neither.
 std::string homeFolder();
+// The first word of the account's full name, else the login name; empty
+// when the system names neither (the browser).
+std::string loginName();
+// Today as "YYYY-MM-DD" in local time. SOURCE_DATE_EPOCH (seconds, UTC),
+// when set, stands for now, so scripted runs write the same files each time.
+std::string todayDate();
+// The languages the user asks for, most wanted first, as the locale names
+// them ("de_DE.UTF-8", "pt_BR"): LC_ALL, else LC_MESSAGES, else LANG (and
+// LANGUAGE's list before them, as gettext reads it); the browser's
+// navigator.languages.
+std::vector<std::string> preferredLanguages();
 // True when path names a folder (following links).
 bool isFolder(const std::string& path);
 // True when something, of any kind, is at path.

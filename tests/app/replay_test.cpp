@@ -64,6 +64,14 @@ const ParseCase ParseCases[] = {
     {"VersusAfterInput", "1 0 0\nversus\n", false, 0, "line 2: \"versus\" must come"},
     {"VersusTwice", "versus\nversus\n", false, 0, "line 2:"},
     {"OnePlayerWithFiveNumbers", "1 0 0 0 0\n", false, 0, "line 1: expected three"},
+    {"StartLevel", "# made at level 3\nstart_level 3\n2 0 0\n", true, 2, ""},
+    {"StartLevelAlone", "start_level 6", true, 0, ""},
+    {"StartLevelAfterInput", "2 0 0\nstart_level 3\n", false, 0, "line 2: start_level"},
+    {"StartLevelTwice", "start_level 2\nstart_level 3\n", false, 0, "line 2: start_level"},
+    {"StartLevelBeyondSix", "start_level 7\n", false, 0, "line 1: start_level must be 1 to 6"},
+    {"StartLevelZero", "start_level 0\n", false, 0, "line 1: start_level"},
+    {"StartLevelWithoutNumber", "start_level\n", false, 0, "line 1: start_level"},
+    {"StartLevelAndMore", "start_level 2 3\n", false, 0, "line 1: start_level"},
 };
 
 class ReplayParse : public testing::TestWithParam<ParseCase> {};
@@ -118,6 +126,24 @@ TEST(Replay, AppendMergesRunsAndSerializesThem) {
   std::string error;
   ASSERT_TRUE(Replay::parse(recorded.serialize(), reread, error)) << error;
   EXPECT_EQ(reread, recorded);
+}
+
+// A replay made so far has no header and starts at level 1; a recording at
+// another level writes its header first and reads back the same.
+TEST(Replay, TheStartLevelReadsBackAsWritten) {
+  Replay plain;
+  std::string error;
+  ASSERT_TRUE(Replay::parse("5 0 4\n", plain, error)) << error;
+  EXPECT_EQ(plain.startLevel(), 1);
+  EXPECT_EQ(plain.serialize(), "5 0 4\n");
+
+  Replay recorded = plain;
+  recorded.setStartLevel(4);
+  EXPECT_EQ(recorded.serialize(), "start_level 4\n5 0 4\n");
+  Replay back;
+  ASSERT_TRUE(Replay::parse(recorded.serialize(), back, error)) << error;
+  EXPECT_EQ(back, recorded);
+  EXPECT_EQ(back.startLevel(), 4);
 }
 
 TEST(Replay, TheKeyColumnReadsBackAsWritten) {
