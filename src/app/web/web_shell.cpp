@@ -35,8 +35,7 @@ WebShell::WebShell(const Options& options, const Replay& replay, const RunFiles&
     : replay_(replay),
       game_(PlatformServices{platform_, platform_, platform_, platform_, fileWriter_, nullptr},
             files.game,
-            GameSettings{settingsWithOptions(files.settings.settings(), options),
-                         files.settingsFile, files.settings}) {
+            windowSettings(files, options)) {
   // A replay plays its frames; then the keys and the gamepad take over.
   if (replay_.length() > 0) game_.feedReplay(&replay_);
   // As on the desktop: a demo would put its frames into a recording.
