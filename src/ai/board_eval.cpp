@@ -4,8 +4,6 @@ namespace pelundario::ai {
 
 namespace {
 
-constexpr int SpawnColumn = 3;
-constexpr int SpawnRow = 1;
 
 bool spawnTaken(const Playfield& field) {
   return field.cellAt(SpawnColumn, SpawnRow) != Empty;

@@ -7,6 +7,7 @@
 // more piece could set off.
 #pragma once
 
+#include "game/falling_pair.h"
 #include "game/playfield.h"
 
 namespace pelundario::ai {

@@ -14,7 +14,6 @@ constexpr int WorseChoices = 7;        // how far down a mistake may reach
 constexpr int ReplanReaction = 2;      // frames, after a plan went wrong
 // The highest a column may stand for a pair to pass over it at the spawn row.
 constexpr int PassableHeight = PlayfieldRows - 2;
-constexpr int SpawnColumn = 3;
 
 uint32_t mixSeed(uint32_t seed) {
   // One round of a 32-bit finaliser, so that neighbouring seeds differ.
@@ -41,13 +40,10 @@ bool passable(const Playfield& field, int fromColumn, int toColumn) {
 
 }  // namespace
 
-ComputerPlayer::ComputerPlayer(int level, uint32_t seed, GameMode mode)
+ComputerPlayer::ComputerPlayer(int level, uint32_t seed)
     : level_(std::clamp(level, LowestLevel, HighestLevel)),
       traits_(levelTraits(level_)),
-      rng_(mixSeed(seed)),
-      finder_(stage_, mode),
-      start_(stage_, mode),
-      shadow_(stage_, mode) {}
+      rng_(mixSeed(seed)) {}
 
 uint32_t ComputerPlayer::random() {
   rng_ ^= rng_ << 13;

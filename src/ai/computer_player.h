@@ -37,7 +37,7 @@ struct BoardView {
 
 class ComputerPlayer {
  public:
-  ComputerPlayer(int level, uint32_t seed, GameMode mode = GameMode::Endless);
+  ComputerPlayer(int level, uint32_t seed);
   ComputerPlayer(const ComputerPlayer&) = delete;
   ComputerPlayer& operator=(const ComputerPlayer&) = delete;
 
@@ -68,7 +68,6 @@ class ComputerPlayer {
   int level_;
   const LevelTraits& traits_;
   uint32_t rng_;
-  SilentStage stage_;
   PathFinder finder_;
   SimCore start_;
   SimCore shadow_;

@@ -37,9 +37,7 @@ PlacedCells placedCells(const Placement& p) {
   return cells;
 }
 
-PathFinder::PathFinder(SilentStage& stage, GameMode mode) {
-  const SimCore blank(stage, mode);
-  cores_.assign(MaxPlacements, blank);
+PathFinder::PathFinder() {
   nodes_.reserve(StateKeys);
 }
 

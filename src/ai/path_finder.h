@@ -53,7 +53,7 @@ constexpr int MaxPlacements = 64;
 
 class PathFinder {
  public:
-  PathFinder(SilentStage& stage, GameMode mode);
+  PathFinder();
 
   // Finds the placements from start, whose pair is under control; the
   // settled cores are kept beside them (core(i)). None when the pair is not
@@ -75,8 +75,8 @@ class PathFinder {
 
   int count_ = 0;
   std::array<Placement, MaxPlacements> placements_{};
+  std::array<SimCore, MaxPlacements> cores_{};
   // Made once, so a search allocates nothing.
-  std::vector<SimCore> cores_;
   std::vector<Node> nodes_;
 };
 

@@ -67,12 +67,11 @@ class PathFinderTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(PathFinderTest, FindsExactlyTheReachablePlacementsAndEveryPathLeadsThere) {
   const Case& c = GetParam();
-  SilentStage stage;
-  SimCore start(stage, GameMode::Endless);
+  SimCore start;
   Playfield field;
   loadBoard(field, c.board);
   start.load(pairAtSpawn(c.pivot, c.satellite, c.fallSpeed), field);
-  PathFinder finder(stage, GameMode::Endless);
+  PathFinder finder;
   const int n = finder.find(start, c.timing);
   std::set<std::string> found;
   for (int i = 0; i < n; ++i) {
@@ -117,10 +116,9 @@ INSTANTIATE_TEST_SUITE_P(
 // At the top speed a slow player cannot reach the far walls before the pair
 // lands, while a fast one reaches every column.
 TEST(PathFinder, SlowHandsReachLessOfAFastFall) {
-  SilentStage stage;
-  SimCore start(stage, GameMode::Endless);
+  SimCore start;
   start.load(pairAtSpawn(1, 2, 25.0), Playfield{});
-  PathFinder finder(stage, GameMode::Endless);
+  PathFinder finder;
   std::set<int> slow, fast;
   for (int i = 0, n = finder.find(start, {36, 20}); i < n; ++i) {
     slow.insert(finder.placement(i).pivotColumn);
@@ -136,12 +134,11 @@ TEST(PathFinder, SlowHandsReachLessOfAFastFall) {
 
 // The shaft's other order of kinds comes from a refused turn, the swap.
 TEST(PathFinder, ShaftSwapTakesOneTurn) {
-  SilentStage stage;
-  SimCore start(stage, GameMode::Endless);
+  SimCore start;
   Playfield field;
   loadBoard(field, Shaft);
   start.load(pairAtSpawn(1, 2), field);
-  PathFinder finder(stage, GameMode::Endless);
+  PathFinder finder;
   ASSERT_EQ(finder.find(start, {8, 5}), 2);
   EXPECT_EQ(finder.placement(0).path.count, 0);
   EXPECT_EQ(finder.placement(1).path.count, 1);
@@ -151,12 +148,11 @@ TEST(PathFinder, ShaftSwapTakesOneTurn) {
 
 // Nothing to plan for a pair that is not under control.
 TEST(PathFinder, NoPairNoPlacements) {
-  SilentStage stage;
-  SimCore start(stage, GameMode::Endless);
+  SimCore start;
   MatchVariables v = pairAtSpawn(1, 2);
   v.pairPhase = PairPhase::SpawnWait;
   start.load(v, Playfield{});
-  PathFinder finder(stage, GameMode::Endless);
+  PathFinder finder;
   EXPECT_EQ(finder.find(start, {8, 5}), 0);
 }
 
