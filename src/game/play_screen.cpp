@@ -32,8 +32,14 @@ PlayScreen::PlayScreen(Screen& screen, const Match& match, const Playfield& fiel
 void PlayScreen::drawPlayfield(int left, int top) {
   for (int row = 1; row < PlayfieldRows; ++row) {
     for (int column = 0; column < PlayfieldColumns; ++column) {
+      const CellCode code = field_.cellAt(column, row);
+      if (code == Stone) {
+        screen_.drawTile(VersusPartsSlot, left + PieceTile * column, top + PieceTile * row,
+                         PieceTile, PieceTile, StoneTile);
+        continue;
+      }
       screen_.drawTile(PieceSlot, left + PieceTile * column, top + PieceTile * row, PieceTile,
-                       PieceTile, field_.cellAt(column, row));
+                       PieceTile, code);
     }
   }
 }

@@ -11,6 +11,9 @@
 
 namespace pelundario {
 
+// The stone's tile in the versus sheet.
+constexpr int StoneTile = 0;
+
 // A point of the back buffer, in pixels.
 struct ScreenPoint {
   int x;
