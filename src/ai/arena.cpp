@@ -4,6 +4,7 @@
 
 #include "ai/computer_player.h"
 #include "game/puzzle.h"
+#include "game/versus_match.h"
 
 namespace pelundario::ai {
 
@@ -27,6 +28,13 @@ uint32_t playerSeed(uint32_t seed, int game, int side) {
 }
 
 }  // namespace
+
+BoardView versusView(const VersusMatch& match, int side) {
+  const VersusBoard& own = match.board(side);
+  const VersusBoard& other = match.board(1 - side);
+  return BoardView{own.puzzle.match().vars(), own.puzzle.playfield(), own.waitingStones,
+                   other.waitingStones, &other.puzzle.playfield()};
+}
 
 uint32_t dealState(uint32_t seed, int game) {
   return mix(seed * 0x632be5abU + static_cast<uint32_t>(game) * 0x85157af5U + 1);
@@ -70,15 +78,46 @@ ArenaGame playAlone(int level, uint32_t seed, int game) {
   return result;
 }
 
+ArenaGame playMatch(int levelA, int levelB, uint32_t seed, int game) {
+  VersusMatch match;
+  match.start(dealState(seed, game));
+  ComputerPlayer a(levelA, playerSeed(seed, game, 0));
+  ComputerPlayer b(levelB, playerSeed(seed, game, 1));
+  ComputerPlayer* players[VersusPlayers] = {&a, &b};
+  for (int frame = 0; frame < MatchFrameLimit && match.phase() != VersusPhase::MatchOver;
+       ++frame) {
+    std::array<FrameInput, VersusPlayers> inputs;
+    for (int side = 0; side < VersusPlayers; ++side) {
+      inputs[side] = players[side]->nextInput(versusView(match, side));
+    }
+    match.step(inputs, false);
+  }
+  ArenaGame result;
+  result.aWon = match.winner() == 0;
+  result.bWon = match.winner() == 1;
+  result.seconds = match.board(0).puzzle.match().vars().clockSeconds;
+  result.scoreA = match.board(0).roundsWon;
+  result.scoreB = match.board(1).roundsWon;
+  return result;
+}
+
 ArenaTally runArena(const ArenaSetup& setup,
                     const std::function<void(const std::string&)>& report) {
   ArenaTally tally;
   for (int game = 0; game < setup.matches; ++game) {
-    const ArenaGame g = playAlone(setup.levelA, setup.seed, game);
+    const bool alone = setup.levelB == NoPlayer;
+    const ArenaGame g = alone ? playAlone(setup.levelA, setup.seed, game)
+                              : playMatch(setup.levelA, setup.levelB, setup.seed, game);
     tally.games.push_back(g);
     if (g.aWon) ++tally.aWins;
     if (g.bWon) ++tally.bWins;
     if (!g.aWon && !g.bWon) ++tally.draws;
+    if (!alone) {
+      report("match " + std::to_string(game + 1) + ": " +
+             (g.aWon ? "A" : g.bWon ? "B" : "nobody") + " wins, rounds " +
+             std::to_string(g.scoreA) + "-" + std::to_string(g.scoreB));
+      continue;
+    }
     report("game " + std::to_string(game + 1) + ": " +
            (g.aWon ? "lasted " : "topped out at ") + std::to_string(g.seconds) + " s, score " +
            std::to_string(g.scoreA));

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "ai/computer_player.h"
+#include "game/versus_match.h"
+
 namespace pelundario::ai {
 
 constexpr int NoPlayer = 0;  // the B side of `--arena A none`
@@ -44,9 +47,18 @@ constexpr int SurvivalSeconds = 600;  // s
 
 // One endless board alone, on the deal drawn as the game'th of seed.
 ArenaGame playAlone(int level, uint32_t seed, int game);
+// One versus match, best of three, level A on the left; seconds are those of
+// the last round.
+ArenaGame playMatch(int levelA, int levelB, uint32_t seed, int game);
+
+// A match still going after this much play is counted a draw.
+constexpr int MatchFrameLimit = 60 * 60 * 60;  // frames
 
 // Runs the arena, telling report one line per game as it ends.
 ArenaTally runArena(const ArenaSetup& setup, const std::function<void(const std::string&)>& report);
+
+// What side sees of a versus match.
+BoardView versusView(const VersusMatch& match, int side);
 
 // The piece generator's state for the game'th deal of seed.
 uint32_t dealState(uint32_t seed, int game);

@@ -29,10 +29,14 @@
 
 namespace pelundario::ai {
 
-// A board as its player sees it.
+// A board as its player sees it; in a match of two, also the stones waiting
+// on either side and the other board.
 struct BoardView {
   const MatchVariables& vars;
   const Playfield& field;
+  int waitingStones = 0;
+  int opponentWaiting = 0;
+  const Playfield* opponentField = nullptr;
 };
 
 class ComputerPlayer {

@@ -12,10 +12,6 @@ int runArenaCommand(const Options& options) {
   setup.levelB = options.arena->second;
   setup.matches = static_cast<int>(options.matches.value_or(1));
   setup.seed = static_cast<uint32_t>(options.seed.value_or(1));
-  if (setup.levelB != ai::NoPlayer) {
-    std::fprintf(stderr, "pelundario: --arena A B needs the versus match, not built yet; try B none\n");
-    return 2;
-  }
   const ai::ArenaTally tally = ai::runArena(setup, [](const std::string& line) {
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
