@@ -33,7 +33,7 @@ BoardView versusView(const VersusMatch& match, int side) {
   const VersusBoard& own = match.board(side);
   const VersusBoard& other = match.board(1 - side);
   return BoardView{own.puzzle.match().vars(), own.puzzle.playfield(), own.waitingStones,
-                   other.waitingStones, &other.puzzle.playfield()};
+                   other.waitingStones, &other.puzzle.playfield(), own.stoneCursor};
 }
 
 uint32_t dealState(uint32_t seed, int game) {

@@ -1,5 +1,7 @@
 #include "ai/board_eval.h"
 
+#include "game/versus_rules.h"
+
 namespace pelundario::ai {
 
 namespace {
@@ -34,9 +36,17 @@ SettleResult settleField(Playfield& field) {
     result.chainSteps += 1;
     result.eaten += vanished;
     result.points += vanished * result.chainSteps * result.chainSteps * 10;
+    result.stonesSent += stonesFor(vanished, result.chainSteps);
     if (spawnTaken(field)) result.toppedOut = true;
     field.clearMarkedCells();
   }
+}
+
+bool dropWaitingStones(Playfield& field, int waiting, int sent, int32_t cursor) {
+  const int left = waiting - sent;
+  if (left <= 0) return false;
+  field.dropStones(left < StonesPerDrop ? left : StonesPerDrop, cursor);
+  return spawnTaken(field);
 }
 
 int bestTrigger(const Playfield& field, int kindCount) {

@@ -17,6 +17,7 @@ struct SettleResult {
   int chainSteps = 0;  // line-clearing steps
   int eaten = 0;       // pieces that vanished
   int points = 0;      // with multiplier 1: the sum of step^2 x 10 per piece
+  int stonesSent = 0;  // in a versus match, before cancelling
   bool toppedOut = false;
 };
 
@@ -32,6 +33,7 @@ struct EvalWeights {
   double grouping;       // per pair of equal kinds in a line
   double chainPotential; // per step of the best chain one more piece sets off
   bool potential;        // look for that chain at all
+  double stones;         // per stone sent or cancelled in a versus match
 };
 
 // A settled field's worth, without what the settling itself gave.
@@ -40,6 +42,10 @@ double weighField(const Playfield& field, int kindCount, const EvalWeights& w);
 // The longest chain a single piece of some kind dropped on some column sets
 // off, in steps.
 int bestTrigger(const Playfield& field, int kindCount);
+
+// Lets the stones waiting after a settle (what sent did not cancel) land
+// as the match drops them; true when they reach the spawn cell.
+bool dropWaitingStones(Playfield& field, int waiting, int sent, int32_t cursor);
 
 // Column heights in cells, row 9 up.
 int columnHeight(const Playfield& field, int column);

@@ -25,9 +25,13 @@ uint32_t mixSeed(uint32_t seed) {
   return seed == 0 ? 0x9e3779b9U : seed;
 }
 
+// Below every placement that keeps the game, above every one that loses it:
+// the waiting stones will bury the board unless the next pairs undo them.
+constexpr double Buried = -1e7;
+
 double reward(const SettleResult& r, const EvalWeights& w) {
   if (r.toppedOut) return Lost;
-  return w.eaten * r.eaten + w.chainStep * r.chainSteps * r.chainSteps;
+  return w.eaten * r.eaten + w.chainStep * r.chainSteps * r.chainSteps + w.stones * r.stonesSent;
 }
 
 bool passable(const Playfield& field, int fromColumn, int toColumn) {
@@ -61,6 +65,8 @@ bool ComputerPlayer::shadowMatches(const MatchVariables& real) const {
 
 void ComputerPlayer::startPlan(const BoardView& own, int reactionFrames) {
   start_.load(own.vars, own.field);
+  waiting_ = own.waitingStones;
+  stoneCursor_ = own.stoneCursor;
   shadow_ = start_;
   frame_ = 0;
   reactionFrames_ = reactionFrames;
@@ -117,6 +123,7 @@ bool ComputerPlayer::planStep() {
       const SettleResult r = settleField(f);
       double v = reward(r, w);
       if (locked.toppedOut()) v = Lost;
+      if (v > Lost && dropWaitingStones(f, waiting_, r.stonesSent, stoneCursor_)) v += Buried;
       if (v > Lost) v += weighField(f, locked.vars().kindCount, w);
       values_[evaluated_] = v;
       order_[evaluated_] = evaluated_;
@@ -137,12 +144,13 @@ bool ComputerPlayer::planStep() {
       const SimCore& locked = finder_.core(i);
       Playfield f = locked.field();
       const SettleResult r = settleField(f);
+      // The next pair comes after the stones have landed.
+      dropWaitingStones(f, waiting_, r.stonesSent, stoneCursor_);
       const MatchVariables& v = locked.vars();
       const double ahead = lookAheadValue(f, v.nextPivotKind, v.nextSatelliteKind, v.kindCount);
       const double here = weighField(f, v.kindCount, leaf);
       // What the next pair can make of this board, beside what it is now.
       values_[i] += ahead <= Lost ? -1e6 : 0.5 * (ahead - here);
-      (void)r;
     }
     if (expanded_ < from) return false;
     std::stable_sort(order_.begin(), order_.begin() + count,
@@ -155,8 +163,12 @@ bool ComputerPlayer::planStep() {
 int ComputerPlayer::choose() {
   const int count = finder_.count();
   if (count == 0) return -1;
+  // A mistake is a worse place, never a lost game or a buried board when
+  // the best one avoids it.
+  const double best = values_[order_[0]];
+  const double floor = best > Buried / 2 ? Buried / 2 : Lost;
   int alive = 0;
-  while (alive < count && values_[order_[alive]] > Lost) ++alive;
+  while (alive < count && values_[order_[alive]] > floor) ++alive;
   const uint32_t roll = random();
   // The draw happens for every pair, mistake or not, so the level's chance
   // is all that changes from one level to the next.

@@ -37,6 +37,7 @@ struct BoardView {
   int waitingStones = 0;
   int opponentWaiting = 0;
   const Playfield* opponentField = nullptr;
+  int32_t stoneCursor = 0;  // where the fixed drop pattern stands
 };
 
 class ComputerPlayer {
@@ -78,6 +79,8 @@ class ComputerPlayer {
   Pad pad_;
 
   Stage phase_ = Stage::Idle;
+  int waiting_ = 0;  // stones waiting for this board when the plan began
+  int32_t stoneCursor_ = 0;
   int evaluated_ = 0;
   int expanded_ = 0;  // of the best placements, looked ahead from so far
   std::array<int, MaxPlacements> order_{};

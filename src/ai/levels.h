@@ -20,11 +20,11 @@ struct LevelTraits {
 
 // Presses per second: 60 / pressInterval (3 at level 1, 12 at level 5).
 constexpr LevelTraits Levels[HighestLevel] = {
-    /* 1 */ {36, 20, 0.40, false, {10, 5, 1.0, 10, 1, 0, false}},
-    /* 2 */ {28, 13, 0.25, false, {20, 5, 1.0, 15, 2, 0, false}},
-    /* 3 */ {20, 9, 0.12, false, {30, 5, 1.0, 20, 3, 10, true}},
-    /* 4 */ {14, 7, 0.05, false, {30, 5, 1.0, 20, 3, 15, true}},
-    /* 5 */ {8, 5, 0.0, true, {30, 5, 1.0, 20, 3, 15, true}},
+    /* 1 */ {36, 20, 0.40, false, {10, 5, 1.0, 10, 1, 0, false, 0}},
+    /* 2 */ {28, 13, 0.25, false, {20, 5, 1.0, 15, 2, 0, false, 1}},
+    /* 3 */ {22, 10, 0.15, false, {30, 5, 1.0, 20, 3, 10, true, 2}},
+    /* 4 */ {14, 7, 0.05, false, {30, 5, 1.0, 20, 3, 15, true, 2}},
+    /* 5 */ {8, 5, 0.0, true, {30, 5, 1.0, 20, 3, 15, true, 2}},
 };
 
 constexpr const LevelTraits& levelTraits(int level) {
