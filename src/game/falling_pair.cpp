@@ -153,9 +153,11 @@ void FallingPair::lockPair() {
   match_.startChain();
 }
 
-void FallingPair::resetGame(GameMode mode) {
+void FallingPair::resetGame(GameMode mode, int startLevel) {
   field_.fillPlayfield(Empty);
   match_.startGame(mode);
+  // Before the deals, so the first pairs already have the level's kinds.
+  rules_.startAtLevel(startLevel);
   // Two deals: the first moves the last game's preview into the pair and is
   // never played; the second gives the preview this game's kinds.
   advancePairQueue();

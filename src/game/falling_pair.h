@@ -42,7 +42,7 @@ class FallingPair {
   void rotatePair(const FrameInput& input);
   void fallPair(const FrameInput& input);
   // Empties the field and gives the game variables the mode's starting values.
-  void resetGame(GameMode mode);
+  void resetGame(GameMode mode, int startLevel = 1);
   // True, with the pair halted, when the spawn cell (3, 1) is taken.
   bool checkTopOut();
 

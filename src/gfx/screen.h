@@ -23,6 +23,9 @@ enum ImageSlotId : int {
   VersusBackgroundSlot = 6,
   VersusPartsSlot = 7,  // the versus tiles: the stone first
 };
+// The font's cells: one character of drawText, and its line height.
+constexpr int FontCellSize = 16;  // px
+
 // Packed colour key, red in the low byte: pure green (0, 255, 0).
 constexpr uint32_t KeyGreen = 0x00FF00;
 
