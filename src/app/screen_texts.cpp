@@ -78,7 +78,8 @@ std::vector<ScreenText> newRecordTexts(const Catalog& catalog, const std::string
   std::vector<ScreenText> texts{
       {catalog.tr("NEW RECORD"), NewRecordX, NewRecordY, NewRecordX, ScreenRight}};
   if (!name.empty())
-    texts.push_back({fontText(name), NewRecordX, NewRecordY + FontCellSize, NewRecordX, ScreenRight});
+    texts.push_back(
+        {fontText(name), NewRecordX, NewRecordY + FontCellSize, NewRecordX, ScreenRight});
   return texts;
 }
 

@@ -23,7 +23,7 @@ enum class LetterSize { Large, Small };
 struct TitleText {
   std::string text;  // the font's letters
   LetterSize size;
-  int x, y;          // where it starts
+  int x, y;                 // where it starts
   int areaLeft, areaRight;  // px; the text must lie within
 };
 
