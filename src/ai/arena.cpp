@@ -29,13 +29,6 @@ uint32_t playerSeed(uint32_t seed, int game, int side) {
 
 }  // namespace
 
-BoardView versusView(const VersusMatch& match, int side) {
-  const VersusBoard& own = match.board(side);
-  const VersusBoard& other = match.board(1 - side);
-  return BoardView{own.puzzle.match().vars(), own.puzzle.playfield(), own.waitingStones,
-                   other.waitingStones, &other.puzzle.playfield(), own.stoneCursor};
-}
-
 uint32_t dealState(uint32_t seed, int game) {
   return mix(seed * 0x632be5abU + static_cast<uint32_t>(game) * 0x85157af5U + 1);
 }

@@ -57,9 +57,6 @@ constexpr int MatchFrameLimit = 60 * 60 * 60;  // frames
 // Runs the arena, telling report one line per game as it ends.
 ArenaTally runArena(const ArenaSetup& setup, const std::function<void(const std::string&)>& report);
 
-// What side sees of a versus match.
-BoardView versusView(const VersusMatch& match, int side);
-
 // The piece generator's state for the game'th deal of seed.
 uint32_t dealState(uint32_t seed, int game);
 

@@ -44,6 +44,13 @@ bool passable(const Playfield& field, int fromColumn, int toColumn) {
 
 }  // namespace
 
+BoardView versusView(const VersusMatch& match, int side) {
+  const VersusBoard& own = match.board(side);
+  const VersusBoard& other = match.board(1 - side);
+  return BoardView{own.puzzle.match().vars(), own.puzzle.playfield(), own.waitingStones,
+                   other.waitingStones, &other.puzzle.playfield(), own.stoneCursor};
+}
+
 ComputerPlayer::ComputerPlayer(int level, uint32_t seed)
     : level_(std::clamp(level, LowestLevel, HighestLevel)),
       traits_(levelTraits(level_)),

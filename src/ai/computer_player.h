@@ -26,6 +26,7 @@
 #include "core/frame_input.h"
 #include "game/match.h"
 #include "game/playfield.h"
+#include "game/versus_match.h"
 
 namespace pelundario::ai {
 
@@ -39,6 +40,9 @@ struct BoardView {
   const Playfield* opponentField = nullptr;
   int32_t stoneCursor = 0;  // where the fixed drop pattern stands
 };
+
+// What side (0 left, 1 right) sees of a versus match.
+BoardView versusView(const VersusMatch& match, int side);
 
 class ComputerPlayer {
  public:
