@@ -35,6 +35,10 @@ Game::~Game() {
   audio_.stopAudio();
 }
 
+bool Game::stopSound() {
+  return audio_.stopAudio();
+}
+
 bool Game::openWindow() {
   windowOpen_ = true;
   return screen_.createSurface();

@@ -79,6 +79,10 @@ class Game final : public OptionsHost {
   // M changed them since they were last written), release the surface, free
   // the channel texts and the song texts. Runs once.
   void closeWindow();
+  // Closes the sound device ahead of the destructor. False when the device
+  // is stuck in its open: the caller then ends the process without
+  // destroying the game (AudioOutput::stopAudio).
+  bool stopSound();
 
   // Runs one frame when one is due: this frame's input sample (from the
   // replay while one is fed, else from the device), the state step, then the
