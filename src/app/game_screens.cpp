@@ -7,7 +7,7 @@
 
 #include "app/data_paths.h"
 #include "app/screen_texts.h"
-#include "app/title_texts.h"
+#include "app/overlay_texts.h"
 #include "gfx/font_text.h"
 
 namespace pelundario {
@@ -26,7 +26,7 @@ constexpr ImageFile ImageFiles[] = {
     {FontSlot, "img\\kirobast.bmp", false}, {BackgroundSlot, "img\\gamebg.bmp", false},
     {PieceSlot, "img\\parts.bmp", true},    {StomachSlot, "img\\stomach.bmp", true},
     {ColourSlot, "img\\color.bmp", true},   {TitleSlot, "img\\title.bmp", false},
-    {LettersSlot, "img\\letters.bmp", true}, {TitleBaseSlot, "img\\titlebase.bmp", false},
+    {LettersSlot, "img\\letters.bmp", true},
 };
 
 constexpr int JingleChannel = soundEffectEntry(SoundEffect::EndJingle).channel;
@@ -76,7 +76,29 @@ bool GameScreens::waitsForPress() const {
   return flow_.gameState != GameState::Title || !options_.isOpen();
 }
 
+void GameScreens::followLanguage() {
+  if (loaded_ && pictureGeneration_ != catalog_.generation()) {
+    pictureGeneration_ = catalog_.generation();
+    const bool english = catalog_.empty();
+    screen_.loadImage(TitleSlot, dataFile(dataFolder_, english ? TitlePicture : TitleBasePicture),
+                      false, KeyGreen);
+    screen_.loadImage(BackgroundSlot,
+                      dataFile(dataFolder_, english ? PlayPicture : PlayBasePicture), false,
+                      KeyGreen);
+  }
+  // Made again only when the language or the level changed: the title and
+  // the play screen draw every frame, and a frame allocates nothing.
+  const int level = options_.host().settings().startLevel;
+  if (textsGeneration_ != catalog_.generation() || titleTextsLevel_ != level) {
+    titleTexts_ = titleTexts(catalog_, level);
+    playTexts_ = playTexts(catalog_);
+    textsGeneration_ = catalog_.generation();
+    titleTextsLevel_ = level;
+  }
+}
+
 void GameScreens::stateStep(const FrameInput& input, const ShellInput& shell) {
+  followLanguage();
   switch (flow_.gameState) {
     case GameState::Loading:
       loading();
@@ -114,8 +136,13 @@ void GameScreens::loading() {
   flow_.redrawPending = true;
   // Load results are deliberately not checked: an empty slot simply draws nothing.
   for (const ImageFile& f : ImageFiles) {
-    screen_.loadImage(f.slot, dataFile(dataFolder_, f.path), f.keyed, KeyGreen);
+    // The pictures with words take the language's form.
+    const char* path = f.path;
+    if (f.slot == TitleSlot) path = catalog_.empty() ? TitlePicture : TitleBasePicture;
+    if (f.slot == BackgroundSlot) path = catalog_.empty() ? PlayPicture : PlayBasePicture;
+    screen_.loadImage(f.slot, dataFile(dataFolder_, path), f.keyed, KeyGreen);
   }
+  pictureGeneration_ = catalog_.generation();
   audio_.newAllChannelTexts();
   songs_.loadSongs(dataFolder_);
   ranking_.loadRanking();
@@ -158,16 +185,8 @@ void GameScreens::title(const FrameInput& input, const ShellInput& shell) {
 void GameScreens::drawTitle() {
   // English is the picture's own; another language writes its words over
   // the picture that has none.
-  screen_.drawImage(catalog_.empty() ? TitleSlot : TitleBaseSlot, 0, 0);
-  // Made again only when the language or the level changed: the title
-  // draws every frame, and a frame allocates nothing.
-  const int level = options_.host().settings().startLevel;
-  if (titleTextsGeneration_ != catalog_.generation() || titleTextsLevel_ != level) {
-    titleTexts_ = titleTexts(catalog_, level);
-    titleTextsGeneration_ = catalog_.generation();
-    titleTextsLevel_ = level;
-  }
-  drawTitleTexts(screen_, titleTexts_);
+  screen_.drawImage(TitleSlot, 0, 0);
+  drawOverlayTexts(screen_, titleTexts_);
   // The cursor shows the row before this frame's input.
   screen_.drawTile(PieceSlot, MenuCursorX, MenuCursorTop + MenuRowHeight * flow_.selectedMode,
                    MenuCursorSize, MenuCursorSize, MenuCursorTile);
@@ -192,6 +211,9 @@ void GameScreens::playing(const FrameInput& input) {
   // Nothing happens on entry, so a game resumed from the pause carries on unchanged.
   entering();
   playSoloFrame(puzzle_, flow_, screen_, sound_, input);
+  // The words of the background in another language; nothing the frame
+  // draws lies under them.
+  drawOverlayTexts(screen_, playTexts_);
 }
 
 void GameScreens::paused(const FrameInput& input) {

@@ -9,7 +9,7 @@
 
 #include "app/catalog.h"
 #include "app/options_screen.h"
-#include "app/title_texts.h"
+#include "app/overlay_texts.h"
 #include "app/song_texts.h"
 #include "core/frame_input.h"
 #include "core/game_state.h"
@@ -57,6 +57,9 @@ class GameScreens {
  private:
   // True once per state: lowers stateEntered on the state's first frame.
   bool entering();
+  // After a change of language: the pictures with words and the words
+  // written over them.
+  void followLanguage();
   void loading();
   void title(const FrameInput& input, const ShellInput& shell);
   void drawTitle();
@@ -83,8 +86,10 @@ class GameScreens {
   std::string dataFolder_;  // "": the working folder
   bool loaded_ = false;
   int rankingPage_ = 0;
-  std::vector<TitleText> titleTexts_;
-  uint32_t titleTextsGeneration_ = UINT32_MAX;
+  std::vector<OverlayText> titleTexts_;
+  std::vector<OverlayText> playTexts_;
+  uint32_t textsGeneration_ = UINT32_MAX;
+  uint32_t pictureGeneration_ = 0;
   int titleTextsLevel_ = 0;
 };
 

@@ -13,7 +13,7 @@
 #include "app/demo_game.h"
 #include "app/headless_run.h"
 #include "app/screen_texts.h"
-#include "app/title_texts.h"
+#include "app/overlay_texts.h"
 #include "game_dir.h"
 #include "gfx/font_text.h"
 #include "platform/platform.h"
@@ -168,7 +168,9 @@ TEST(TextsFit, EveryLanguageKeepsToItsPlaces) {
     Catalog catalog;
     if (!lang.empty()) ASSERT_TRUE(catalog.parse(builtCatalog(lang)));
     for (int level : {1, 6}) {
-      for (const TitleText& t : titleTexts(catalog, level)) {
+      std::vector<OverlayText> overlay = titleTexts(catalog, level);
+      for (const OverlayText& t : playTexts(catalog)) overlay.push_back(t);
+      for (const OverlayText& t : overlay) {
         const int right = t.x + letterWidth(t.text, t.size);
         EXPECT_GE(t.x, std::max(0, t.areaLeft)) << t.text;
         EXPECT_LE(right, std::min(640, t.areaRight)) << t.text;
