@@ -108,8 +108,9 @@ if (process.argv[1] && fileURLToPath(import.meta.url) === path.resolve(process.a
     console.error(`serve_web: ${root} holds no index.html (./build.sh web builds it)`);
     process.exit(2);
   }
-  http.createServer(siteHandler(root)).listen(port, address, () => {
-    console.log(`Pelundario: http://${address === "127.0.0.1" ? "localhost" : address}:${port}/ ` +
-                "(Ctrl-C stops the server)");
+  const server = http.createServer(siteHandler(root));
+  server.listen(port, address, () => {
+    const host = address === "127.0.0.1" ? "localhost" : address;
+    console.log(`Pelundario: http://${host}:${server.address().port}/ (Ctrl-C stops the server)`);
   });
 }

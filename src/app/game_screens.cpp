@@ -8,6 +8,7 @@
 #include "app/data_paths.h"
 #include "app/screen_texts.h"
 #include "app/overlay_texts.h"
+#include "game/versus_screen.h"
 #include "gfx/font_text.h"
 
 namespace pelundario {
@@ -23,10 +24,15 @@ struct ImageFile {
   bool keyed;
 };
 constexpr ImageFile ImageFiles[] = {
-    {FontSlot, "img\\kirobast.bmp", false}, {BackgroundSlot, "img\\gamebg.bmp", false},
-    {PieceSlot, "img\\parts.bmp", true},    {StomachSlot, "img\\stomach.bmp", true},
-    {ColourSlot, "img\\color.bmp", true},   {TitleSlot, "img\\title.bmp", false},
+    {FontSlot, "img\\kirobast.bmp", false},
+    {BackgroundSlot, "img\\gamebg.bmp", false},
+    {PieceSlot, "img\\parts.bmp", true},
+    {StomachSlot, "img\\stomach.bmp", true},
+    {ColourSlot, "img\\color.bmp", true},
+    {TitleSlot, "img\\title.bmp", false},
     {LettersSlot, "img\\letters.bmp", true},
+    {VersusBackgroundSlot, "img\\versusbg.bmp", false},
+    {VersusPartsSlot, "img\\versus.bmp", true},
 };
 
 constexpr int JingleChannel = soundEffectEntry(SoundEffect::EndJingle).channel;
@@ -61,6 +67,11 @@ bool GameScreens::samplesInput() const {
     case GameState::Finish:
     case GameState::Ranking:
     case GameState::Paused:
+    case GameState::VersusCountIn:
+    case GameState::VersusPlaying:
+    case GameState::VersusRoundOver:
+    case GameState::VersusMatchOver:
+    case GameState::VersusPaused:
       return true;
     case GameState::Loading:
     case GameState::GameStart:
@@ -71,8 +82,12 @@ bool GameScreens::samplesInput() const {
 }
 
 bool GameScreens::waitsForPress() const {
-  // Of the states that read input, all but the play only wait for a press.
-  if (flow_.stateEntered || !samplesInput() || flow_.gameState == GameState::Playing) return false;
+  // Of the states that read input, all but the play only wait for a press;
+  // a versus match runs on by itself.
+  if (flow_.stateEntered || !samplesInput() || flow_.gameState == GameState::Playing ||
+      inVersus()) {
+    return false;
+  }
   return flow_.gameState != GameState::Title || !options_.isOpen();
 }
 
@@ -97,7 +112,8 @@ void GameScreens::followLanguage() {
   }
 }
 
-void GameScreens::stateStep(const FrameInput& input, const ShellInput& shell) {
+void GameScreens::stateStep(const FrameInput& input, const ShellInput& shell,
+                            const FrameInput& second) {
   followLanguage();
   switch (flow_.gameState) {
     case GameState::Loading:
@@ -126,6 +142,13 @@ void GameScreens::stateStep(const FrameInput& input, const ShellInput& shell) {
       break;
     case GameState::Paused:
       paused(input);
+      break;
+    case GameState::VersusCountIn:
+    case GameState::VersusPlaying:
+    case GameState::VersusRoundOver:
+    case GameState::VersusMatchOver:
+    case GameState::VersusPaused:
+      versusFrame(input, second);
       break;
   }
 }
@@ -288,6 +311,62 @@ void GameScreens::drawRankingPage() {
 
 void GameScreens::drawNamesPage(GameMode mode) {
   drawScreenTexts(screen_, namesPageTexts(catalog_, ranking_, mode));
+}
+
+void GameScreens::startVersus(uint32_t seed) {
+  versus_.start(seed);
+  startVersusSong();
+  flow_.setGameState(GameState::VersusCountIn);
+}
+
+void GameScreens::startVersusSong() {
+  sound_.stopAllChannels();
+  sound_.playSong(songs_.data(VersusSong), songs_.length(VersusSong));
+}
+
+void GameScreens::playBoardSounds(int side, const PlayEvents& events) {
+  // Both boards share the one-player channels for now; each board's own
+  // place in the stereo picture is the sound output's to give.
+  (void)side;
+  events.playOn(sound_);
+}
+
+void GameScreens::versusFrame(const FrameInput& left, const FrameInput& right) {
+  entering();
+  const VersusEvents events =
+      versus_.step({left, right}, sound_.isChannelPlaying(TurnGuardChannel));
+  for (int side = 0; side < VersusPlayers; ++side) playBoardSounds(side, events.boards[side]);
+  if (events.roundEnded != RoundResult::None) {
+    sound_.stopAllChannels();
+    sound_.playEffect(SoundEffect::EndJingle);
+  }
+  if (events.countInStarted) startVersusSong();
+  drawVersus(screen_, versus_);
+  flow_.redrawPending = true;
+
+  GameState next = GameState::VersusPlaying;
+  switch (versus_.phase()) {
+    case VersusPhase::CountIn:
+      next = GameState::VersusCountIn;
+      break;
+    case VersusPhase::Playing:
+      next = versus_.paused() ? GameState::VersusPaused : GameState::VersusPlaying;
+      break;
+    case VersusPhase::RoundOver:
+      next = GameState::VersusRoundOver;
+      break;
+    case VersusPhase::MatchOver:
+      next = GameState::VersusMatchOver;
+      // Once its labels have stood a moment and the jingle is over, either
+      // player's decide leaves for the title, on the row it was left on.
+      if (flow_.gameState == GameState::VersusMatchOver && versus_.phaseTimer() == 0 &&
+          (left.decidePressed() || right.decidePressed()) &&
+          !sound_.isChannelPlaying(JingleChannel)) {
+        next = GameState::Title;
+      }
+      break;
+  }
+  if (next != flow_.gameState) flow_.setGameState(next);
 }
 
 }  // namespace pelundario

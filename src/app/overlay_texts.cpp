@@ -22,8 +22,8 @@ constexpr int ScreenCentre = 320;
 constexpr int TaglineY = 108;
 constexpr int MenuLabelX = 90;  // the cursor's x + 42
 constexpr int MenuRowTop[] = {176, 208, 240, 272};
-constexpr int MenuLabelDrop = 9;   // px below the row's top
-constexpr int MenuNoteDrop = 13;   // px below the row's top
+constexpr int MenuLabelDrop = 9;    // px below the row's top
+constexpr int MenuNoteDrop = 13;    // px below the row's top
 constexpr int MenuNoteRight = 338;  // px: notes end here
 constexpr int MenuPanelLeft = 50, MenuPanelRight = 342;
 constexpr int HintY = 328;
@@ -113,9 +113,9 @@ std::vector<OverlayText> titleTexts(const Catalog& catalog, int startLevel) {
   if (startLevel != 1) {
     char level[64];
     std::snprintf(level, sizeof level, catalog.tr("LEVEL %d"), startLevel);
-    const int labelEnd =
-        english ? EnglishEndlessEnd
-                : MenuLabelX + letterWidth(catalog.tr(Labels[0]), LetterSize::Large);
+    const int labelEnd = english
+                             ? EnglishEndlessEnd
+                             : MenuLabelX + letterWidth(catalog.tr(Labels[0]), LetterSize::Large);
     const int noteX = MenuNoteRight - letterWidth(tr(Notes[0]), LetterSize::Small);
     texts.push_back({level, LetterSize::Small, labelEnd + LevelGap, MenuRowTop[0] + MenuNoteDrop,
                      labelEnd + LevelGap, noteX - SmallAdvance});

@@ -14,10 +14,10 @@ namespace pelundario {
 // Where each side's parts go, left board first. The text places are the
 // top-left of the first glyph (16 x 16 px).
 struct VersusSideLayout {
-  PlayLayout board;  // field, preview, stomach; score line at scoreLine
-  ScreenPoint stones;     // "STONES:n" above the field
-  ScreenPoint roundLamps; // the first of RoundsToWin lamps, left to right
-  ScreenPoint label;      // the centre of WIN / LOSE / DRAW and the count-in
+  PlayLayout board;        // field, preview, stomach; score line at scoreLine
+  ScreenPoint stones;      // "STONES:n" above the field
+  ScreenPoint roundLamps;  // the first of RoundsToWin lamps, left to right
+  ScreenPoint label;       // the centre of WIN / LOSE / DRAW and the count-in
 };
 
 constexpr PlayLayout versusBoardLayout(int boardX, int previewX, int stomachX) {

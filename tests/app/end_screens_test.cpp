@@ -135,9 +135,10 @@ TEST(EndScreens, ARecordIsToldWithItsNameAndKeptInTheNamesFile) {
   ASSERT_EQ(platform::readFile(dir.file("ranking-names.txt"), names, 4096),
             platform::ReadResult::Ok);
   const std::string text(names.begin(), names.end());
-  EXPECT_NE(text.find("endless " + std::to_string(d.game().ranking().entries(GameMode::Endless)[0]) +
-                      " 3 2027-01-02 Ana\n"),
-            std::string::npos)
+  EXPECT_NE(
+      text.find("endless " + std::to_string(d.game().ranking().entries(GameMode::Endless)[0]) +
+                " 3 2027-01-02 Ana\n"),
+      std::string::npos)
       << text;
 
   // The same score again does not enter: no record to tell of.

@@ -88,10 +88,10 @@ TEST(CatalogFile, TranslationsComeInTheFontsLettersAndDamageIsRefused) {
       {},
       std::vector<uint8_t>(good.begin(), good.begin() + 20),  // cut inside the header
       std::vector<uint8_t>(good.begin(), good.end() - 3),     // the last text cut
-      damaged(0, 0x00),                                        // no magic
-      damaged(11, 0x7f),                                       // billions of texts
-      damaged(15, 0x7f),                                       // the table far outside
-      damaged(7, 0x05),                                        // an unknown revision
+      damaged(0, 0x00),                                       // no magic
+      damaged(11, 0x7f),                                      // billions of texts
+      damaged(15, 0x7f),                                      // the table far outside
+      damaged(7, 0x05),                                       // an unknown revision
   };
   for (size_t i = 0; i < Damaged.size(); ++i) {
     Catalog kept = spanish;

@@ -336,13 +336,24 @@
     if (event.target === overlay) begin();
   });
   againButton.addEventListener("click", () => location.reload());
+  // The click that ends the gesture which started the page is not a tap
+  // on the picture below the start button.
+  const StartingClickMs = 100;  // from the lift to its click
+  let startingPointer = null, startingLiftMs = -Infinity;
   document.addEventListener("pointerdown", (event) => {
     resumeAudio();
     if (event.pointerType === "touch" && !touch && touchWanted !== "0") {
       touch = true;
       fit();
     }
-    if (!event.target.closest || !event.target.closest("#bar, table, #again")) begin();
+    if (begun || (event.target.closest && event.target.closest("#bar, table, #again"))) return;
+    begin();
+    if (begun) startingPointer = event.pointerId;
+  });
+  document.addEventListener("pointerup", (event) => {
+    if (event.pointerId !== startingPointer) return;
+    startingPointer = null;
+    startingLiftMs = performance.now();
   });
   document.addEventListener("touchend", resumeAudio);
   fullscreenButton.addEventListener("click", (event) => {
@@ -448,6 +459,7 @@
   // decide button on the screens that wait for it.
   canvas.addEventListener("click", (event) => {
     if (!playing()) return;
+    if (performance.now() - startingLiftMs < StartingClickMs) return;
     const box = canvas.getBoundingClientRect();
     const x = Math.floor((event.clientX - box.left) * Width / box.width);
     const y = Math.floor((event.clientY - box.top) * Height / box.height);
