@@ -107,6 +107,9 @@ void GameScreens::followLanguage() {
   if (textsGeneration_ != catalog_.generation() || titleTextsLevel_ != level) {
     titleTexts_ = titleTexts(catalog_, level);
     playTexts_ = playTexts(catalog_);
+    versusWords_ = {tr("WIN"),       tr("LOSE"),
+                    tr("DRAW"),      catalog_.trFormat("SCORE:%d"),
+                    catalog_.trFormat("STONES:%d"), tr("PAUSE")};
     textsGeneration_ = catalog_.generation();
     titleTextsLevel_ = level;
   }
@@ -341,7 +344,7 @@ void GameScreens::versusFrame(const FrameInput& left, const FrameInput& right) {
     sound_.playEffect(SoundEffect::EndJingle);
   }
   if (events.countInStarted) startVersusSong();
-  drawVersus(screen_, versus_);
+  drawVersus(screen_, versus_, versusWords_);
   flow_.redrawPending = true;
 
   GameState next = GameState::VersusPlaying;

@@ -15,6 +15,7 @@
 #include "core/game_state.h"
 #include "game/puzzle.h"
 #include "game/versus_match.h"
+#include "game/versus_screen.h"
 #include "gfx/screen.h"
 #include "music/sound_requests.h"
 #include "ranking/ranking_table.h"
@@ -101,6 +102,7 @@ class GameScreens {
   int rankingPage_ = 0;
   std::vector<OverlayText> titleTexts_;
   std::vector<OverlayText> playTexts_;
+  VersusWords versusWords_;
   uint32_t textsGeneration_ = UINT32_MAX;
   uint32_t pictureGeneration_ = 0;
   int titleTextsLevel_ = 0;

@@ -112,7 +112,7 @@ std::vector<OverlayText> titleTexts(const Catalog& catalog, int startLevel) {
   }
   if (startLevel != 1) {
     char level[64];
-    std::snprintf(level, sizeof level, catalog.tr("LEVEL %d"), startLevel);
+    std::snprintf(level, sizeof level, catalog.trFormat("LEVEL %d"), startLevel);
     const int labelEnd = english
                              ? EnglishEndlessEnd
                              : MenuLabelX + letterWidth(catalog.tr(Labels[0]), LetterSize::Large);
