@@ -100,6 +100,9 @@ void GameScreens::followLanguage() {
     screen_.loadImage(BackgroundSlot,
                       dataFile(dataFolder_, english ? PlayPicture : PlayBasePicture), false,
                       KeyGreen);
+    screen_.loadImage(StomachSlot,
+                      dataFile(dataFolder_, english ? StomachPicture : StomachBasePicture), true,
+                      KeyGreen);
   }
   // Made again only when the language or the level changed: the title and
   // the play screen draw every frame, and a frame allocates nothing.
@@ -166,6 +169,7 @@ void GameScreens::loading() {
     const char* path = f.path;
     if (f.slot == TitleSlot) path = catalog_.empty() ? TitlePicture : TitleBasePicture;
     if (f.slot == BackgroundSlot) path = catalog_.empty() ? PlayPicture : PlayBasePicture;
+    if (f.slot == StomachSlot) path = catalog_.empty() ? StomachPicture : StomachBasePicture;
     screen_.loadImage(f.slot, dataFile(dataFolder_, path), f.keyed, KeyGreen);
   }
   pictureGeneration_ = catalog_.generation();

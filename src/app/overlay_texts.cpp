@@ -40,6 +40,8 @@ constexpr char HintArrows[] = "\x01\x02 ";
 // The play background's layout (tools/assets/play_background.cpp).
 constexpr int HelpLeft = 342, HelpRight = 568, HelpCentre = 455;  // inside the panels
 constexpr int HelpActionX = 444;
+constexpr int SpeedWordX = 584, SpeedWordTop = 271;  // the speed frame at (576, 264), + (8, 7)
+constexpr int SpeedFrameBottom = 264 + 64;
 constexpr int HelpActionY[] = {91, 108, 147, 164};
 constexpr const char* HelpActions[] = {trNoop("MOVE"), trNoop("DROP"), trNoop("TURN"),
                                        trNoop("PAUSE")};
@@ -83,6 +85,14 @@ std::vector<OverlayText> playTexts(const Catalog& catalog) {
   note(trNoop("ACROSS, DOWN OR SLANTED"), 234);
   note(trNoop("CHAINS SCORE MORE"), 300);
   note(trNoop("A FULL TUMMY SLOWS DOWN"), 312);
+  // The speed frame's word, written downwards beside its scale, a letter
+  // every 10 px, within the frame's 64 px.
+  const std::string speed = tr("SPEED");
+  for (size_t i = 0; i < speed.size(); ++i) {
+    texts.push_back({std::string(1, speed[i]), LetterSize::Small, SpeedWordX,
+                     SpeedWordTop + 10 * static_cast<int>(i), SpeedWordX, SpeedWordX + 8,
+                     SpeedFrameBottom});
+  }
   return texts;
 }
 

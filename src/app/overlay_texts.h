@@ -23,6 +23,8 @@ constexpr const char* TitlePicture = "img\\title.bmp";
 constexpr const char* TitleBasePicture = "img\\titlebase.bmp";
 constexpr const char* PlayPicture = "img\\gamebg.bmp";
 constexpr const char* PlayBasePicture = "img\\gamebgbase.bmp";
+constexpr const char* StomachPicture = "img\\stomach.bmp";
+constexpr const char* StomachBasePicture = "img\\stomachbase.bmp";
 
 enum class LetterSize { Large, Small };
 
@@ -32,6 +34,7 @@ struct OverlayText {
   LetterSize size;
   int x, y;          // where it starts
   int areaLeft, areaRight;  // px; the text must lie within
+  int areaBottom = 360;     // px; and above
 };
 
 // Pixels from the first letter's start to the last one's end.

@@ -214,6 +214,7 @@ TEST(TextsFit, EveryLanguageKeepsToItsPlaces) {
         const int right = t.x + letterWidth(t.text, t.size);
         EXPECT_GE(t.x, std::max(0, t.areaLeft)) << t.text;
         EXPECT_LE(right, std::min(640, t.areaRight)) << t.text;
+        EXPECT_LE(t.y + (t.size == LetterSize::Large ? 16 : 8), t.areaBottom) << t.text;
         EXPECT_EQ(t.text.find('?'), std::string::npos) << t.text << ": a letter the font lacks";
       }
     }
