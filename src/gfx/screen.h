@@ -20,6 +20,7 @@ enum ImageSlotId : int {
   StomachSlot = 3,
   ColourSlot = 4,
   TitleSlot = 5,
+  LetterSlot = 6,  // gfx/letters.h
 };
 // Packed colour key, red in the low byte: pure green (0, 255, 0).
 constexpr uint32_t KeyGreen = 0x00FF00;

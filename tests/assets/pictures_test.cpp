@@ -78,7 +78,7 @@ TEST(GeneratedPictures, EachPictureHasItsSize) {
   constexpr Case Cases[] = {
       {"kirobast.bmp", 256, 256}, {"gamebg.bmp", 640, 360}, {"parts.bmp", 320, 32},
       {"stomach.bmp", 384, 64},   {"title.bmp", 640, 360},  {"icon.bmp", 32, 32},
-      {"icon16.bmp", 16, 16},
+      {"icon16.bmp", 16, 16},     {"letters.bmp", 192, 540},
   };
   for (const Case& c : Cases) {
     const Picture p = load(c.name);

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "gfx/bmp_writer.h"
+#include "letter_sheet.h"
 #include "pieces.h"
 #include "play_background.h"
 #include "png_writer.h"
@@ -29,6 +30,7 @@ std::vector<AssetFile> generateAssets() {
   files.push_back(bmp("stomach.bmp", buildStomachSheet()));
   files.push_back(bmp("color.bmp", buildColourStrip()));
   files.push_back(bmp("title.bmp", buildTitle()));
+  files.push_back(bmp("letters.bmp", buildLetterSheet()));
   files.push_back(bmp("icon.bmp", buildIcon(32)));
   files.push_back(bmp("icon16.bmp", buildIcon(16)));
   files.push_back({"dist/pelundario.png", encodePngRgba(buildAlphaIcon(DesktopIconSize),
