@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/controls.h"
+#include "app/key_hints.h"
 #include "app/replay_input.h"
 
 namespace pelundario {
@@ -26,6 +27,7 @@ Game::Game(const PlatformServices& services, const GameFiles& files, GameSetting
       savedSettings_(settings_.settings),
       keyMap_(keyMapFor(settings_.settings.keys)) {
   applyVolumes();
+  puzzle_.playScreen().setHelpKeys(changedHelpKeys(settings_.settings.keys));
   // Without a device the game runs silent; nothing more to do about it here.
   audio_.startAudio(AudioStart::InBackground);
 }
@@ -183,6 +185,7 @@ void Game::applySettings(const Settings& settings) {
   const Settings before = settings_.settings;
   settings_.settings = settings;
   keyMap_ = keyMapFor(settings.keys);
+  if (settings.keys != before.keys) puzzle_.playScreen().setHelpKeys(changedHelpKeys(settings.keys));
   applyVolumes();
   if (settings.windowScale != before.windowScale) display_.setWindowScale(settings.windowScale);
   if (settings.fullscreen != before.fullscreen) display_.setFullscreen(settings.fullscreen);

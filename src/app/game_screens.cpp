@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/data_paths.h"
+#include "app/key_hints.h"
 
 namespace pelundario {
 
@@ -37,6 +38,7 @@ GameScreens::GameScreens(GameFlow& flow, Screen& screen, SoundRequests& sound, A
       puzzle_(puzzle),
       ranking_(ranking),
       songs_(songs),
+      host_(options),
       options_(screen, options),
       dataFolder_(std::move(dataFolder)) {}
 
@@ -150,6 +152,12 @@ void GameScreens::title(const FrameInput& input, const ShellInput& shell) {
 
 void GameScreens::drawTitle() {
   screen_.drawImage(TitleSlot, 0, 0);
+  const KeyBindings& keys = host_.settings().keys;
+  if (keys != hintKeys_) {
+    hintKeys_ = keys;
+    titleHint_ = changedTitleHint(keys);
+  }
+  if (!titleHint_.empty()) drawHintLine(screen_, titleHint_);
   // The cursor shows the row before this frame's input.
   screen_.drawTile(PieceSlot, MenuCursorX, MenuCursorTop + MenuRowHeight * flow_.selectedMode,
                    MenuCursorSize, MenuCursorSize, MenuCursorTile);

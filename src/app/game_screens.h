@@ -73,7 +73,11 @@ class GameScreens {
   Puzzle& puzzle_;
   RankingTable& ranking_;
   SongTexts& songs_;
+  OptionsHost& host_;
   OptionsScreen options_;
+  // The title's bottom line for hintKeys_; empty while the picture's is right.
+  KeyBindings hintKeys_ = defaultKeyBindings();
+  std::string titleHint_;
   std::string dataFolder_;  // "": the working folder
   bool loaded_ = false;
 };

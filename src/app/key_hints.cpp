@@ -62,7 +62,13 @@ std::string hintLine(const std::vector<std::string>& items) {
 }
 
 std::string paintedTitleHint() {
-  return hintLine(titleHintItems(defaultKeyBindings()));
+  // As the picture generator paints it; a test holds the two together.
+  return std::string{ArrowUpGlyph, ArrowDownGlyph} + " SELECT    Z / SPACE  CHOOSE    F1  OPTIONS";
+}
+
+PlayScreen::HelpKeys paintedHelpKeys() {
+  return {std::string{ArrowLeftGlyph, ' ', ArrowRightGlyph}, std::string{ArrowDownGlyph}, "Z X",
+          "ESC"};
 }
 
 TextBox drawHintLine(Screen& screen, const std::string& text) {
@@ -70,7 +76,7 @@ TextBox drawHintLine(Screen& screen, const std::string& text) {
   return drawLettersCentred(screen, platform::ScreenWidth / 2, StripTextY, text, LetterStyle::Hint);
 }
 
-HelpKeys helpPanelKeys(const KeyBindings& keys) {
+PlayScreen::HelpKeys helpPanelKeys(const KeyBindings& keys) {
   const std::string left = keyCapName(firstKey(keys, Action::Left));
   const std::string right = keyCapName(firstKey(keys, Action::Right));
   return {
@@ -80,6 +86,20 @@ HelpKeys helpPanelKeys(const KeyBindings& keys) {
           keyCapName(firstKey(keys, Action::TurnClockwise)),
       keyCapName(firstKey(keys, Action::Pause)),
   };
+}
+
+PlayScreen::HelpKeys changedHelpKeys(const KeyBindings& keys) {
+  PlayScreen::HelpKeys shown = helpPanelKeys(keys);
+  const PlayScreen::HelpKeys painted = paintedHelpKeys();
+  for (size_t row = 0; row < shown.size(); ++row) {
+    if (shown[row] == painted[row]) shown[row].clear();
+  }
+  return shown;
+}
+
+std::string changedTitleHint(const KeyBindings& keys) {
+  const std::string line = hintLine(titleHintItems(keys));
+  return line == paintedTitleHint() ? std::string() : line;
 }
 
 }  // namespace pelundario

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/settings.h"
+#include "game/play_screen.h"
 #include "gfx/letters.h"
 #include "gfx/screen.h"
 
@@ -36,8 +37,13 @@ TextBox drawHintLine(Screen& screen, const std::string& text);
 
 // The keys column of the play screen's panel, row by row: move, drop, turn,
 // pause.
-constexpr int HelpKeyRows = 4;
-using HelpKeys = std::array<std::string, HelpKeyRows>;
-HelpKeys helpPanelKeys(const KeyBindings& keys);
+PlayScreen::HelpKeys helpPanelKeys(const KeyBindings& keys);
+// The keys column exactly as the picture paints it.
+PlayScreen::HelpKeys paintedHelpKeys();
+// helpPanelKeys with each row that the picture shows already left empty.
+PlayScreen::HelpKeys changedHelpKeys(const KeyBindings& keys);
+
+// The title's bottom line for these keys; empty when the picture's own is right.
+std::string changedTitleHint(const KeyBindings& keys);
 
 }  // namespace pelundario

@@ -1,6 +1,9 @@
 #include "game/play_screen.h"
 
 #include <algorithm>
+#include <iterator>
+
+#include "gfx/letters.h"
 
 namespace pelundario {
 
@@ -64,6 +67,46 @@ void PlayScreen::drawKindLamps() {
     const int tile = match_.vars().kindCount > lamp ? LampLitTile : LampUnlitTile;
     screen_.drawTile(PieceSlot, LampX, LampTopY + PieceTile * (LampCount - lamp), PieceTile,
                      PieceTile, tile);
+  }
+}
+
+namespace {
+
+// The how-to-play panel's keys column: the keys start at x 368 on these
+// rows, and the words they do start at 444.
+constexpr int HelpKeyX = 368;                   // px
+constexpr int HelpWordX = 444;                  // px
+constexpr int HelpKeyY[] = {91, 108, 147, 164};  // px
+static_assert(std::size(HelpKeyY) == PlayScreen::HelpKeyRows);
+
+}  // namespace
+
+void PlayScreen::setHelpKeys(const HelpKeys& keys) {
+  helpKeys_ = keys;
+  anyHelpKey_ = false;
+  for (const std::string& k : keys) anyHelpKey_ = anyHelpKey_ || !k.empty();
+}
+
+void PlayScreen::drawHelpKeys() {
+  if (!anyHelpKey_) return;
+  for (int row = 0; row < HelpKeyRows; ++row) {
+    if (!helpKeys_[row].empty()) drawHelpKey(row, helpKeys_[row]);
+  }
+}
+
+void PlayScreen::drawHelpKey(int row, std::string_view keys) {
+  const int y = HelpKeyY[row];
+  // The column up to the words' outline, one pixel above and below the letters.
+  const int width = HelpWordX - 2 - (HelpKeyX - 1);
+  fillPanel(screen_, HelpKeyX - 1, y - 1, width, letters::lineHeight(LetterStyle::Key) + 2,
+            PanelColour::HelpFill);
+  const int room = width - 2;
+  if (lettersWidth(keys, LetterStyle::Key) <= room) {
+    drawLetters(screen_, HelpKeyX, y, keys, LetterStyle::Key);
+  } else {
+    // Too long for the large letters: the small ones, centred on the row.
+    drawLetters(screen_, HelpKeyX, y + 4, fittedLetters(keys, LetterStyle::Note, room),
+                LetterStyle::Note);
   }
 }
 

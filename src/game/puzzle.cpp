@@ -33,6 +33,7 @@ void Puzzle::playFrame(const FrameInput& input) {
   // The frame runs on to its end; a later end of the game overrides the pause.
   if (input.pausePressed()) flow_.setGameState(GameState::Paused);
   screen_.drawImage(BackgroundSlot, 0, 0);
+  playScreen_.drawHelpKeys();
   playScreen_.drawStomachGauge();
   playScreen_.drawSpeedGauge();
   playScreen_.drawPlayfield(BoardLeft, BoardTop);
