@@ -167,6 +167,7 @@ class Game final : public OptionsHost {
   bool quitRequested_ = false;
   bool optionsHeld_ = false;  // in the last sample
   bool muteHeld_ = false;     // in the last sample
+  bool backHeld_ = false;     // in the last sample
   bool heldNothing_ = false;  // the last frame sampled, and found no key, button or stick held
   platform::Key shellKey_ = platform::Key::Count;
 };

@@ -98,7 +98,7 @@ void GameScreens::stateStep(const FrameInput& input, const ShellInput& shell) {
       ranking(input);
       break;
     case GameState::Paused:
-      paused(input);
+      paused(input, shell);
       break;
   }
 }
@@ -184,12 +184,45 @@ void GameScreens::playing(const FrameInput& input) {
   puzzle_.playFrame(input);
 }
 
-void GameScreens::paused(const FrameInput& input) {
+void GameScreens::paused(const FrameInput& input, const ShellInput& shell) {
   if (entering()) {
+    quitAsked_ = false;
     screen_.drawText(FontSlot, PauseTextPosition.x, PauseTextPosition.y, "PAUSE");
     flow_.redrawPending = true;
   }
-  if (input.pausePressed()) flow_.setGameState(GameState::Playing);
+  if (!quitAsked_) {
+    if (shell.backPressed) {
+      askToQuit();
+    } else if (input.pausePressed()) {
+      flow_.setGameState(GameState::Playing);
+    }
+    return;
+  }
+  if (input.pressed(ButtonDecide) || input.pressed(ButtonSecond)) {
+    // Abandoned: no result is entered, and the title keeps its row.
+    quitAsked_ = false;
+    flow_.setGameState(GameState::Title);
+  } else if (input.pausePressed() || input.pressed(ButtonTurn) || shell.backPressed) {
+    quitAsked_ = false;
+    screen_.drawImage(KeptSlot, 0, 0);
+    flow_.redrawPending = true;
+  }
+}
+
+void GameScreens::askToQuit() {
+  quitAsked_ = true;
+  // The pause picture comes back as it was when the player says no.
+  screen_.keepBackBuffer(KeptSlot);
+  const KeyBindings& keys = host_.settings().keys;
+  drawFramedPanel(screen_, QuitPanel.x, QuitPanel.y, QuitPanelWidth, QuitPanelHeight);
+  const int centre = QuitPanel.x + QuitPanelWidth / 2;
+  drawLettersCentred(screen_, centre, QuitPanel.y + 14, "QUIT THIS GAME?", LetterStyle::Label);
+  const std::string answers = actionKeys(keys, Action::TurnCounterClockwise, false) + " YES    " +
+                              actionKeys(keys, Action::Pause, false) + " NO";
+  drawLettersCentred(screen_, centre, QuitPanel.y + 40,
+                     fittedLetters(answers, LetterStyle::Hint, QuitPanelWidth - 16),
+                     LetterStyle::Hint);
+  flow_.redrawPending = true;
 }
 
 void GameScreens::endScreen(const char* text, const FrameInput& input) {

@@ -30,6 +30,9 @@ constexpr int MenuRowHeight = 32;   // px
 constexpr int MenuCursorTile = 1;   // tile of the piece sheet
 constexpr int MenuCursorSize = 32;  // px, a piece tile
 constexpr int MenuLastRow = 3;      // the ranking screen
+// The pause's question whether to quit, over the well above "PAUSE".
+constexpr TextPosition QuitPanel{76, 112};
+constexpr int QuitPanelWidth = 240, QuitPanelHeight = 72;  // px
 
 class GameScreens {
  public:
@@ -50,6 +53,8 @@ class GameScreens {
   // ranking and the pause. Such a frame redraws what is shown already.
   bool waitsForPress() const;
   const OptionsScreen& options() const { return options_; }
+  // The pause asks whether to quit the game.
+  bool quitAsked() const { return quitAsked_; }
   // True once the loading frame has read the data files and the ranking.
   bool loaded() const { return loaded_; }
 
@@ -62,7 +67,8 @@ class GameScreens {
   void gameStart();
   void boardReset();
   void playing(const FrameInput& input);
-  void paused(const FrameInput& input);
+  void paused(const FrameInput& input, const ShellInput& shell);
+  void askToQuit();
   void endScreen(const char* text, const FrameInput& input);
   void ranking(const FrameInput& input);
 
@@ -80,6 +86,7 @@ class GameScreens {
   std::string titleHint_;
   std::string dataFolder_;  // "": the working folder
   bool loaded_ = false;
+  bool quitAsked_ = false;  // the pause shows "QUIT THIS GAME?"
 };
 
 }  // namespace pelundario

@@ -21,6 +21,7 @@ namespace pelundario {
 struct ShellInput {
   platform::Key firstKey = platform::Key::Count;  // the first key held; Count: none
   bool optionsPressed = false;                    // F1 or a controller's Back went down
+  bool backPressed = false;  // Backspace or a controller's Back went down
 };
 
 // What the options screen changes outside itself.

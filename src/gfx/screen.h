@@ -21,6 +21,7 @@ enum ImageSlotId : int {
   ColourSlot = 4,
   TitleSlot = 5,
   LetterSlot = 6,  // gfx/letters.h
+  KeptSlot = 7,    // a picture of the screen kept to be drawn back (keepBackBuffer)
 };
 // Packed colour key, red in the low byte: pure green (0, 255, 0).
 constexpr uint32_t KeyGreen = 0x00FF00;
@@ -52,6 +53,9 @@ class Screen {
   bool drawTile(int slot, int x, int y, int tileWidth, int tileHeight, int tileIndex);
   bool drawBar(int slot, int x, int y, int width, int height, int sourceColumn);
   bool drawText(int slot, int x, int y, const char* text);
+  // Makes what the back buffer holds now slot's picture, so that drawing
+  // the slot later puts the screen back as it was.
+  bool keepBackBuffer(int slot);
 
   // Reading brings the buffer up to date with everything drawn so far.
   const uint32_t* backBuffer() const { return composer_.settled(); }

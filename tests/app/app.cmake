@@ -19,6 +19,7 @@ pelundario_test(app_test
     ${CMAKE_CURRENT_SOURCE_DIR}/options_screen_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/options_layout_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/key_hints_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/pause_quit_test.cpp
   LIBS pelundario_app)
 # The runs read the pictures and songs of the built game folder.
 add_dependencies(app_test pelundario)
