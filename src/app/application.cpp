@@ -18,18 +18,21 @@ void showStartupError(const std::string& text) {
 int Application::run() {
   // The file's settings with the command line's on top; the game writes
   // them back when its options screen is left.
-  const Settings settings = settingsWithOptions(files_.settings.settings(), options_);
+  GameSettings run = windowSettings(files_, options_);
+  // A replay says the level its games start at; a recording writes it.
+  if (!options_.replay.empty()) run.settings.startLevel = replay_.startLevel();
+  const Settings settings = run.settings;
   platform::SdlPlatform sdl;
   platform::SdlSoundDevice soundDevice;
   platform::FileWriter fileWriter;
   InputRecorder recorder;
+  recorder.setStartLevel(settings.startLevel);
 
   // The player's own controller mappings sit beside the settings file.
   if (!files_.settingsFile.empty()) {
     sdl.addControllerMappings(platform::folderOf(files_.settingsFile) + "/gamecontrollerdb.txt");
   }
-  Game game(PlatformServices{sdl, sdl, sdl, sdl, fileWriter, &soundDevice}, files_.game,
-            GameSettings{settings, files_.settingsFile, files_.settings});
+  Game game(PlatformServices{sdl, sdl, sdl, sdl, fileWriter, &soundDevice}, files_.game, run);
   // A replay plays its frames; then the keyboard and joystick take over.
   if (!options_.replay.empty()) game.feedReplay(&replay_);
   // A demo would put frames into a replay or a recording that its playback

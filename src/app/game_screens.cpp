@@ -1,9 +1,15 @@
 #include "app/game_screens.h"
 
+#include <cstdio>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "app/data_paths.h"
 #include "app/key_hints.h"
+#include "app/screen_texts.h"
+#include "app/title_texts.h"
+#include "gfx/font_text.h"
 
 namespace pelundario {
 
@@ -21,7 +27,8 @@ constexpr ImageFile ImageFiles[] = {
     {FontSlot, "img\\kirobast.bmp", false}, {BackgroundSlot, "img\\gamebg.bmp", false},
     {PieceSlot, "img\\parts.bmp", true},    {StomachSlot, "img\\stomach.bmp", true},
     {ColourSlot, "img\\color.bmp", true},   {TitleSlot, "img\\title.bmp", false},
-    {LetterSlot, "img\\letters.bmp", true},
+    {LettersSlot, "img\\letters.bmp", true}, {TitleBaseSlot, "img\\titlebase.bmp", false},
+    {HintSlot, "img\\hints.bmp", true},
 };
 
 constexpr int JingleChannel = soundEffectEntry(SoundEffect::EndJingle).channel;
@@ -30,7 +37,7 @@ constexpr int JingleChannel = soundEffectEntry(SoundEffect::EndJingle).channel;
 
 GameScreens::GameScreens(GameFlow& flow, Screen& screen, SoundRequests& sound, AudioOutput& audio,
                          Puzzle& puzzle, RankingTable& ranking, SongTexts& songs,
-                         OptionsHost& options, std::string dataFolder)
+                         OptionsHost& options, const Catalog& catalog, std::string dataFolder)
     : flow_(flow),
       screen_(screen),
       sound_(sound),
@@ -38,8 +45,8 @@ GameScreens::GameScreens(GameFlow& flow, Screen& screen, SoundRequests& sound, A
       puzzle_(puzzle),
       ranking_(ranking),
       songs_(songs),
-      host_(options),
       options_(screen, options),
+      catalog_(catalog),
       dataFolder_(std::move(dataFolder)) {}
 
 bool GameScreens::entering() {
@@ -151,13 +158,21 @@ void GameScreens::title(const FrameInput& input, const ShellInput& shell) {
 }
 
 void GameScreens::drawTitle() {
-  screen_.drawImage(TitleSlot, 0, 0);
-  const KeyBindings& keys = host_.settings().keys;
-  if (keys != hintKeys_) {
-    hintKeys_ = keys;
-    titleHint_ = changedTitleHint(keys);
+  // English is the picture's own; another language writes its words over
+  // the picture that has none.
+  screen_.drawImage(catalog_.empty() ? TitleSlot : TitleBaseSlot, 0, 0);
+  // Made again only when the language or the level changed: the title
+  // draws every frame, and a frame allocates nothing.
+  const int level = options_.host().settings().startLevel;
+  if (titleTextsGeneration_ != catalog_.generation() || titleTextsLevel_ != level) {
+    titleTexts_ = titleTexts(catalog_, level);
+    titleTextsGeneration_ = catalog_.generation();
+    titleTextsLevel_ = level;
   }
-  if (!titleHint_.empty()) drawHintLine(screen_, titleHint_);
+  drawTitleTexts(screen_, titleTexts_);
+  // Keys rebound show in the bottom line; another language's line is its own.
+  keyHints_.update(options_.host().settings().keys);
+  if (catalog_.empty()) keyHints_.drawOnTitle(screen_);
   // The cursor shows the row before this frame's input.
   screen_.drawTile(PieceSlot, MenuCursorX, MenuCursorTop + MenuRowHeight * flow_.selectedMode,
                    MenuCursorSize, MenuCursorSize, MenuCursorTile);
@@ -174,20 +189,22 @@ void GameScreens::gameStart() {
 
 void GameScreens::boardReset() {
   if (!entering()) return;
-  puzzle_.resetGame();
+  puzzle_.resetGame(flow_.mode(), options_.host().settings().startLevel);
   flow_.setGameState(GameState::Playing);
 }
 
 void GameScreens::playing(const FrameInput& input) {
   // Nothing happens on entry, so a game resumed from the pause carries on unchanged.
   entering();
-  puzzle_.playFrame(input);
+  playSoloFrame(puzzle_, flow_, screen_, sound_, input);
+  keyHints_.update(options_.host().settings().keys);
+  keyHints_.drawOnPlay(screen_);
 }
 
 void GameScreens::paused(const FrameInput& input, const ShellInput& shell) {
   if (entering()) {
     quitAsked_ = false;
-    screen_.drawText(FontSlot, PauseTextPosition.x, PauseTextPosition.y, "PAUSE");
+    screen_.drawText(FontSlot, SoloLayout.pauseText.x, SoloLayout.pauseText.y, "PAUSE");
     flow_.redrawPending = true;
   }
   if (!quitAsked_) {
@@ -213,7 +230,7 @@ void GameScreens::askToQuit() {
   quitAsked_ = true;
   // The pause picture comes back as it was when the player says no.
   screen_.keepBackBuffer(KeptSlot);
-  const KeyBindings& keys = host_.settings().keys;
+  const KeyBindings& keys = options_.host().settings().keys;
   drawFramedPanel(screen_, QuitPanel.x, QuitPanel.y, QuitPanelWidth, QuitPanelHeight);
   const int centre = QuitPanel.x + QuitPanelWidth / 2;
   drawLettersCentred(screen_, centre, QuitPanel.y + 14, "QUIT THIS GAME?", LetterStyle::Label);
@@ -229,16 +246,27 @@ void GameScreens::endScreen(const char* text, const FrameInput& input) {
   if (entering()) {
     sound_.stopAllChannels();
     sound_.playEffect(SoundEffect::EndJingle);
-    screen_.drawText(FontSlot, EndTextPosition.x, EndTextPosition.y, text);
-    const GameMode mode = flow_.mode();
+    screen_.drawText(FontSlot, SoloLayout.endText.x, SoloLayout.endText.y, text);
+    const GameMode mode = puzzle_.match().vars().mode;
     const MatchVariables& match = puzzle_.match().vars();
+    const Settings& settings = options_.host().settings();
+    // Only an endless game has levels to start at.
+    const ResultNote note{options_.host().playerName(),
+                          mode == GameMode::Endless ? settings.startLevel : 1,
+                          platform::todayDate()};
+    bool entered = false;
     if (flow_.gameState == GameState::GameOver) {
       // An overflowed timed game enters nothing.
-      if (mode == GameMode::Endless) ranking_.insertResult(GameMode::Endless, match.score);
+      if (mode == GameMode::Endless)
+        entered = ranking_.insertResult(GameMode::Endless, match.score, note);
     } else if (mode == GameMode::TwoMinutes) {
-      ranking_.insertResult(GameMode::TwoMinutes, match.score);
+      entered = ranking_.insertResult(GameMode::TwoMinutes, match.score, note);
     } else if (mode == GameMode::ScoreAttack) {
-      ranking_.insertResult(GameMode::ScoreAttack, match.clockSeconds);
+      entered = ranking_.insertResult(GameMode::ScoreAttack, match.clockSeconds, note);
+    }
+    // A table kept only in memory (a demo's) holds no records to tell of.
+    if (entered && ranking_.keepsResults()) {
+      drawScreenTexts(screen_, newRecordTexts(catalog_, note.name));
     }
     flow_.redrawPending = true;
   }
@@ -250,11 +278,34 @@ void GameScreens::endScreen(const char* text, const FrameInput& input) {
 
 void GameScreens::ranking(const FrameInput& input) {
   if (entering()) {
-    screen_.clearBackBuffer();
-    ranking_.drawRankingTable();
-    flow_.redrawPending = true;
+    rankingPage_ = 0;
+    drawRankingPage();
+  }
+  // Left and Right turn the pages, round and round.
+  if (input.previousDirection == DirectionCode::None) {
+    int turn = 0;
+    if (input.direction == DirectionCode::Right) turn = 1;
+    if (input.direction == DirectionCode::Left) turn = RankingPageCount - 1;
+    if (turn != 0) {
+      rankingPage_ = (rankingPage_ + turn) % RankingPageCount;
+      drawRankingPage();
+    }
   }
   if (input.decidePressed()) flow_.setGameState(GameState::Title);
+}
+
+void GameScreens::drawRankingPage() {
+  screen_.clearBackBuffer();
+  if (rankingPage_ == 0) {
+    ranking_.drawRankingTable();
+  } else {
+    drawNamesPage(static_cast<GameMode>(rankingPage_ - 1));
+  }
+  flow_.redrawPending = true;
+}
+
+void GameScreens::drawNamesPage(GameMode mode) {
+  drawScreenTexts(screen_, namesPageTexts(catalog_, ranking_, mode));
 }
 
 }  // namespace pelundario

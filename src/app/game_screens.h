@@ -3,9 +3,14 @@
 // one stateStep per frame; the play frame itself belongs to the puzzle.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
+#include "app/catalog.h"
+#include "app/key_hints.h"
 #include "app/options_screen.h"
+#include "app/title_texts.h"
 #include "app/song_texts.h"
 #include "core/frame_input.h"
 #include "core/game_state.h"
@@ -17,28 +22,22 @@
 
 namespace pelundario {
 
-// Where the fixed texts of the screens go, in pixels of the back buffer.
-struct TextPosition {
-  int x;
-  int y;
-};
-constexpr TextPosition EndTextPosition{192, 128};
-constexpr TextPosition PauseTextPosition{200, 200};
 constexpr int MenuCursorX = 48;     // px
 constexpr int MenuCursorTop = 176;  // px, row 0
 constexpr int MenuRowHeight = 32;   // px
 constexpr int MenuCursorTile = 1;   // tile of the piece sheet
 constexpr int MenuCursorSize = 32;  // px, a piece tile
 constexpr int MenuLastRow = 3;      // the ranking screen
+constexpr int RankingPageCount = 4;  // the table, then one page per mode
 // The pause's question whether to quit, over the well above "PAUSE".
-constexpr TextPosition QuitPanel{76, 112};
+constexpr ScreenPoint QuitPanel{76, 112};
 constexpr int QuitPanelWidth = 240, QuitPanelHeight = 72;  // px
 
 class GameScreens {
  public:
   GameScreens(GameFlow& flow, Screen& screen, SoundRequests& sound, AudioOutput& audio,
               Puzzle& puzzle, RankingTable& ranking, SongTexts& songs, OptionsHost& options,
-              std::string dataFolder = {});
+              const Catalog& catalog, std::string dataFolder = {});
 
   // True when the current state reads input this frame: the shell then
   // samples once before the step. Loading and the two start states do not,
@@ -57,6 +56,9 @@ class GameScreens {
   bool quitAsked() const { return quitAsked_; }
   // True once the loading frame has read the data files and the ranking.
   bool loaded() const { return loaded_; }
+  // The ranking screen's page: 0 the table of all modes, 1 + mode a
+  // mode's names page.
+  int rankingPage() const { return rankingPage_; }
 
  private:
   // True once per state: lowers stateEntered on the state's first frame.
@@ -71,6 +73,10 @@ class GameScreens {
   void askToQuit();
   void endScreen(const char* text, const FrameInput& input);
   void ranking(const FrameInput& input);
+  void drawRankingPage();
+  void drawNamesPage(GameMode mode);
+  // The text drawn in the player's language.
+  const char* tr(const char* english) const { return catalog_.tr(english); }
 
   GameFlow& flow_;
   Screen& screen_;
@@ -79,14 +85,16 @@ class GameScreens {
   Puzzle& puzzle_;
   RankingTable& ranking_;
   SongTexts& songs_;
-  OptionsHost& host_;
   OptionsScreen options_;
-  // The title's bottom line for hintKeys_; empty while the picture's is right.
-  KeyBindings hintKeys_ = defaultKeyBindings();
-  std::string titleHint_;
+  const Catalog& catalog_;
+  KeyHints keyHints_;
   std::string dataFolder_;  // "": the working folder
   bool loaded_ = false;
   bool quitAsked_ = false;  // the pause shows "QUIT THIS GAME?"
+  int rankingPage_ = 0;
+  std::vector<TitleText> titleTexts_;
+  uint32_t titleTextsGeneration_ = UINT32_MAX;
+  int titleTextsLevel_ = 0;
 };
 
 }  // namespace pelundario

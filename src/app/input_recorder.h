@@ -18,6 +18,8 @@ class InputRecorder {
   void recordFrame(const InputState& input, platform::Key shellKey) {
     replay_.append(ReplayFrame{input.directionMask, input.buttons, shellKey});
   }
+  // The level the recorded run's endless games start at, for its header.
+  void setStartLevel(int level) { replay_.setStartLevel(level); }
   const Replay& replay() const { return replay_; }
   bool save(const std::string& path, platform::FileWriter& writer) const {
     return replay_.save(path, writer);

@@ -2,9 +2,18 @@
 
 #include "app/option_rows.h"
 
+#include <iterator>
+
 namespace pelundario {
 
 namespace {
+
+// The how-to-play panel's keys column: the keys start at x 368 on these
+// rows, and the words they do start at 444.
+constexpr int HelpKeyX = 368;                    // px
+constexpr int HelpWordX = 444;                   // px
+constexpr int HelpKeyY[] = {91, 108, 147, 164};  // px
+static_assert(std::size(HelpKeyY) == HelpKeyRows);
 
 constexpr int StripTop = 323;     // px: inside the strip's lines at 322 and 347
 constexpr int StripHeight = 24;   // px
@@ -66,7 +75,7 @@ std::string paintedTitleHint() {
   return std::string{ArrowUpGlyph, ArrowDownGlyph} + " SELECT    Z / SPACE  CHOOSE    F1  OPTIONS";
 }
 
-PlayScreen::HelpKeys paintedHelpKeys() {
+HelpKeys paintedHelpKeys() {
   return {std::string{ArrowLeftGlyph, ' ', ArrowRightGlyph}, std::string{ArrowDownGlyph}, "Z X",
           "ESC"};
 }
@@ -76,7 +85,7 @@ TextBox drawHintLine(Screen& screen, const std::string& text) {
   return drawLettersCentred(screen, platform::ScreenWidth / 2, StripTextY, text, LetterStyle::Hint);
 }
 
-PlayScreen::HelpKeys helpPanelKeys(const KeyBindings& keys) {
+HelpKeys helpPanelKeys(const KeyBindings& keys) {
   const std::string left = keyCapName(firstKey(keys, Action::Left));
   const std::string right = keyCapName(firstKey(keys, Action::Right));
   return {
@@ -88,9 +97,9 @@ PlayScreen::HelpKeys helpPanelKeys(const KeyBindings& keys) {
   };
 }
 
-PlayScreen::HelpKeys changedHelpKeys(const KeyBindings& keys) {
-  PlayScreen::HelpKeys shown = helpPanelKeys(keys);
-  const PlayScreen::HelpKeys painted = paintedHelpKeys();
+HelpKeys changedHelpKeys(const KeyBindings& keys) {
+  HelpKeys shown = helpPanelKeys(keys);
+  const HelpKeys painted = paintedHelpKeys();
   for (size_t row = 0; row < shown.size(); ++row) {
     if (shown[row] == painted[row]) shown[row].clear();
   }
@@ -100,6 +109,39 @@ PlayScreen::HelpKeys changedHelpKeys(const KeyBindings& keys) {
 std::string changedTitleHint(const KeyBindings& keys) {
   const std::string line = hintLine(titleHintItems(keys));
   return line == paintedTitleHint() ? std::string() : line;
+}
+
+void drawHelpKey(Screen& screen, int row, std::string_view keys) {
+  const int y = HelpKeyY[row];
+  // The column up to the words' outline, one pixel above and below the letters.
+  const int width = HelpWordX - 2 - (HelpKeyX - 1);
+  fillPanel(screen, HelpKeyX - 1, y - 1, width, letters::lineHeight(LetterStyle::Key) + 2,
+            PanelColour::HelpFill);
+  const int room = width - 2;
+  if (lettersWidth(keys, LetterStyle::Key) <= room) {
+    drawLetters(screen, HelpKeyX, y, keys, LetterStyle::Key);
+  } else {
+    // Too long for the large letters: the small ones, centred on the row.
+    drawLetters(screen, HelpKeyX, y + 4, fittedLetters(keys, LetterStyle::Note, room),
+                LetterStyle::Note);
+  }
+}
+
+void KeyHints::update(const KeyBindings& keys) {
+  if (keys == keys_) return;
+  keys_ = keys;
+  title_ = changedTitleHint(keys);
+  help_ = changedHelpKeys(keys);
+}
+
+void KeyHints::drawOnTitle(Screen& screen) const {
+  if (!title_.empty()) drawHintLine(screen, title_);
+}
+
+void KeyHints::drawOnPlay(Screen& screen) const {
+  for (int row = 0; row < HelpKeyRows; ++row) {
+    if (!help_[row].empty()) drawHelpKey(screen, row, help_[row]);
+  }
 }
 
 }  // namespace pelundario

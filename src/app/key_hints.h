@@ -7,10 +7,10 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/settings.h"
-#include "game/play_screen.h"
 #include "gfx/letters.h"
 #include "gfx/screen.h"
 
@@ -35,15 +35,35 @@ std::string paintedTitleHint();
 // Redraws the bottom strip (the title's look) with text centred in it.
 TextBox drawHintLine(Screen& screen, const std::string& text);
 
-// The keys column of the play screen's panel, row by row: move, drop, turn,
-// pause.
-PlayScreen::HelpKeys helpPanelKeys(const KeyBindings& keys);
+// The keys column of the play screen's how-to-play panel, row by row:
+// move, drop, turn, pause.
+constexpr int HelpKeyRows = 4;
+using HelpKeys = std::array<std::string, HelpKeyRows>;
+HelpKeys helpPanelKeys(const KeyBindings& keys);
 // The keys column exactly as the picture paints it.
-PlayScreen::HelpKeys paintedHelpKeys();
+HelpKeys paintedHelpKeys();
 // helpPanelKeys with each row that the picture shows already left empty.
-PlayScreen::HelpKeys changedHelpKeys(const KeyBindings& keys);
+HelpKeys changedHelpKeys(const KeyBindings& keys);
+// One row's keys over the panel, in its painted letters.
+void drawHelpKey(Screen& screen, int row, std::string_view keys);
 
 // The title's bottom line for these keys; empty when the picture's own is right.
 std::string changedTitleHint(const KeyBindings& keys);
+
+// The hints for the keys in use, made again only when the keys change: the
+// title and the play screen draw every frame, and a frame allocates nothing.
+class KeyHints {
+ public:
+  void update(const KeyBindings& keys);
+  // Over a title picture that is the English one.
+  void drawOnTitle(Screen& screen) const;
+  // Over the play background.
+  void drawOnPlay(Screen& screen) const;
+
+ private:
+  KeyBindings keys_ = defaultKeyBindings();
+  std::string title_;  // empty: the picture's own
+  HelpKeys help_;      // empty rows: the picture's own
+};
 
 }  // namespace pelundario

@@ -35,6 +35,8 @@ class OptionsHost {
   virtual void saveSettings() = 0;
   virtual void quit() = 0;
   virtual std::string padName() = 0;  // empty: none connected
+  // The name results are kept under: the settings' one, or a default.
+  virtual std::string playerName() const { return settings().playerName; }
 };
 
 // Where the screen's parts go, in pixels of the back buffer.
@@ -66,6 +68,7 @@ class OptionsScreen {
 
   // The selected row's index in the table.
   int row() const { return row_; }
+  OptionsHost& host() const { return host_; }
   bool capturing() const { return capture_ != Capture::Off; }
 
   // What the last drawing put where, for the tests of the layout.

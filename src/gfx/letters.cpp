@@ -51,7 +51,7 @@ TextBox drawLetters(Screen& screen, int x, int y, std::string_view text, LetterS
   for (size_t i = 0; i < text.size(); ++i) {
     const auto code = static_cast<unsigned char>(text[i]);
     if (code == ' ') continue;
-    screen.drawTile(LetterSlot, x + static_cast<int>(i) * letters::advance(style) - originX,
+    screen.drawTile(HintSlot, x + static_cast<int>(i) * letters::advance(style) - originX,
                     y - originY, cellW, cellH, tileOf(style, code));
   }
   // One pixel of outline all round, or a shadow one pixel down and right.
@@ -72,7 +72,7 @@ std::string fittedLetters(std::string_view text, LetterStyle style, int width) {
 }
 
 void fillPanel(Screen& screen, int x, int y, int width, int height, PanelColour colour) {
-  screen.drawBar(LetterSlot, x, y, width, height, static_cast<int>(colour));
+  screen.drawBar(HintSlot, x, y, width, height, static_cast<int>(colour));
 }
 
 void drawFramedPanel(Screen& screen, int x, int y, int width, int height) {

@@ -1,6 +1,6 @@
 // Text and panels drawn at run time in the look of the painted pictures: the
 // game's 5 x 7 letters in the styles the title and the play background paint
-// them in, taken glyph by glyph from one keyed sheet (img/letters.bmp), and
+// them in, taken glyph by glyph from one keyed sheet (img/hints.bmp), and
 // flat rectangles in the pictures' panel colours, taken from the sheet's
 // first pixel row. A text drawn here is pixel for pixel the text the picture
 // generator paints at the same place, so a hint redrawn with other keys

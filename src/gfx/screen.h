@@ -1,5 +1,5 @@
 // The one drawing surface: a 640 x 360 back buffer of plain 32-bit pixels
-// (0x00RRGGBB) and eight image slots. Every frame is composed here from slot
+// (0x00RRGGBB) and ten image slots. Every frame is composed here from slot
 // pictures and shown in one step by presentBackBuffer.
 #pragma once
 
@@ -20,9 +20,14 @@ enum ImageSlotId : int {
   StomachSlot = 3,
   ColourSlot = 4,
   TitleSlot = 5,
-  LetterSlot = 6,  // gfx/letters.h
-  KeptSlot = 7,    // a picture of the screen kept to be drawn back (keepBackBuffer)
+  VersusBackgroundSlot = 6,
+  VersusPartsSlot = 7,  // the versus tiles: the stone first
+  HintSlot = 8,  // img\hints.bmp: gfx/letters.h
+  KeptSlot = 9,  // a picture of the screen kept to be drawn back (keepBackBuffer)
 };
+// The font's cells: one character of drawText, and its line height.
+constexpr int FontCellSize = 16;  // px
+
 // Packed colour key, red in the low byte: pure green (0, 255, 0).
 constexpr uint32_t KeyGreen = 0x00FF00;
 

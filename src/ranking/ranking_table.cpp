@@ -1,5 +1,6 @@
 #include "ranking/ranking_table.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 #include <vector>
@@ -103,7 +104,11 @@ void report(const std::string& line) {
 
 RankingTable::RankingTable(Screen& screen, platform::FileWriter& writer,
                            platform::MessageBox& messageBox, std::string path)
-    : screen_(screen), writer_(writer), messageBox_(messageBox), path_(std::move(path)) {}
+    : screen_(screen),
+      writer_(writer),
+      messageBox_(messageBox),
+      path_(std::move(path)),
+      namesPath_(path_.empty() ? std::string() : namesPathFor(path_)) {}
 
 void RankingTable::loadRanking() {
   for (int m = 0; m < ModeCount; ++m) lists_[m].spare = DefaultEntry[m];
@@ -114,8 +119,12 @@ void RankingTable::loadRanking() {
   {
     // Under the lock, so that no temporary of a save still running goes.
     const platform::FileLock lock(path_);
-    if (lock.locked()) platform::removeStaleTemporaries(path_);
+    if (lock.locked()) {
+      platform::removeStaleTemporaries(path_);
+      platform::removeStaleTemporaries(namesPath_);
+    }
   }
+  const std::vector<NamedResult> names = readNames();
 
   // A longer file is read as its first 64 bytes, as it always was.
   std::vector<uint8_t> bytes;
@@ -125,6 +134,7 @@ void RankingTable::loadRanking() {
   if (read == platform::ReadResult::Ok && decodeRankingFile(bytes, values)) {
     if (plausible(values)) {
       takeEntries(lists_, values);
+      assignNotes(names);
       return;
     }
     // Signed but impossible: someone made it by hand or a tool went wrong.
@@ -137,16 +147,24 @@ void RankingTable::loadRanking() {
     report(platform::describeRead(read, path_, RankingFileSize) + "; starting a fresh table");
   }
   for (int m = 0; m < ModeCount; ++m) lists_[m].entries.fill(DefaultEntry[m]);
+  assignNotes(names);
 }
 
-void RankingTable::insertResult(GameMode mode, int32_t value) {
-  if (!validMode(mode)) return;
+bool RankingTable::insertResult(GameMode mode, int32_t value, const ResultNote& note) {
+  if (!validMode(mode)) return false;
   RankingList& list = lists_[indexOf(mode)];
   const std::array<int32_t, ListSize> before = list.entries;
+  std::vector<NamedResult> pool = namedResults();
   sortIn(list, mode, value);
-  if (list.entries == before) return;
+  if (list.entries == before) {
+    return false;
+  }
   unsaved_.push_back({mode, value});
+  // Below the equal older results, as its value is.
+  pool.push_back({mode, value, note});
+  assignNotes(pool);
   saveRanking();
+  return true;
 }
 
 void RankingTable::saveRanking(SaveFailureNotice notice) {
@@ -157,6 +175,12 @@ void RankingTable::saveRanking(SaveFailureNotice notice) {
   // Another copy of the game in this folder may have saved since we read
   // the file: its results stay, ours go in by the same rule, each once.
   const platform::FileLock lock(path_);
+  // The names another copy wrote come first: their results stand above
+  // our equal ones. Ours follow, each line once.
+  std::vector<NamedResult> names = readNames();
+  for (const NamedResult& mine : namedResults()) {
+    if (std::find(names.begin(), names.end(), mine) == names.end()) names.push_back(mine);
+  }
   std::vector<uint8_t> bytes;
   RankingValues onDisk{};
   if (platform::readFile(path_, bytes, RankingFileSize, platform::Overlong::KeepPrefix) ==
@@ -168,9 +192,11 @@ void RankingTable::saveRanking(SaveFailureNotice notice) {
       sortIn(merged[indexOf(result.mode)], result.mode, result.value);
     lists_ = merged;
   }
+  assignNotes(names);
 
   if (writeRankingFile(path_, encodeRankingFile(valuesOf(lists_)), writer_)) {
     unsaved_.clear();
+    saveNames();
     return;
   }
   if (notice == SaveFailureNotice::MessageBox) {
@@ -178,6 +204,60 @@ void RankingTable::saveRanking(SaveFailureNotice notice) {
   } else {
     report("death: cannot write " + path_ + "; the results of this run are lost");
   }
+}
+
+std::vector<NamedResult> RankingTable::readNames() const {
+  std::vector<uint8_t> bytes;
+  const platform::ReadResult read = platform::readFile(namesPath_, bytes, MaxNamesFileBytes);
+  if (read == platform::ReadResult::Ok) {
+    return parseNamesFile(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  }
+  if (read != platform::ReadResult::CannotOpen) {
+    report(platform::describeRead(read, namesPath_, MaxNamesFileBytes) + "; showing no names");
+  }
+  return {};
+}
+
+void RankingTable::assignNotes(const std::vector<NamedResult>& pool) {
+  std::vector<bool> used(pool.size(), false);
+  for (int m = 0; m < ModeCount; ++m) {
+    for (int i = 0; i < ListSize; ++i) {
+      notes_[m][i].reset();
+      for (size_t p = 0; p < pool.size(); ++p) {
+        if (used[p] || indexOf(pool[p].mode) != m || pool[p].value != lists_[m].entries[i])
+          continue;
+        used[p] = true;
+        notes_[m][i] = pool[p].note;
+        break;
+      }
+    }
+  }
+}
+
+std::vector<NamedResult> RankingTable::namedResults() const {
+  std::vector<NamedResult> results;
+  for (int m = 0; m < ModeCount; ++m) {
+    for (int i = 0; i < ListSize; ++i) {
+      if (notes_[m][i]) results.push_back({static_cast<GameMode>(m), lists_[m].entries[i], *notes_[m][i]});
+    }
+  }
+  return results;
+}
+
+void RankingTable::saveNames() {
+  // Only the lines of results in the table: the file never grows.
+  const std::string text = renderNamesFile(namedResults());
+  if (!writer_.replaceFile(namesPath_, reinterpret_cast<const uint8_t*>(text.data()),
+                           text.size())) {
+    report("cannot write " + namesPath_ + "; the names of the results are not kept");
+  }
+}
+
+const std::optional<ResultNote>& RankingTable::note(GameMode mode, int place) const {
+  static const std::optional<ResultNote> none;
+  if (!validMode(mode) || place < 0 || place >= ListSize) return none;
+  return notes_[indexOf(mode)][place];
 }
 
 void RankingTable::drawRankingTable() {

@@ -41,7 +41,7 @@ struct Pictures {
     screen.createSurface();
     for (auto [slot, name] : {std::pair{TitleSlot, "title.bmp"}, {BackgroundSlot, "gamebg.bmp"}})
       EXPECT_TRUE(screen.loadImage(slot, dataDir() + "/img/" + name, false, KeyGreen));
-    EXPECT_TRUE(screen.loadImage(LetterSlot, dataDir() + "/img/letters.bmp", true, KeyGreen));
+    EXPECT_TRUE(screen.loadImage(HintSlot, dataDir() + "/img/hints.bmp", true, KeyGreen));
   }
   std::vector<uint32_t> picture(int slot) {
     screen.drawImage(slot, 0, 0);
@@ -58,9 +58,8 @@ TEST(KeyHints, ThePaintedHintsRedrawnGiveThePicturesBack) {
   EXPECT_TRUE(pixels(p.screen) == title) << "the title's bottom line is not the painted one";
 
   const std::vector<uint32_t> background = p.picture(BackgroundSlot);
-  PlayScreen play(p.screen, Match{}, Playfield{});
-  const PlayScreen::HelpKeys painted = paintedHelpKeys();
-  for (int row = 0; row < PlayScreen::HelpKeyRows; ++row) play.drawHelpKey(row, painted[row]);
+  const HelpKeys painted = paintedHelpKeys();
+  for (int row = 0; row < HelpKeyRows; ++row) drawHelpKey(p.screen, row, painted[row]);
   EXPECT_TRUE(pixels(p.screen) == background) << "the panel's keys are not the painted ones";
 }
 
@@ -68,14 +67,14 @@ TEST(KeyHints, TextsFollowTheKeys) {
   KeyBindings keys = defaultKeyBindings();
   EXPECT_EQ(hintLine(titleHintItems(keys)), paintedTitleHint());
   EXPECT_EQ(changedTitleHint(keys), "");
-  EXPECT_EQ(changedHelpKeys(keys), PlayScreen::HelpKeys{});
+  EXPECT_EQ(changedHelpKeys(keys), HelpKeys{});
   EXPECT_EQ(helpPanelKeys(keys), paintedHelpKeys());
 
   keys[static_cast<int>(Action::Up)] = {keyFromName("W"), NoKey};
   keys[static_cast<int>(Action::TurnCounterClockwise)] = {keyFromName("Keypad 0"), NoKey};
   keys[static_cast<int>(Action::Pause)] = {keyFromName("P"), keyFromName("Escape")};
   EXPECT_EQ(changedTitleHint(keys), "W/" + Down + " SELECT    KP0  CHOOSE    F1  OPTIONS");
-  EXPECT_EQ(changedHelpKeys(keys), (PlayScreen::HelpKeys{"", "", "KP0 X", "P"}));
+  EXPECT_EQ(changedHelpKeys(keys), (HelpKeys{"", "", "KP0 X", "P"}));
   // A line too long for the strip closes up, then is cut.
   const std::string a(21, 'A'), b(21, 'B');
   EXPECT_EQ(hintLine({a, b, "CCCC"}), a + "  " + b + "  CCCC");
@@ -127,9 +126,8 @@ TEST(KeyHints, ARebindingShowsOnTheTitleAndThePlayScreen) {
 
   // The play screen's panel: move and turn rows show the new keys.
   ref.screen.drawImage(BackgroundSlot, 0, 0);
-  PlayScreen panel(ref.screen, Match{}, Playfield{});
-  panel.drawHelpKey(0, "X " + Right);
-  panel.drawHelpKey(2, "Z " + Left);
+  drawHelpKey(ref.screen, 0, "X " + Right);
+  drawHelpKey(ref.screen, 2, "Z " + Left);
   const std::vector<uint32_t> wantPanel = part(pixels(ref.screen), 340, 66, 570, 216);
   EXPECT_TRUE(part(play, 340, 66, 570, 216) == wantPanel);
   EXPECT_FALSE(part(play, 340, 66, 570, 216) == part(background, 340, 66, 570, 216));

@@ -50,7 +50,7 @@ class OptionsLayout : public ::testing::Test {
     screen_.createSurface();
     const std::string data = dataDir();
     EXPECT_TRUE(screen_.loadImage(TitleSlot, data + "/img/title.bmp", false, KeyGreen));
-    EXPECT_TRUE(screen_.loadImage(LetterSlot, data + "/img/letters.bmp", true, KeyGreen));
+    EXPECT_TRUE(screen_.loadImage(HintSlot, data + "/img/hints.bmp", true, KeyGreen));
   }
 
   void frame(DirectionCode direction, int32_t buttons, platform::Key key = platform::Key::Count) {

@@ -124,13 +124,14 @@ TEST_F(ScreenTest, SlotOutsideRangeChangesNothing) {
   const std::string good = folder.writePicture("good.bmp", gradient(2, 2));
   paintBackdrop();
   const std::vector<uint32_t> before = buffer();
-  for (int slot : {8, -1, INT_MAX}) {
+  for (int slot : {SlotCount, -1, INT_MAX}) {
     SCOPED_TRACE(slot);
     EXPECT_FALSE(screen.loadImage(slot, good, false, 0));
     EXPECT_FALSE(screen.drawImage(slot, 0, 0));
     EXPECT_FALSE(screen.drawTile(slot, 0, 0, 1, 1, 0));
     EXPECT_FALSE(screen.drawBar(slot, 0, 0, 5, 5, 0));
     EXPECT_FALSE(screen.drawText(slot, 0, 0, "A"));
+    EXPECT_FALSE(screen.keepBackBuffer(slot));
   }
   EXPECT_EQ(buffer(), before);
   EXPECT_TRUE(screen.slot(3).loaded());

@@ -30,7 +30,9 @@ std::vector<AssetFile> generateAssets() {
   files.push_back(bmp("stomach.bmp", buildStomachSheet()));
   files.push_back(bmp("color.bmp", buildColourStrip()));
   files.push_back(bmp("title.bmp", buildTitle()));
-  files.push_back(bmp("letters.bmp", buildLetterSheet()));
+  files.push_back(bmp("titlebase.bmp", buildTitle(false)));
+  files.push_back(bmp("letters.bmp", buildOverlayFont()));
+  files.push_back(bmp("hints.bmp", buildLetterSheet()));
   files.push_back(bmp("icon.bmp", buildIcon(32)));
   files.push_back(bmp("icon16.bmp", buildIcon(16)));
   files.push_back({"dist/pelundario.png", encodePngRgba(buildAlphaIcon(DesktopIconSize),
