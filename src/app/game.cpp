@@ -133,7 +133,7 @@ ShellInput Game::shellStep(const RawInput& raw) {
 void Game::windowLeft() {
   background_ = true;
   applyVolumes();
-  pauseInPlay();
+  pauseOnLeaving();
 }
 
 void Game::windowEntered() {
@@ -142,7 +142,7 @@ void Game::windowEntered() {
 }
 
 void Game::padRemoved() {
-  pauseInPlay();
+  pauseOnLeaving();
 }
 
 void Game::toggleFullscreen() {
@@ -151,7 +151,7 @@ void Game::toggleFullscreen() {
   if (display_.setFullscreen(on)) settings_.settings.fullscreen = on;
 }
 
-void Game::pauseInPlay() {
+void Game::pauseOnLeaving() {
   if (flow_.gameState == GameState::Playing) pausePending_ = true;
 }
 

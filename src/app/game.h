@@ -97,6 +97,13 @@ class Game final : public OptionsHost {
   void windowLeft();
   void windowEntered();
   void padRemoved();
+  // The one way a game pauses because the player left it, whatever the
+  // shell saw (the focus, a minimised window, a hidden page, a pad pulled
+  // out): a game in play pauses with the next frame that samples, as if
+  // Escape were pressed then, so a recording replays the pause as it was.
+  void pauseOnLeaving();
+  // A pause asked for by pauseOnLeaving that no frame has taken yet.
+  bool pausePending() const { return pausePending_; }
   // F11 or Alt+Enter: the display goes fullscreen or back, and the settings
   // (the options screen's row, the file written at the end) follow it.
   void toggleFullscreen();
@@ -144,8 +151,6 @@ class Game final : public OptionsHost {
   bool runFrame(const RawInput* sample);
   RawInput sampleNow();
   bool replaying() const { return replay_ != nullptr && framesRun_ <= replay_->length(); }
-  // Pauses a game in play with the next sample's Escape (withPendingPause).
-  void pauseInPlay();
   RawInput withPendingPause(RawInput raw);
   // The shell's part of a sample: the options key's edge and the mute toggle.
   ShellInput shellStep(const RawInput& raw);
