@@ -1,8 +1,8 @@
 #include "app/key_hints.h"
 
-#include "app/option_rows.h"
-
 #include <iterator>
+
+#include "app/option_rows.h"
 
 namespace pelundario {
 
@@ -15,10 +15,10 @@ constexpr int HelpWordX = 444;                   // px
 constexpr int HelpKeyY[] = {91, 108, 147, 164};  // px
 static_assert(std::size(HelpKeyY) == HelpKeyRows);
 
-constexpr int StripTop = 323;     // px: inside the strip's lines at 322 and 347
-constexpr int StripHeight = 24;   // px
-constexpr int StripTextY = 328;   // px
-constexpr int StripMargin = 8;    // px each side
+constexpr int StripTop = 323;    // px: inside the strip's lines at 322 and 347
+constexpr int StripHeight = 24;  // px
+constexpr int StripTextY = 328;  // px
+constexpr int StripMargin = 8;   // px each side
 constexpr const char* ItemGaps[] = {"    ", "  ", " "};
 
 KeyCode firstKey(const KeyBindings& keys, Action action) {

@@ -202,7 +202,8 @@ void OptionsScreen::drawValue(int row, int y) {
   part(0, from, LetterStyle::Hint);
   part(from, to, LetterStyle::Label);
   part(to, shown.size(), LetterStyle::Hint);
-  drawn_.push_back({Part::Value, row,
+  drawn_.push_back({Part::Value,
+                    row,
                     {L::ValueX - 1, y - 1, lettersWidth(shown, LetterStyle::Hint) + 2,
                      letters::lineHeight(LetterStyle::Hint) + 2}});
 }
@@ -261,8 +262,8 @@ void OptionsScreen::draw() {
       fillPanel(screen_, centre - width / 2 - 6, L::TabsY - 4, width + 12, 16,
                 PanelColour::Highlight);
     }
-    drawn_.push_back({Part::Tab, -1,
-                      drawLettersCentred(screen_, centre, L::TabsY, name, LetterStyle::Note)});
+    drawn_.push_back(
+        {Part::Tab, -1, drawLettersCentred(screen_, centre, L::TabsY, name, LetterStyle::Note)});
   }
 
   const int start = pageStart(row_);
@@ -274,18 +275,19 @@ void OptionsScreen::draw() {
                 PanelColour::Highlight);
       text(Part::Cursor, r, L::CursorX, y, ">", LetterStyle::Label);
     }
-    text(Part::Label, r,
-         L::LabelX, y, fittedLetters(optionRow(r).label, LetterStyle::Label, L::LabelRight - L::LabelX),
+    text(Part::Label, r, L::LabelX, y,
+         fittedLetters(optionRow(r).label, LetterStyle::Label, L::LabelRight - L::LabelX),
          LetterStyle::Label);
     drawValue(r, y);
   }
 
   fillPanel(screen_, L::PanelX + 8, L::HelpLineTop, L::PanelWidth - 16, 1, PanelColour::Frame);
   const int helpWidth = L::PanelWidth - 32;
-  drawn_.push_back({Part::Help, -1,
-                    drawLettersCentred(screen_, L::PanelX + L::PanelWidth / 2, L::HelpLineY,
-                                       fittedLetters(optionRow(row_).help, LetterStyle::Hint, helpWidth),
-                                       LetterStyle::Hint)});
+  drawn_.push_back(
+      {Part::Help, -1,
+       drawLettersCentred(screen_, L::PanelX + L::PanelWidth / 2, L::HelpLineY,
+                          fittedLetters(optionRow(row_).help, LetterStyle::Hint, helpWidth),
+                          LetterStyle::Hint)});
   drawn_.push_back({Part::Keys, -1, drawHintLine(screen_, keysHint())});
 }
 

@@ -21,7 +21,7 @@ namespace pelundario {
 struct ShellInput {
   platform::Key firstKey = platform::Key::Count;  // the first key held; Count: none
   bool optionsPressed = false;                    // F1 or a controller's Back went down
-  bool backPressed = false;  // Backspace or a controller's Back went down
+  bool backPressed = false;                       // Backspace or a controller's Back went down
 };
 
 // What the options screen changes outside itself.
@@ -48,7 +48,7 @@ constexpr int FirstRowY = 58;
 constexpr int RowPitch = 22;  // px from one row's top to the next
 constexpr int RowsPerPage = 10;
 constexpr int CursorX = 40;
-constexpr int LabelX = 60, LabelRight = 288;  // the label column
+constexpr int LabelX = 60, LabelRight = 288;   // the label column
 constexpr int ValueX = 300, ValueRight = 596;  // the value column
 constexpr int HelpLineY = 290;
 constexpr int HelpLineTop = 282;  // the line above the help text

@@ -44,8 +44,8 @@ constexpr char ArrowRightGlyph = 4;
 
 namespace letters {
 
-constexpr int CodeCount = 128;  // codes 0 .. 127; others draw as '?'
-constexpr int SheetWidth = 192;                         // px
+constexpr int CodeCount = 128;                            // codes 0 .. 127; others draw as '?'
+constexpr int SheetWidth = 192;                           // px
 constexpr int LargeCellWidth = 12, LargeCellHeight = 20;  // px, a double-size glyph with its edges
 constexpr int SmallCellWidth = 6, SmallCellHeight = 10;   // px
 // Where a glyph's top-left dot sits in its cell: room for the outline.

@@ -31,7 +31,8 @@ std::vector<uint32_t> pixels(const Screen& s) {
 // Rows y0 .. y1-1, columns x0 .. x1-1 of a picture.
 std::vector<uint32_t> part(const std::vector<uint32_t>& p, int x0, int y0, int x1, int y1) {
   std::vector<uint32_t> out;
-  for (int y = y0; y < y1; ++y) out.insert(out.end(), p.begin() + y * W + x0, p.begin() + y * W + x1);
+  for (int y = y0; y < y1; ++y)
+    out.insert(out.end(), p.begin() + y * W + x0, p.begin() + y * W + x1);
   return out;
 }
 

@@ -94,7 +94,8 @@ class OptionsLayout : public ::testing::Test {
         EXPECT_LE(b.right(), L::ValueRight) << where << describe(t);
       }
       for (size_t j = i + 1; j < drawn.size(); ++j) {
-        EXPECT_TRUE(apart(b, drawn[j].box)) << where << describe(t) << " touches " << describe(drawn[j]);
+        EXPECT_TRUE(apart(b, drawn[j].box))
+            << where << describe(t) << " touches " << describe(drawn[j]);
       }
     }
     // Every lit pixel inside the panel is a reported text's, or the panel's
@@ -204,9 +205,9 @@ TEST(KeyCaps, NamesAreShortAsOnTheCaps) {
   const struct {
     const char* name;
     const char* cap;
-  } cases[] = {{"Keypad 4", "KP4"},  {"Left", "\x03"},        {"Space", "SPACE"},
-               {"Escape", "ESC"},    {"Right Shift", "RSHIFT"}, {"Page Down", "PGDN"},
-               {"Comma", ","},       {"Q", "Q"}};
+  } cases[] = {
+      {"Keypad 4", "KP4"},       {"Left", "\x03"},      {"Space", "SPACE"}, {"Escape", "ESC"},
+      {"Right Shift", "RSHIFT"}, {"Page Down", "PGDN"}, {"Comma", ","},     {"Q", "Q"}};
   for (const auto& c : cases) EXPECT_EQ(keyCapName(keyFromName(c.name)), c.cap) << c.name;
   for (int k = 1; k <= keyNameCount(); ++k) {
     EXPECT_LE(keyCapName(static_cast<KeyCode>(k)).size(), 6u) << keyName(static_cast<KeyCode>(k));

@@ -58,7 +58,8 @@ TEST(PauseQuit, YesReturnsToTheTitleWithoutAResult) {
     // The title's song is on again, and a new game starts from nothing.
     d.hold(2, 0, 0);
     bool playing = false;
-    for (int i = 0; i < ChannelCount; ++i) playing = playing || d.game().audio().isChannelPlaying(i);
+    for (int i = 0; i < ChannelCount; ++i)
+      playing = playing || d.game().audio().isChannelPlaying(i);
     EXPECT_TRUE(playing);
     d.choose(0);
     EXPECT_EQ(d.game().puzzle().match().vars().score, 0);
@@ -130,9 +131,9 @@ TEST(PauseQuit, TheKeyIsBackspaceUnboundOrAPadsBack) {
 TEST(PauseQuit, ARecordingKeepsTheQuestionAndItsAnswer) {
   GameDir dir;
   const std::string text =
-      "4 0 0\n1 0 4\n60 0 0\n"            // a game
-      "1 0 0 key=Backspace\n2 0 0\n"        // no pause yet: nothing
-      "1 0 256\n3 0 0\n"                   // pause
+      "4 0 0\n1 0 4\n60 0 0\n"                        // a game
+      "1 0 0 key=Backspace\n2 0 0\n"                  // no pause yet: nothing
+      "1 0 256\n3 0 0\n"                              // pause
       "2 0 0 key=Backspace\n3 0 0\n1 0 4\n20 0 0\n";  // quit? yes
   const auto runOf = [&](const std::string& replayText, const std::string& record) {
     Replay replay;
