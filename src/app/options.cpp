@@ -92,7 +92,8 @@ std::string usageText() {
          "\n"
          "Keys (by default): arrows move, Z or Space turns and chooses, X or Return\n"
          "turns the other way, Escape pauses. F11 or Alt+Enter toggles fullscreen;\n"
-         "Ctrl+Q quits, saving the ranking as closing the window does.\n"
+         "Ctrl+Q quits, saving the ranking as closing the window does. On the pause,\n"
+         "Backspace asks to leave the game.\n"
          "\n"
          "The game reads img/ and bgm/ from the first folder that holds both: the\n"
          "working directory, the program's folder, ../share/pelundario beside it, or\n"
@@ -103,7 +104,13 @@ std::string usageText() {
          "After 30 seconds on the title screen with nothing pressed, a windowed game\n"
          "plays its recorded demo games (in demo/ beside img/) until a key or button is\n"
          "pressed; runs with --headless, --replay or --record never do, so that\n"
-         "replays and recordings play as they were made.\n";
+         "replays and recordings play as they were made.\n"
+         "\n"
+         "Exit status:\n"
+         "  0  a normal end\n"
+         "  1  the data cannot be found, or an output file cannot be finished\n"
+         "  2  bad options, an unreadable replay, or an output file that cannot be\n"
+         "     created\n";
 }
 
 bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
