@@ -306,7 +306,8 @@
     startButton.hidden = true;
     startAudio();
     if (page.fullscreenAtStart) toggleFullscreen();
-    canvas.focus({preventScroll: true});
+    // After the press that started the page has put the focus where it fell.
+    setTimeout(() => canvas.focus({preventScroll: true}), 0);
   }
   if (fast) overlay.classList.add("gone");
 
