@@ -59,9 +59,11 @@ describe("the page by keyboard", () => {
     assert.equal(await focusedId(page), "fullscreen");
     await page.keyboard.press("Enter");
     await page.waitForFunction(() => document.fullscreenElement?.id === "stage");
-    await page.keyboard.press("Enter");
-    await page.waitForFunction(() => document.fullscreenElement === null);
     assert.equal((await state(page)).state, Title, "Enter on the button reached the game");
+    // The button is not in the fullscreen picture; the picture has the focus.
+    await page.waitForFunction(() => document.activeElement?.id === "screen", {timeout: 2000});
+    await page.keyboard.press("F11");
+    await page.waitForFunction(() => document.fullscreenElement === null);
     assert.deepEqual(page.errors, []);
     await page.close();
   });

@@ -369,6 +369,12 @@
   }
   document.addEventListener("fullscreenchange", () => {
     fit();
+    // The page's button is outside the fullscreen picture, and the browser
+    // takes the focus from it: the game's picture has it then.
+    setTimeout(() => {
+      const focused = document.activeElement;
+      if (!focused || focused === document.body) canvas.focus({preventScroll: true});
+    }, 0);
     if (playing()) {
       Module._pelundario_fullscreen_changed(page.shell, document.fullscreenElement ? 1 : 0);
     }
