@@ -1,9 +1,9 @@
 // The page as a web site: reachable by keyboard (the start button by Tab
 // and Enter, Tab on through the page, a named canvas, reduced motion), a
 // progress bar that moves while a slow connection loads the game, a clear
-// message when a file fails to load, play without a connection after one
-// visit, quitting, and the server of ./build.sh serve with its compressed
-// copies, types and cache rules.
+// message when a file fails to load, installable, play without a
+// connection after one visit, quitting, and the server of ./build.sh serve
+// with its compressed copies, types and cache rules.
 import assert from "node:assert/strict";
 import {spawn} from "node:child_process";
 import fs from "node:fs";
@@ -149,13 +149,16 @@ describe("loading", () => {
   }
 });
 
-describe("offline", () => {
-  it("plays without a connection after one visit", async (t) => {
+describe("installed and offline", () => {
+  it("installs as an app, and plays without a connection after one visit", async (t) => {
     const server = await web.serve();
     t.after(() => server.close());
     const page = await web.open(session.browser, server.base + "index.html");
     await web.waitForTitle(page);
     await page.evaluate(() => navigator.serviceWorker.ready);
+    // Chromium would offer to install it as an app.
+    const cdp = await page.createCDPSession();
+    assert.deepEqual((await cdp.send("Page.getInstallabilityErrors")).installabilityErrors, []);
     server.close();
     await page.reload();
     await web.waitForTitle(page);
