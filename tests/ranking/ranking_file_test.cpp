@@ -1,10 +1,15 @@
 // ranking.dat on disk: which files are accepted, the exact byte layout, and
 // that a save that cannot complete keeps the old file and the game going.
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ranking_fixture.h"
 
@@ -62,9 +67,13 @@ constexpr List Times = {61, 62, 63, 64, 65};
 
 const LoadCase LoadCases[] = {
     {"Valid", validFile(Stored), Verdict::Accepted},
-    {"LongerIgnoresTail", withTail(), Verdict::Accepted},
+    // The game never writes more than 64 bytes: a longer file is not one of its tables.
+    {"LongerIsKeptAsBad", withTail(), Verdict::KeptAsBad},
     {"EqualNeighboursAndTheEdgesOfADay",
-     signedFile({5, 5, 0, 0, 0}, Zeros, {0, 0, 86400, 86400, 86400}), Verdict::Accepted},
+     signedFile({5, 5, 0, 0, 0}, Zeros, {1, 1, 86400, 86400, 86400}), Verdict::Accepted},
+    // Its check word is 0 as well; no Score Attack ends before the clock's first tick.
+    {"ZeroFilled", std::vector<uint8_t>(64, 0), Verdict::KeptAsBad},
+    {"ScoreAttackInNoTime", signedFile(Scores, Scores, {0, 62, 63, 64, 65}), Verdict::KeptAsBad},
     {"FirstValueUpByOne", changedWord(0, 1), Verdict::Defaults},
     {"MiddleValueDownByOne", changedWord(7, -1), Verdict::Defaults},
     {"LastValueUpByOne", changedWord(14, 1), Verdict::Defaults},
@@ -142,6 +151,36 @@ TEST_F(RankingFile, MissingOrNotARegularFileGivesDefaults) {
     EXPECT_EQ(err.empty(), kind == Kind::Missing) << err;
   }
   EXPECT_TRUE(messages_.shown.empty());
+}
+
+// A second damaged table keeps the first one's copy; a sparse file of 2 GiB
+// is kept by its start.
+TEST_F(RankingFile, EachDamagedTableGetsACopyOfItsOwn) {
+  const std::vector<uint8_t> first = signedFile(Scores, Scores, {-1, 62, 63, 64, 65});
+  const std::vector<uint8_t> second(64, 0);
+  const struct {
+    std::vector<uint8_t> bytes;
+    const char* keptAs;
+  } tables[] = {{first, "ranking.dat.bad"}, {second, "ranking.dat.bad.2"}};
+  for (const auto& t : tables) {
+    writeBytes(file_, t.bytes);
+    RankingTable table(screen_, writer_, messages_, file_.string());
+    ::testing::internal::CaptureStderr();
+    table.loadRanking();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(t.keptAs), std::string::npos) << err;
+    EXPECT_EQ(readBytes(dir_ / t.keptAs), t.bytes);
+  }
+  EXPECT_EQ(readBytes(dir_ / "ranking.dat.bad"), first) << "the first copy stays";
+
+  std::filesystem::resize_file(file_, 2ull * 1024 * 1024 * 1024);
+  RankingTable sparse(screen_, writer_, messages_, file_.string());
+  ::testing::internal::CaptureStderr();
+  sparse.loadRanking();
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("longer than 64 bytes"), std::string::npos) << err;
+  EXPECT_EQ(std::filesystem::file_size(dir_ / "ranking.dat.bad.3"), 64u * 1024);
+  EXPECT_EQ(sparse.entries(GameMode::ScoreAttack), Untimed);
 }
 
 TEST_F(RankingFile, SaveWritesSixteenLittleEndianWords) {
@@ -225,6 +264,54 @@ TEST_F(RankingFile, UnwritableShowsDeathOnceAndChangesNothing) {
   table.saveRanking();
   EXPECT_EQ(messages_.shown.size(), 2u) << "one message per failed save";
   EXPECT_EQ(readBytes(dir_ / "blocker"), std::vector<uint8_t>{1});
+}
+
+// A box that looks, while it is up, whether another process could take the
+// lock: the box waits for a click, and another copy of the game must not
+// wait with it.
+class LockTryingBox : public platform::MessageBox {
+ public:
+  explicit LockTryingBox(std::string lockPath) : lockPath_(std::move(lockPath)) {}
+  void show(const char* text) override {
+    shown.emplace_back(text);
+    const int fd = ::open(lockPath_.c_str(), O_RDWR);
+    lockFreeWhileShown.push_back(fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0);
+    if (fd >= 0) ::close(fd);
+  }
+  std::vector<std::string> shown;
+  std::vector<bool> lockFreeWhileShown;
+
+ private:
+  std::string lockPath_;
+};
+
+TEST_F(RankingFile, ALockKeptElsewhereFailsTheSaveInBoundedTimeAndTheBoxHoldsNoLock) {
+  writeBytes(file_, validFile(Stored));
+  const std::string lockPath = file_.string() + ".lock";
+  LockTryingBox box(lockPath);
+  NeverWrites never;
+  RankingTable unwritable(screen_, never, box, file_.string());
+  unwritable.loadRanking();
+  unwritable.insertResult(GameMode::Endless, 950);
+  ASSERT_EQ(box.shown, std::vector<std::string>{"death"});
+  EXPECT_TRUE(box.lockFreeWhileShown.front()) << "the death box held the lock";
+
+  RankingTable table(screen_, writer_, box, file_.string());
+  table.loadRanking();
+  const int holder = ::open(lockPath.c_str(), O_RDWR);
+  ASSERT_GE(holder, 0);
+  ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+  table.insertResult(GameMode::Endless, 1000);
+  EXPECT_EQ(box.shown.size(), 2u) << "a lock kept elsewhere counts as a failed save";
+  EXPECT_EQ(readBytes(file_), validFile(Stored)) << "written without the lock";
+  ::close(holder);
+
+  table.saveRanking();
+  EXPECT_EQ(box.shown.size(), 2u);
+  RankingTable reread(screen_, writer_, messages_, file_.string());
+  reread.loadRanking();
+  EXPECT_EQ(reread.entries(GameMode::Endless), (List{1000, 900, 800, 700, 600}))
+      << "the result waited for the next save";
 }
 
 TEST_F(RankingFile, DirectoryStepIsBoundedAndCreatesMissingParents) {
