@@ -357,6 +357,8 @@
     startingLiftMs = performance.now();
   });
   document.addEventListener("touchend", resumeAudio);
+  // Some browsers (a phone's Safari) give a page no fullscreen at all.
+  if (!document.fullscreenEnabled || !stage.requestFullscreen) fullscreenButton.hidden = true;
   fullscreenButton.addEventListener("click", (event) => {
     toggleFullscreen();
     // Clicked, the focus goes back to the game, whose keys are read there.
