@@ -242,7 +242,7 @@ void FileWriter::removeTemporary(const std::string& tempPath) {
   ::unlink(tempPath.c_str());
 }
 
-void removeStaleTemporaries(const std::string& path) {
+void removeStaleTemporaries(const std::string& path, uint32_t minAgeSeconds) {
   const size_t slash = path.find_last_of('/');
   const std::string prefix =
       (slash == std::string::npos ? path : path.substr(slash + 1)) + TemporaryInfix;
@@ -257,6 +257,11 @@ void removeStaleTemporaries(const std::string& path) {
     if (!std::all_of(suffix.begin(), suffix.end(),
                      [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }))
       continue;
+    if (minAgeSeconds > 0) {
+      struct stat info {};
+      if (::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+      if (::time(nullptr) - info.st_mtime < static_cast<time_t>(minAgeSeconds)) continue;
+    }
     ::unlinkat(::dirfd(dir), entry->d_name, 0);
   }
   ::closedir(dir);
@@ -336,6 +341,21 @@ FileLock::FileLock(const std::string& path, uint32_t waitMs) {
   }
   ::close(fd_);
   fd_ = -1;
+}
+
+std::string linkTarget(const std::string& path) {
+  constexpr int MostLinks = 40;  // as the system's own limit
+  std::string current = path;
+  for (int i = 0; i < MostLinks; ++i) {
+    struct stat info {};
+    if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
+    std::string target(static_cast<size_t>(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
+    const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
+    if (n <= 0 || static_cast<size_t>(n) >= target.size()) return current;
+    target.resize(static_cast<size_t>(n));
+    current = target.front() == '/' ? target : folderOf(current) + "/" + target;
+  }
+  return current;
 }
 
 FileLock::~FileLock() {

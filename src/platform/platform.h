@@ -358,8 +358,13 @@ class FileWriter {
 
 // Removes the temporaries that replaceFile left beside path when the process
 // was killed during a write. Only for callers that hold path's FileLock, so
-// no live writer loses its file.
-void removeStaleTemporaries(const std::string& path);
+// no live writer loses its file, or, without a lock, with minAgeSeconds: then
+// only temporaries unchanged for that long go.
+void removeStaleTemporaries(const std::string& path, uint32_t minAgeSeconds = 0);
+
+// The file path names once every link on the way is followed (at most 40),
+// whether that file exists or not; path itself when it is no link.
+std::string linkTarget(const std::string& path);
 
 // What taking a FileLock came to.
 enum class LockState : uint8_t {
