@@ -188,6 +188,11 @@ bool writeFile(const std::string& path, const uint8_t* data, size_t size) {
   return ::close(fd) == 0 && ok;
 }
 
+void removeUnfinishedFile(const std::string& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) ::unlink(path.c_str());
+}
+
 bool canCreateFile(const std::string& path) {
   int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd >= 0) {

@@ -317,6 +317,11 @@ std::string describeRead(ReadResult result, const std::string& path, size_t maxB
 // screenshots and sound files; the ranking uses FileWriter). False on failure.
 bool writeFile(const std::string& path, const uint8_t* data, size_t size);
 
+// Removes an output file that could not be finished (a full disk), so no
+// empty or cut file is left looking like a result. Only a regular file is
+// removed: a device or FIFO named as the output stays.
+void removeUnfinishedFile(const std::string& path);
+
 // True when a file could be written at path now: an existing file that can
 // be opened for writing, or a missing one in a folder that takes new files.
 // Leaves nothing behind and changes no existing file.
@@ -422,6 +427,8 @@ std::vector<std::string> preferredLanguages();
 bool isFolder(const std::string& path);
 // True when something, of any kind, is at path.
 bool pathExists(const std::string& path);
+// True when a and b both exist and are one file (links followed).
+bool sameFile(const std::string& a, const std::string& b);
 
 // A modal message with one OK button (stderr when there is no window).
 class MessageBox {
