@@ -36,9 +36,13 @@ int Application::run() {
   Game game(PlatformServices{sdl, sdl, sdl, sdl, fileWriter, &soundDevice}, files_.game, run);
   // A replay plays its frames; then the keyboard and joystick take over.
   if (!options_.replay.empty()) game.feedReplay(&replay_);
+  const bool versus = options_.versus || replay_.versus();
+  game.setVersusRun(versus);
+  if (options_.computer) game.setComputerOpponent(*options_.computer);
+  if (versus) recorder.startVersus();
   // A demo would put frames into a replay or a recording that its playback
   // does not have; only a run at the keyboard shows them.
-  if (options_.replay.empty() && options_.record.empty()) game.attract().enable();
+  if (options_.replay.empty() && options_.record.empty() && !versus) game.attract().enable();
   if (options_.demo) game.attract().startAtOnce();
   if (!sdl.createWindow(dataFile(files_.game.dataFolder, "img\\icon.bmp"), settings.windowScale,
                         settings.fullscreen)) {
@@ -49,7 +53,8 @@ int Application::run() {
   EventLoop loop(sdl, game);
   // Without --record nothing is kept: a long session must not grow.
   if (!options_.record.empty())
-    loop.setAfterFrame([&](uint64_t) { recorder.recordFrame(game.input(), game.shellKey()); });
+    loop.setAfterFrame(
+        [&](uint64_t) { recorder.recordFrame(game.input(), game.shellKey(), game.secondInput()); });
   loop.run();
 
   // The command line's --scale, --fullscreen and --window are the next

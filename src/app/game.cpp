@@ -60,14 +60,36 @@ void Game::closeWindow() {
 }
 
 bool Game::frameTick() {
-  return runFrame(nullptr);
+  return runFrame(nullptr, nullptr);
 }
 
 bool Game::frameTick(const RawInput& sample) {
-  return runFrame(&sample);
+  return runFrame(&sample, nullptr);
 }
 
-bool Game::runFrame(const RawInput* sample) {
+bool Game::frameTick(const RawInput& sample, const RawInput& second) {
+  return runFrame(&sample, &second);
+}
+
+void Game::startVersus() {
+  input2_ = InputState{};
+  screens_.startVersus(static_cast<uint32_t>(framesRun_));
+  computer_.reset();
+  if (computerLevel_ > 0) {
+    // Seeded from the match, so the same match plays the same.
+    computer_ = std::make_unique<ai::ComputerPlayer>(computerLevel_, versus().seed() ^ 0x0c0ffeeU);
+  }
+}
+
+RawInput Game::computerSample() {
+  const FrameInput pressed = computer_->nextInput(ai::versusView(versus(), 1));
+  RawInput raw;
+  raw.keyboardMask = pressed.directionMask;
+  raw.keyButtons = pressed.buttons;
+  return raw;
+}
+
+bool Game::runFrame(const RawInput* sample, const RawInput* second) {
   if (!frameClock_.advance()) return false;
   ++framesRun_;
   if (attract_.playing()) {
@@ -79,6 +101,7 @@ bool Game::runFrame(const RawInput* sample) {
     return true;
   }
   FrameInput input = input_.frame();
+  FrameInput input2 = input2_.frame();
   ShellInput shell;
   shellKey_ = platform::Key::Count;
   heldNothing_ = false;
@@ -88,9 +111,19 @@ bool Game::runFrame(const RawInput* sample) {
     shell = shellStep(raw);
     heldNothing_ = !input.holdsAnything() && raw.firstKey == platform::Key::Count &&
                    !raw.optionsHeld && !raw.muteHeld;
+    if (screens_.inVersus()) {
+      RawInput secondRaw = second != nullptr ? *second : sampleSecondNow();
+      if (computer_) secondRaw = computerSample();
+      input2 = input2_.sampleInput(DirectionMode::FourWay, secondRaw);
+      heldNothing_ = heldNothing_ && !input2.holdsAnything();
+    }
   }
   const GameState stateRun = flow_.gameState;
-  screens_.stateStep(input, shell);
+  screens_.stateStep(input, shell, input2);
+  // The loading frame of a versus run leads into the match, not the title.
+  if (versusRun_ && stateRun == GameState::Loading && flow_.gameState == GameState::Title) {
+    startVersus();
+  }
   presentStep();
   // After the present: a demo's silent lead-in draws its own title into the
   // back buffer, which its first play picture covers before it is shown.
@@ -151,14 +184,17 @@ void Game::toggleFullscreen() {
 }
 
 void Game::pauseInPlay() {
-  if (flow_.gameState == GameState::Playing) pausePending_ = true;
+  if (flow_.gameState == GameState::Playing || flow_.gameState == GameState::VersusPlaying) {
+    pausePending_ = true;
+  }
 }
 
 RawInput Game::withPendingPause(RawInput raw) {
   if (!pausePending_) return raw;
   // The game ended or paused by itself in the meantime, or a replay plays
   // it: nothing to pause.
-  if (flow_.gameState != GameState::Playing || replaying()) {
+  if ((flow_.gameState != GameState::Playing && flow_.gameState != GameState::VersusPlaying) ||
+      replaying()) {
     pausePending_ = false;
     return raw;
   }
@@ -230,6 +266,15 @@ RawInput Game::sampleNow() {
     return replayedSample(replay_->frame(framesRun_));
   }
   return readInputDevice(device_, keyMap_);
+}
+
+RawInput Game::sampleSecondNow() {
+  if (!replaying()) return {};
+  const ReplayFrame frame = replay_->frame(framesRun_);
+  ReplayFrame second;
+  second.directionMask = frame.directionMask2;
+  second.buttons = frame.buttons2;
+  return replayedSample(second);
 }
 
 void Game::presentStep() {

@@ -5,9 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "ai/computer_player.h"
 #include "app/attract_mode.h"
 #include "app/catalog.h"
 #include "app/effect_log.h"
@@ -88,6 +90,24 @@ class Game final : public OptionsHost {
   bool frameTick();
   // The same with this frame's sample given, as a replay gives it.
   bool frameTick(const RawInput& sample);
+  // The same with both players' samples given, the left player's first;
+  // the second is read only in a versus match.
+  bool frameTick(const RawInput& sample, const RawInput& second);
+  // A versus run (--versus, a versus replay): the loading frame leads
+  // straight into a versus match, and a recording or a trace of the run
+  // holds both players. Set before the first frame.
+  void setVersusRun(bool on) { versusRun_ = on; }
+  bool versusRun() const { return versusRun_; }
+  // Starts a versus match now with two joined sides, the left player's
+  // input being the first sample of each frame. Its pairs follow from the
+  // frame it starts on, so a replay of the run deals them again.
+  void startVersus();
+  // Who plays the right side of the versus matches started from now on:
+  // the computer at level 1..5, or a person (0). The computer's presses are
+  // that side's samples, so a recording holds them like a person's and
+  // replays without it.
+  void setComputerOpponent(int level) { computerLevel_ = level; }
+  int computerOpponent() const { return computerLevel_; }
   // Frames take their samples from the replay while it lasts; after its last
   // frame the device takes over. nullptr: the device only.
   void feedReplay(const Replay* replay) { replay_ = replay; }
@@ -140,13 +160,23 @@ class Game final : public OptionsHost {
   const AttractMode& attract() const { return attract_; }
   const GameFlow& flow() const { return flow_; }
   const InputState& input() const { return input_; }
+  // The right player's sampling state in a versus match.
+  const InputState& secondInput() const { return input2_; }
+  const VersusMatch& versus() const { return screens_.versus(); }
   const Screen& screen() const { return screen_; }
   const EffectLog& effects() const { return effects_; }
   const RankingTable& ranking() const { return ranking_; }
 
  private:
-  bool runFrame(const RawInput* sample);
+  bool runFrame(const RawInput* sample, const RawInput* second);
   RawInput sampleNow();
+  // The right player's sample: the replay's second values while one is
+  // fed; from the devices, nothing yet (the shell's per-player sampling
+  // is still to come).
+  RawInput sampleSecondNow();
+  // The computer opponent's presses for this frame, from the match as the
+  // last frame left it.
+  RawInput computerSample();
   bool replaying() const { return replay_ != nullptr && framesRun_ <= replay_->length(); }
   // Pauses a game in play with the next sample's Escape (withPendingPause).
   void pauseInPlay();
@@ -163,6 +193,7 @@ class Game final : public OptionsHost {
   std::string dataFolder_;
   const Replay* replay_ = nullptr;
   InputState input_;
+  InputState input2_;
   SoundEngine engine_;
   AudioOutput audio_;
   EffectLog effects_;
@@ -183,6 +214,9 @@ class Game final : public OptionsHost {
   bool background_ = false;    // another window has the focus
   bool pausePending_ = false;  // until the Escape of windowLeft or padRemoved is sampled
   bool quitRequested_ = false;
+  bool versusRun_ = false;
+  int computerLevel_ = 0;
+  std::unique_ptr<ai::ComputerPlayer> computer_;  // the right side of this match, if any
   bool optionsHeld_ = false;  // in the last sample
   bool muteHeld_ = false;     // in the last sample
   bool heldNothing_ = false;  // the last frame sampled, and found no key, button or stick held

@@ -7,7 +7,8 @@
 
 #include "app/data_paths.h"
 #include "app/screen_texts.h"
-#include "app/title_texts.h"
+#include "app/overlay_texts.h"
+#include "game/versus_screen.h"
 #include "gfx/font_text.h"
 
 namespace pelundario {
@@ -23,10 +24,15 @@ struct ImageFile {
   bool keyed;
 };
 constexpr ImageFile ImageFiles[] = {
-    {FontSlot, "img\\kirobast.bmp", false}, {BackgroundSlot, "img\\gamebg.bmp", false},
-    {PieceSlot, "img\\parts.bmp", true},    {StomachSlot, "img\\stomach.bmp", true},
-    {ColourSlot, "img\\color.bmp", true},   {TitleSlot, "img\\title.bmp", false},
-    {LettersSlot, "img\\letters.bmp", true}, {TitleBaseSlot, "img\\titlebase.bmp", false},
+    {FontSlot, "img\\kirobast.bmp", false},
+    {BackgroundSlot, "img\\gamebg.bmp", false},
+    {PieceSlot, "img\\parts.bmp", true},
+    {StomachSlot, "img\\stomach.bmp", true},
+    {ColourSlot, "img\\color.bmp", true},
+    {TitleSlot, "img\\title.bmp", false},
+    {LettersSlot, "img\\letters.bmp", true},
+    {VersusBackgroundSlot, "img\\versusbg.bmp", false},
+    {VersusPartsSlot, "img\\versus.bmp", true},
 };
 
 constexpr int JingleChannel = soundEffectEntry(SoundEffect::EndJingle).channel;
@@ -61,6 +67,11 @@ bool GameScreens::samplesInput() const {
     case GameState::Finish:
     case GameState::Ranking:
     case GameState::Paused:
+    case GameState::VersusCountIn:
+    case GameState::VersusPlaying:
+    case GameState::VersusRoundOver:
+    case GameState::VersusMatchOver:
+    case GameState::VersusPaused:
       return true;
     case GameState::Loading:
     case GameState::GameStart:
@@ -71,12 +82,45 @@ bool GameScreens::samplesInput() const {
 }
 
 bool GameScreens::waitsForPress() const {
-  // Of the states that read input, all but the play only wait for a press.
-  if (flow_.stateEntered || !samplesInput() || flow_.gameState == GameState::Playing) return false;
+  // Of the states that read input, all but the play only wait for a press;
+  // a versus match runs on by itself.
+  if (flow_.stateEntered || !samplesInput() || flow_.gameState == GameState::Playing ||
+      inVersus()) {
+    return false;
+  }
   return flow_.gameState != GameState::Title || !options_.isOpen();
 }
 
-void GameScreens::stateStep(const FrameInput& input, const ShellInput& shell) {
+void GameScreens::followLanguage() {
+  if (loaded_ && pictureGeneration_ != catalog_.generation()) {
+    pictureGeneration_ = catalog_.generation();
+    const bool english = catalog_.empty();
+    screen_.loadImage(TitleSlot, dataFile(dataFolder_, english ? TitlePicture : TitleBasePicture),
+                      false, KeyGreen);
+    screen_.loadImage(BackgroundSlot,
+                      dataFile(dataFolder_, english ? PlayPicture : PlayBasePicture), false,
+                      KeyGreen);
+    screen_.loadImage(StomachSlot,
+                      dataFile(dataFolder_, english ? StomachPicture : StomachBasePicture), true,
+                      KeyGreen);
+  }
+  // Made again only when the language or the level changed: the title and
+  // the play screen draw every frame, and a frame allocates nothing.
+  const int level = options_.host().settings().startLevel;
+  if (textsGeneration_ != catalog_.generation() || titleTextsLevel_ != level) {
+    titleTexts_ = titleTexts(catalog_, level);
+    playTexts_ = playTexts(catalog_);
+    versusWords_ = {tr("WIN"),       tr("LOSE"),
+                    tr("DRAW"),      catalog_.trFormat("SCORE:%d"),
+                    catalog_.trFormat("STONES:%d"), tr("PAUSE")};
+    textsGeneration_ = catalog_.generation();
+    titleTextsLevel_ = level;
+  }
+}
+
+void GameScreens::stateStep(const FrameInput& input, const ShellInput& shell,
+                            const FrameInput& second) {
+  followLanguage();
   switch (flow_.gameState) {
     case GameState::Loading:
       loading();
@@ -105,6 +149,13 @@ void GameScreens::stateStep(const FrameInput& input, const ShellInput& shell) {
     case GameState::Paused:
       paused(input);
       break;
+    case GameState::VersusCountIn:
+    case GameState::VersusPlaying:
+    case GameState::VersusRoundOver:
+    case GameState::VersusMatchOver:
+    case GameState::VersusPaused:
+      versusFrame(input, second);
+      break;
   }
 }
 
@@ -114,8 +165,14 @@ void GameScreens::loading() {
   flow_.redrawPending = true;
   // Load results are deliberately not checked: an empty slot simply draws nothing.
   for (const ImageFile& f : ImageFiles) {
-    screen_.loadImage(f.slot, dataFile(dataFolder_, f.path), f.keyed, KeyGreen);
+    // The pictures with words take the language's form.
+    const char* path = f.path;
+    if (f.slot == TitleSlot) path = catalog_.empty() ? TitlePicture : TitleBasePicture;
+    if (f.slot == BackgroundSlot) path = catalog_.empty() ? PlayPicture : PlayBasePicture;
+    if (f.slot == StomachSlot) path = catalog_.empty() ? StomachPicture : StomachBasePicture;
+    screen_.loadImage(f.slot, dataFile(dataFolder_, path), f.keyed, KeyGreen);
   }
+  pictureGeneration_ = catalog_.generation();
   audio_.newAllChannelTexts();
   songs_.loadSongs(dataFolder_);
   ranking_.loadRanking();
@@ -158,16 +215,8 @@ void GameScreens::title(const FrameInput& input, const ShellInput& shell) {
 void GameScreens::drawTitle() {
   // English is the picture's own; another language writes its words over
   // the picture that has none.
-  screen_.drawImage(catalog_.empty() ? TitleSlot : TitleBaseSlot, 0, 0);
-  // Made again only when the language or the level changed: the title
-  // draws every frame, and a frame allocates nothing.
-  const int level = options_.host().settings().startLevel;
-  if (titleTextsGeneration_ != catalog_.generation() || titleTextsLevel_ != level) {
-    titleTexts_ = titleTexts(catalog_, level);
-    titleTextsGeneration_ = catalog_.generation();
-    titleTextsLevel_ = level;
-  }
-  drawTitleTexts(screen_, titleTexts_);
+  screen_.drawImage(TitleSlot, 0, 0);
+  drawOverlayTexts(screen_, titleTexts_);
   // The cursor shows the row before this frame's input.
   screen_.drawTile(PieceSlot, MenuCursorX, MenuCursorTop + MenuRowHeight * flow_.selectedMode,
                    MenuCursorSize, MenuCursorSize, MenuCursorTile);
@@ -192,6 +241,9 @@ void GameScreens::playing(const FrameInput& input) {
   // Nothing happens on entry, so a game resumed from the pause carries on unchanged.
   entering();
   playSoloFrame(puzzle_, flow_, screen_, sound_, input);
+  // The words of the background in another language; nothing the frame
+  // draws lies under them.
+  drawOverlayTexts(screen_, playTexts_);
 }
 
 void GameScreens::paused(const FrameInput& input) {
@@ -266,6 +318,62 @@ void GameScreens::drawRankingPage() {
 
 void GameScreens::drawNamesPage(GameMode mode) {
   drawScreenTexts(screen_, namesPageTexts(catalog_, ranking_, mode));
+}
+
+void GameScreens::startVersus(uint32_t seed) {
+  versus_.start(seed);
+  startVersusSong();
+  flow_.setGameState(GameState::VersusCountIn);
+}
+
+void GameScreens::startVersusSong() {
+  sound_.stopAllChannels();
+  sound_.playSong(songs_.data(VersusSong), songs_.length(VersusSong));
+}
+
+void GameScreens::playBoardSounds(int side, const PlayEvents& events) {
+  // Both boards share the one-player channels for now; each board's own
+  // place in the stereo picture is the sound output's to give.
+  (void)side;
+  events.playOn(sound_);
+}
+
+void GameScreens::versusFrame(const FrameInput& left, const FrameInput& right) {
+  entering();
+  const VersusEvents events =
+      versus_.step({left, right}, sound_.isChannelPlaying(TurnGuardChannel));
+  for (int side = 0; side < VersusPlayers; ++side) playBoardSounds(side, events.boards[side]);
+  if (events.roundEnded != RoundResult::None) {
+    sound_.stopAllChannels();
+    sound_.playEffect(SoundEffect::EndJingle);
+  }
+  if (events.countInStarted) startVersusSong();
+  drawVersus(screen_, versus_, versusWords_);
+  flow_.redrawPending = true;
+
+  GameState next = GameState::VersusPlaying;
+  switch (versus_.phase()) {
+    case VersusPhase::CountIn:
+      next = GameState::VersusCountIn;
+      break;
+    case VersusPhase::Playing:
+      next = versus_.paused() ? GameState::VersusPaused : GameState::VersusPlaying;
+      break;
+    case VersusPhase::RoundOver:
+      next = GameState::VersusRoundOver;
+      break;
+    case VersusPhase::MatchOver:
+      next = GameState::VersusMatchOver;
+      // Once its labels have stood a moment and the jingle is over, either
+      // player's decide leaves for the title, on the row it was left on.
+      if (flow_.gameState == GameState::VersusMatchOver && versus_.phaseTimer() == 0 &&
+          (left.decidePressed() || right.decidePressed()) &&
+          !sound_.isChannelPlaying(JingleChannel)) {
+        next = GameState::Title;
+      }
+      break;
+  }
+  if (next != flow_.gameState) flow_.setGameState(next);
 }
 
 }  // namespace pelundario

@@ -9,11 +9,13 @@
 
 #include "app/catalog.h"
 #include "app/options_screen.h"
-#include "app/title_texts.h"
+#include "app/overlay_texts.h"
 #include "app/song_texts.h"
 #include "core/frame_input.h"
 #include "core/game_state.h"
 #include "game/puzzle.h"
+#include "game/versus_match.h"
+#include "game/versus_screen.h"
 #include "gfx/screen.h"
 #include "music/sound_requests.h"
 #include "ranking/ranking_table.h"
@@ -21,12 +23,12 @@
 
 namespace pelundario {
 
-constexpr int MenuCursorX = 48;     // px
-constexpr int MenuCursorTop = 176;  // px, row 0
-constexpr int MenuRowHeight = 32;   // px
-constexpr int MenuCursorTile = 1;   // tile of the piece sheet
-constexpr int MenuCursorSize = 32;  // px, a piece tile
-constexpr int MenuLastRow = 3;      // the ranking screen
+constexpr int MenuCursorX = 48;      // px
+constexpr int MenuCursorTop = 176;   // px, row 0
+constexpr int MenuRowHeight = 32;    // px
+constexpr int MenuCursorTile = 1;    // tile of the piece sheet
+constexpr int MenuCursorSize = 32;   // px, a piece tile
+constexpr int MenuLastRow = 3;       // the ranking screen
 constexpr int RankingPageCount = 4;  // the table, then one page per mode
 
 class GameScreens {
@@ -42,7 +44,14 @@ class GameScreens {
   // Dispatches one frame to the current state with this frame's input. A
   // state value that names no state does nothing. The shell's keys open the
   // options screen from the title.
-  void stateStep(const FrameInput& input, const ShellInput& shell = {});
+  // second: the right player's input, read in the versus states only.
+  void stateStep(const FrameInput& input, const ShellInput& shell = {},
+                 const FrameInput& second = {});
+  // A versus match begins with two joined sides, its pairs fixed by seed:
+  // the count-in of its first round runs from the next frame.
+  void startVersus(uint32_t seed);
+  bool inVersus() const { return isVersusState(flow_.gameState); }
+  const VersusMatch& versus() const { return versus_; }
   // True when, with nothing held, the next frame only waits for a press:
   // past its entry, on the title (options shut), the end screens, the
   // ranking and the pause. Such a frame redraws what is shown already.
@@ -57,6 +66,9 @@ class GameScreens {
  private:
   // True once per state: lowers stateEntered on the state's first frame.
   bool entering();
+  // After a change of language: the pictures with words and the words
+  // written over them.
+  void followLanguage();
   void loading();
   void title(const FrameInput& input, const ShellInput& shell);
   void drawTitle();
@@ -66,6 +78,10 @@ class GameScreens {
   void paused(const FrameInput& input);
   void endScreen(const char* text, const FrameInput& input);
   void ranking(const FrameInput& input);
+  void versusFrame(const FrameInput& left, const FrameInput& right);
+  // One board's sounds of a versus frame, in their order.
+  void playBoardSounds(int side, const PlayEvents& events);
+  void startVersusSong();
   void drawRankingPage();
   void drawNamesPage(GameMode mode);
   // The text drawn in the player's language.
@@ -79,12 +95,16 @@ class GameScreens {
   RankingTable& ranking_;
   SongTexts& songs_;
   OptionsScreen options_;
+  VersusMatch versus_;
   const Catalog& catalog_;
   std::string dataFolder_;  // "": the working folder
   bool loaded_ = false;
   int rankingPage_ = 0;
-  std::vector<TitleText> titleTexts_;
-  uint32_t titleTextsGeneration_ = UINT32_MAX;
+  std::vector<OverlayText> titleTexts_;
+  std::vector<OverlayText> playTexts_;
+  VersusWords versusWords_;
+  uint32_t textsGeneration_ = UINT32_MAX;
+  uint32_t pictureGeneration_ = 0;
   int titleTextsLevel_ = 0;
 };
 

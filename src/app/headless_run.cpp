@@ -31,6 +31,10 @@ HeadlessRun::HeadlessRun(Replay replay, platform::FileWriter* writer, const Game
       PlatformServices{platform_, platform_, shown, platform_, fileWriter, nullptr}, files,
       std::move(settings));
   game_->openWindow();
+  if (replay_.versus()) {
+    game_->setVersusRun(true);
+    recorder_.startVersus();
+  }
 }
 
 HeadlessRun::~HeadlessRun() {
@@ -102,15 +106,21 @@ bool HeadlessRun::runFrame(ReplayFrame input) {
     handleEvent(*game_, event);
   }
   const RawInput sample = replayedSample(input);
+  ReplayFrame secondFrame;
+  secondFrame.directionMask = input.directionMask2;
+  secondFrame.buttons = input.buttons2;
+  const RawInput second = replayedSample(secondFrame);
   game_->effects().clear();
   // The first call only starts the clock; after that each wait reaches the
   // next due time exactly.
-  while (!game_->frameTick(sample)) {
+  while (!game_->frameTick(sample, second)) {
     const uint32_t wait = std::max<uint32_t>(1, game_->msUntilNextFrame());
     platform_.advanceMs(wait);
   }
   game_->audio().renderUntil(samplesDueAt(frameDueMs(game_->framesRun())));
-  if (!outputs_.record.empty()) recorder_.recordFrame(game_->input(), game_->shellKey());
+  if (!outputs_.record.empty()) {
+    recorder_.recordFrame(game_->input(), game_->shellKey(), game_->secondInput());
+  }
   if (trace_ != nullptr) {
     char line[TraceLineCapacity];
     const size_t length = formatTraceLine(*game_, game_->framesRun(), line);
@@ -160,6 +170,10 @@ int runHeadless(const Options& options, const RunFiles& files) {
     std::fprintf(stderr, "pelundario: %s\n", error.c_str());
     return 2;
   }
+  if (options.computer && !replay.versus()) {
+    std::fprintf(stderr, "pelundario: --computer needs a versus replay\n");
+    return 2;
+  }
   const uint64_t frames = options.frames.value_or(replay.length());
   if (!options.wav.empty() && HeadlessRun::soundFramesFor(frames) > WavFileWriter::MaxFrames) {
     std::fprintf(stderr, "pelundario: %s would exceed the 4 GiB of a WAV file (%llu frames)\n",
@@ -167,13 +181,15 @@ int runHeadless(const Options& options, const RunFiles& files) {
     return 2;
   }
   // Moved in: a long replay is held once.
-  HeadlessRun run(std::move(replay), nullptr, files.game, nullptr,
-                  GameSettings{files.settings.settings(), files.settingsFile, files.settings, {}, {}});
+  HeadlessRun run(
+      std::move(replay), nullptr, files.game, nullptr,
+      GameSettings{files.settings.settings(), files.settingsFile, files.settings, {}, {}});
   if (!run.setOutputs({options.trace, options.screenshot, options.wav, options.record, frames},
                       error)) {
     std::fprintf(stderr, "pelundario: %s\n", error.c_str());
     return 2;
   }
+  if (options.computer) run.game().setComputerOpponent(*options.computer);
   run.runFrames(frames);
   if (!run.close(error)) {
     std::fprintf(stderr, "pelundario: %s\n", error.c_str());

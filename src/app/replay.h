@@ -7,6 +7,11 @@
 // to the mask or the buttons. A header line "start_level N" before the first
 // input line says the level the run's endless games start at (1 without).
 //
+// A versus replay starts with the line "versus" and gives both players'
+// values on every line, "COUNT MASK1 BUTTONS1 MASK2 BUTTONS2", the left
+// player's first; its run goes from the loading frame straight into a
+// versus match, as --versus does.
+//
 // A replay may come from anywhere and be as long as MaxFileBytes, so the
 // runs are kept packed (a few bytes each, never more than their text) and
 // files are parsed as they are read, never held whole.
@@ -27,6 +32,9 @@ struct ReplayFrame {
   int directionMask = 0;                     // bits 1 left, 2 right, 4 up, 8 down
   int32_t buttons = 0;                       // the whole button-bits value
   platform::Key key = platform::Key::Count;  // Count: no key for the shell
+  // The right player's values in a versus replay; 0 in any other.
+  int directionMask2 = 0;
+  int32_t buttons2 = 0;
   bool operator==(const ReplayFrame&) const = default;
 };
 
@@ -54,6 +62,12 @@ class Replay {
   // Adds one frame at the end, extending the last run when it is the same.
   void append(ReplayFrame f);
   std::string serialize() const;
+  // A versus replay: both players' values on every line. Chosen before the
+  // first frame is appended; later it changes nothing.
+  bool versus() const { return versus_; }
+  void setVersus(bool versus) {
+    if (length() == 0) versus_ = versus;
+  }
   // The level the run's endless games start at, 1 .. MaxStartLevel.
   int startLevel() const { return startLevel_; }
   void setStartLevel(int level) { startLevel_ = level; }
@@ -86,6 +100,7 @@ class Replay {
   uint64_t packedFrames_ = 0;
   ReplayFrame open_;
   uint64_t openCount_ = 0;  // 0: no run yet
+  bool versus_ = false;
   int startLevel_ = 1;
 };
 

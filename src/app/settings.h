@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "app/key_names.h"
-#include "ranking/ranking_names.h"
 #include "platform/platform.h"
+#include "ranking/ranking_names.h"
 
 namespace pelundario {
 

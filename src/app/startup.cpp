@@ -18,8 +18,11 @@ RunFiles runFilesFor(const Options& options, const DataPaths& paths,
 }
 
 GameSettings windowSettings(const RunFiles& files, const Options& options) {
-  GameSettings run{settingsWithOptions(files.settings.settings(), options), files.settingsFile,
-                   files.settings, platform::preferredLanguages(), {}};
+  GameSettings run{settingsWithOptions(files.settings.settings(), options),
+                   files.settingsFile,
+                   files.settings,
+                   platform::preferredLanguages(),
+                   {}};
   run.loginName = cleanPlayerName(platform::loginName());
   return run;
 }

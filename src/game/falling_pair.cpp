@@ -17,11 +17,7 @@ constexpr int LongChainFrom = 3;            // chainCount above this is a long c
 
 FallingPair::FallingPair(SoundRequests& sound, Match& match, Playfield& field,
                          PieceGenerator& generator)
-    : sound_(sound),
-      rules_(sound, match),
-      match_(match),
-      field_(field),
-      generator_(generator) {}
+    : sound_(sound), rules_(sound, match), match_(match), field_(field), generator_(generator) {}
 
 void FallingPair::advancePairQueue() {
   const int32_t kinds = match_.vars().kindCount;

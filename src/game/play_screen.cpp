@@ -10,12 +10,12 @@ namespace {
 constexpr int PieceTile = 32;    // px, cells of the piece sheet
 constexpr int StomachTile = 64;  // px, cells of the stomach sheet
 
-constexpr int StomachSteps = 5;              // gauge cells 0..4 over one stomachIncrement
+constexpr int StomachSteps = 5;  // gauge cells 0..4 over one stomachIncrement
 constexpr int StomachLastCell = 4;
 
-constexpr int SpeedBarWidth = 19;  // px
-constexpr double SpeedBarScale = 2.12;                   // px per unit of fallSpeed
-constexpr int SpeedBarColourColumn = 2;                  // pixel (2, 0) of the colour strip
+constexpr int SpeedBarWidth = 19;        // px
+constexpr double SpeedBarScale = 2.12;   // px per unit of fallSpeed
+constexpr int SpeedBarColourColumn = 2;  // pixel (2, 0) of the colour strip
 constexpr int SpeedPictureCell = 5;
 
 constexpr int LampCount = 5;  // lamp 5 on top, lamp 1 at the bottom

@@ -33,7 +33,7 @@ struct PlayLayout {
   ScreenPoint kindLamps;  // the top lamp
   bool scoreLineShown;
   ScreenPoint scoreLine;
-  ScreenPoint endText;    // GAME OVER and FINISH
+  ScreenPoint endText;  // GAME OVER and FINISH
   ScreenPoint pauseText;
   ScreenPoint demoLabel;  // over the top of the right-hand panel
 };

@@ -17,7 +17,7 @@
 namespace pelundario {
 
 enum class VersusPhase : int32_t {
-  CountIn = 0,    // the round's boards stand still while "3", "2", "1" show
+  CountIn = 0,  // the round's boards stand still while "3", "2", "1" show
   Playing = 1,
   RoundOver = 2,  // the labels show, then the next round's count-in
   MatchOver = 3,  // one side has won; the match waits to be left
@@ -36,12 +36,12 @@ enum class RoundResult : int32_t { None = -1, LeftWins = 0, RightWins = 1, Draw 
 
 struct VersusEvents {
   std::array<PlayEvents, VersusPlayers> boards;  // each board's step, its sounds its own
-  bool countInStarted = false;  // a round's count-in began: the boards are fresh
-  bool playStarted = false;     // the count-in ended this frame
-  bool pausedNow = false;       // a pause key paused the match this frame
+  bool countInStarted = false;                   // a round's count-in began: the boards are fresh
+  bool playStarted = false;                      // the count-in ended this frame
+  bool pausedNow = false;                        // a pause key paused the match this frame
   bool resumed = false;
   RoundResult roundEnded = RoundResult::None;  // set on the frame a round ended
-  bool matchEnded = false;  // that round ended the match
+  bool matchEnded = false;                     // that round ended the match
 };
 
 class VersusMatch {

@@ -11,9 +11,9 @@ constexpr int VersusPlayers = 2;
 constexpr int RoundsToWin = 2;       // best of three
 constexpr int StoneRowsPerDrop = 3;  // at most this many rows of stones land at once
 constexpr int StonesPerDrop = StoneRowsPerDrop * 8;
-constexpr int CountInFrames = 120;   // "3", "2", "1" before each round, 40 frames each
+constexpr int CountInFrames = 120;  // "3", "2", "1" before each round, 40 frames each
 constexpr int CountInStepFrames = 40;
-constexpr int RoundOverFrames = 180;  // the WIN / LOSE / DRAW labels before the next round
+constexpr int RoundOverFrames = 180;    // the WIN / LOSE / DRAW labels before the next round
 constexpr int MatchOverMinFrames = 60;  // before a press may leave the match's end
 
 // Stones sent by one line check, by chain step (rows: 1 for the first lines

@@ -291,7 +291,8 @@ std::vector<NamedResult> RankingTable::namedResults() const {
   std::vector<NamedResult> results;
   for (int m = 0; m < ModeCount; ++m) {
     for (int i = 0; i < ListSize; ++i) {
-      if (notes_[m][i]) results.push_back({static_cast<GameMode>(m), lists_[m].entries[i], *notes_[m][i]});
+      if (notes_[m][i])
+        results.push_back({static_cast<GameMode>(m), lists_[m].entries[i], *notes_[m][i]});
     }
   }
   return results;

@@ -80,7 +80,8 @@ class RankingTable {
     GameMode mode;
     int32_t value;
   };
-  using Notes = std::array<std::array<std::optional<ResultNote>, RankingListSize>, RankingModeCount>;
+  using Notes =
+      std::array<std::array<std::optional<ResultNote>, RankingListSize>, RankingModeCount>;
   // The lines of the names file; none when it is missing or damaged.
   std::vector<NamedResult> readNames() const;
   // Matches each entry with the first unused line of pool of its mode and

@@ -55,6 +55,15 @@ const ParseCase ParseCases[] = {
     {"EmptyKey", "1 0 0 key=\n", false, 0, "line 1: unknown key"},
     {"FieldAfterTheKey", "1 0 0 key=M 5\n", false, 0, "line 1:"},
     {"KeyBeforeTheNumbers", "key=M 1 0 0\n", false, 0, "line 1:"},
+    {"Versus", "# match\nversus\n2 1 4 8 0\n1 0 0 0 256 key=F1\n", true, 3, ""},
+    {"VersusAlone", "versus\n", true, 0, ""},
+    {"VersusOneFieldShort", "versus\n2 1 4 8\n", false, 0, "line 2: expected five numbers"},
+    {"VersusOnePlayerLine", "versus\n2 1 4\n", false, 0, "line 2: expected five"},
+    {"VersusSecondMaskTooBig", "versus\n1 0 0 16 0\n", false, 0, "line 2: direction mask"},
+    {"VersusSecondButtonsNegative", "versus\n1 0 0 0 -1\n", false, 0, "line 2: buttons"},
+    {"VersusAfterInput", "1 0 0\nversus\n", false, 0, "line 2: \"versus\" must come"},
+    {"VersusTwice", "versus\nversus\n", false, 0, "line 2:"},
+    {"OnePlayerWithFiveNumbers", "1 0 0 0 0\n", false, 0, "line 1: expected three"},
     {"StartLevel", "# made at level 3\nstart_level 3\n2 0 0\n", true, 2, ""},
     {"StartLevelAlone", "start_level 6", true, 0, ""},
     {"StartLevelAfterInput", "2 0 0\nstart_level 3\n", false, 0, "line 2: start_level"},
@@ -155,6 +164,34 @@ TEST(Replay, TheKeyColumnReadsBackAsWritten) {
   EXPECT_EQ(reread.frame(5).key, platform::Key::Keypad4);
 }
 
+TEST(Replay, AVersusReplayKeepsBothPlayersAndReadsBackAsWritten) {
+  Replay recorded;
+  recorded.setVersus(true);
+  for (ReplayFrame f : {ReplayFrame{1, 0, platform::Key::Count, 2, 4}, ReplayFrame{1, 0},
+                        ReplayFrame{1, 0}, ReplayFrame{0, 0, platform::Key::F1, 8, 256}}) {
+    recorded.append(f);
+  }
+  // Runs long enough to be packed, so the second player's values go through it too.
+  for (int i = 0; i < 200; ++i) recorded.append({i % 3, 0, platform::Key::Count, i % 5, 8});
+  const std::string text = recorded.serialize();
+  EXPECT_EQ(text.substr(0, 46), "versus\n1 1 0 2 4\n2 1 0 0 0\n1 0 0 8 256 key=F1\n");
+  Replay reread;
+  std::string error;
+  ASSERT_TRUE(Replay::parse(text, reread, error)) << error;
+  EXPECT_TRUE(reread.versus());
+  EXPECT_EQ(reread, recorded);
+  EXPECT_EQ(reread.frame(1), (ReplayFrame{1, 0, platform::Key::Count, 2, 4}));
+  EXPECT_EQ(reread.frame(4), (ReplayFrame{0, 0, platform::Key::F1, 8, 256}));
+  EXPECT_EQ(reread.frame(5 + 137), (ReplayFrame{137 % 3, 0, platform::Key::Count, 137 % 5, 8}));
+  // A one-player replay says nothing of a second player.
+  Replay single;
+  single.append({1, 4});
+  EXPECT_FALSE(single.versus());
+  EXPECT_EQ(single.serialize(), "1 1 4\n");
+  single.setVersus(true);  // too late: its frames are written already
+  EXPECT_FALSE(single.versus());
+}
+
 TEST(Replay, ParseMergesEqualNeighboursLikeAppend) {
   Replay split, whole;
   std::string error;
@@ -192,7 +229,8 @@ TEST(Replay, ALongFileReadsAsItsWholeText) {
   std::string text;
   std::vector<ReplayFrame> expected;
   for (int i = 0; text.size() < 300 * 1024; ++i) {
-    const ReplayFrame f{i % 16, (i * 37) % 1000, i % 5 == 0 ? platform::Key::M : platform::Key::Count};
+    const ReplayFrame f{i % 16, (i * 37) % 1000,
+                        i % 5 == 0 ? platform::Key::M : platform::Key::Count};
     const int count = 1 + i % 3;
     text += std::to_string(count) + "   " + std::to_string(f.directionMask) + " " +
             std::to_string(f.buttons) + (f.key == platform::Key::M ? " key=M" : "") + "\n";

@@ -78,7 +78,8 @@ TEST(GeneratedPictures, EachPictureHasItsSize) {
   constexpr Case Cases[] = {
       {"kirobast.bmp", 256, 256}, {"gamebg.bmp", 640, 360}, {"parts.bmp", 320, 32},
       {"stomach.bmp", 384, 64},   {"title.bmp", 640, 360},  {"icon.bmp", 32, 32},
-      {"icon16.bmp", 16, 16},     {"titlebase.bmp", 640, 360},
+      {"icon16.bmp", 16, 16},     {"titlebase.bmp", 640, 360}, {"gamebgbase.bmp", 640, 360},
+      {"stomachbase.bmp", 384, 64},
       {"letters.bmp", 256, 320},
   };
   for (const Case& c : Cases) {
@@ -161,8 +162,8 @@ bool hasGlyph(int code) {
   constexpr unsigned char Latin1[] = {0xE1, 0xE9, 0xED, 0xF3, 0xFA, 0xF1, 0xFC, 0xF6, 0xE4, 0xDF,
                                       0xE7, 0xE8, 0xE0, 0xEA, 0xF4, 0xE3, 0xF5, 0xEF, 0xEB, 0xEC,
                                       0xF2, 0xF9, 0xE2, 0xEE, 0xFB, 0xA1, 0xBF, 0xAB, 0xBB};
-  return (code >= 33 && code <= 126) || std::find(std::begin(Latin1), std::end(Latin1), code) !=
-                                            std::end(Latin1);
+  return (code >= 33 && code <= 126) ||
+         std::find(std::begin(Latin1), std::end(Latin1), code) != std::end(Latin1);
 }
 
 TEST(GeneratedPictures, FontCoversItsLettersAndNothingElse) {

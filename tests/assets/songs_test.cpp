@@ -40,10 +40,8 @@ struct Song {
 // A game lasts minutes, so its song must not come round too soon; the
 // title is heard for a shorter while between games.
 constexpr Song Songs[] = {
-    {"title.mml", false, false, 60, 300},
-    {"main.mml", true, false, 75, 150},
-    {"twomin.mml", true, false, 75, 150},
-    {"scoreatk.mml", true, false, 75, 150},
+    {"title.mml", false, false, 60, 300}, {"main.mml", true, false, 75, 150},
+    {"twomin.mml", true, false, 75, 150}, {"scoreatk.mml", true, false, 75, 150},
     {"versus.mml", true, true, 75, 150},
 };
 
@@ -325,7 +323,8 @@ std::set<std::string> drumBars(const std::vector<uint8_t>& song, const Form& for
   Voice voice(*engine);
   const Channel& ch = engine->channel(DrumChannel);
   const double ticksPerSample = form.bpm * 48 / (60.0 * SampleRate);
-  const auto samples = static_cast<int64_t>((form.bars(false) + form.bars(true)) * form.barSamples());
+  const auto samples =
+      static_cast<int64_t>((form.bars(false) + form.bars(true)) * form.barSamples());
   std::map<int64_t, std::ostringstream> bars;
   std::array<int16_t, 2> frame{};
   auto noteStarts = [&](int64_t sample) {

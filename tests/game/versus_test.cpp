@@ -1,13 +1,12 @@
 // The rules of a versus match: stones per line check, cancellation, the
 // drop and its pattern, stones vanishing beside eaten pieces, the pairs both
 // boards are dealt, pause, draws and the best of three.
-#include "game/versus_match.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
 
+#include "game/versus_match.h"
 #include "game_fixtures.h"
 
 namespace pelundario {
@@ -46,9 +45,9 @@ TEST(VersusStones, TableGrowsWithEatenAndMuchFasterWithTheChainStep) {
     int eaten, step, stones;
   };
   const Case cases[] = {
-      {0, 0, 0},   {2, 1, 0},   {3, 0, 0},   {3, 1, 1},   {4, 1, 2},  {8, 1, 6},
-      {15, 1, 6},  {3, 2, 3},   {3, 3, 6},   {3, 4, 18},  {3, 5, 48}, {3, 6, 72},
-      {3, 12, 72}, {9, 12, 92}, {6, 3, 12},
+      {0, 0, 0},  {2, 1, 0},  {3, 0, 0},   {3, 1, 1},   {4, 1, 2},
+      {8, 1, 6},  {15, 1, 6}, {3, 2, 3},   {3, 3, 6},   {3, 4, 18},
+      {3, 5, 48}, {3, 6, 72}, {3, 12, 72}, {9, 12, 92}, {6, 3, 12},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(stonesFor(c.eaten, c.step), c.stones) << c.eaten << " eaten at step " << c.step;
@@ -101,11 +100,7 @@ TEST(VersusStones, DropsSpreadByTheFixedPatternAtMostThreeRowsAtOnce) {
       {"ThreeStones", 3, {}, {"S...S..S"}, 0},
       {"OneRow", 8, {}, {"SSSSSSSS"}, 0},
       {"OnTopOfTheStack", 5, {"1.......", "12......"}, {"S.......", "1S......", "12.SS..S"}, 0},
-      {"ThreeRowsAndTheRestWaits",
-       30,
-       {},
-       {"SSSSSSSS", "SSSSSSSS", "SSSSSSSS"},
-       6},
+      {"ThreeRowsAndTheRestWaits", 30, {}, {"SSSSSSSS", "SSSSSSSS", "SSSSSSSS"}, 6},
   };
   for (const Case& c : cases) {
     VersusMatch match;
@@ -140,8 +135,8 @@ TEST(VersusStones, StonesBesideOrBelowAnEatenPieceVanishWithIt) {
     }
   }
   EXPECT_EQ(field.findMatches(), 3);  // only the pieces are eaten
-  EXPECT_EQ(stonePicture(field), fullPicture({"S.......", "S77.....", "77777...", "S77.S...",
-                                              ".S......"}));
+  EXPECT_EQ(stonePicture(field),
+            fullPicture({"S.......", "S77.....", "77777...", "S77.S...", ".S......"}));
 }
 
 TEST(VersusRounds, BothBoardsAreDealtTheSamePairsFromTheRoundsStart) {
@@ -196,8 +191,11 @@ TEST(VersusRounds, ADrawIsReplayedAndTwoWinsEndTheMatch) {
     int winner, rounds;
   };
   const Case cases[] = {
-      {"TwoStraight", {{true, false}, {true, false}}, {RoundResult::RightWins, RoundResult::RightWins},
-       1, 2},
+      {"TwoStraight",
+       {{true, false}, {true, false}},
+       {RoundResult::RightWins, RoundResult::RightWins},
+       1,
+       2},
       {"OneAllThenLeft",
        {{false, true}, {true, false}, {false, true}},
        {RoundResult::LeftWins, RoundResult::RightWins, RoundResult::LeftWins},

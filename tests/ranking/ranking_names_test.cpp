@@ -1,10 +1,11 @@
 // ranking-names.txt: its lines, the names a player may have, and how the
 // table keeps names beside ranking.dat's results when copies share a folder.
+#include "ranking/ranking_names.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "ranking/ranking_names.h"
 #include "ranking_fixture.h"
 
 namespace pelundario::testing_ranking {
@@ -31,8 +32,8 @@ TEST(RankingNames, EachLineStandsOrFallsOnItsOwn) {
       {"endless 15230 1 2027-01-02 Ana\x1b[2J", false},  // a terminal's escape
       {"endless 15230 1 2027-01-02 Ana/../x", false},
       {"endless 15230 1 2027-01-02 ABCDEFGHIJK", false},  // eleven letters
-      {"endless 15230 1 2027-01-02 \xc3", false},          // cut UTF-8
-      {"endless 15230 1 2027-01-02 ¿Ana?", false},          // punctuation is no letter
+      {"endless 15230 1 2027-01-02 \xc3", false},         // cut UTF-8
+      {"endless 15230 1 2027-01-02 ¿Ana?", false},        // punctuation is no letter
   };
   for (const Case& c : Cases) {
     const std::string text = std::string("# comment\n\n") + c.line + "\r\n";
@@ -51,8 +52,12 @@ TEST(RankingNames, RenderedLinesReadBackTheSame) {
 
 TEST(RankingNames, ALoginNameBecomesAPlayerName) {
   const std::pair<const char*, const char*> Cases[] = {
-      {"José María", "José María"}, {"O'Brien", "OBrien"},   {"Christopher Columbus", "Christophe"},
-      {"  ", ""},                   {"a\tb\nc", "abc"},      {"Zoë-Ann.", "Zoë-Ann."},
+      {"José María", "José María"},
+      {"O'Brien", "OBrien"},
+      {"Christopher Columbus", "Christophe"},
+      {"  ", ""},
+      {"a\tb\nc", "abc"},
+      {"Zoë-Ann.", "Zoë-Ann."},
   };
   for (auto [login, name] : Cases) {
     EXPECT_EQ(cleanPlayerName(login), name) << login;

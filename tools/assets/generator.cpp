@@ -10,6 +10,7 @@
 #include "stomach.h"
 #include "text.h"
 #include "title_screen.h"
+#include "versus_screen.h"
 
 namespace pelundario::assets {
 namespace {
@@ -25,10 +26,14 @@ std::vector<AssetFile> generateAssets() {
   std::vector<AssetFile> files;
   files.push_back(bmp("kirobast.bmp", buildFontSheet()));
   files.push_back(bmp("gamebg.bmp", buildPlayBackground()));
+  files.push_back(bmp("gamebgbase.bmp", buildPlayBackground(false)));
   files.push_back(bmp("parts.bmp", buildPieceSheet()));
   files.push_back(bmp("stomach.bmp", buildStomachSheet()));
+  files.push_back(bmp("stomachbase.bmp", buildStomachSheet(false)));
   files.push_back(bmp("color.bmp", buildColourStrip()));
   files.push_back(bmp("title.bmp", buildTitle()));
+  files.push_back(bmp("versusbg.bmp", buildVersusBackground()));
+  files.push_back(bmp("versus.bmp", buildVersusSheet()));
   files.push_back(bmp("titlebase.bmp", buildTitle(false)));
   files.push_back(bmp("letters.bmp", buildOverlayFont()));
   files.push_back(bmp("icon.bmp", buildIcon(32)));

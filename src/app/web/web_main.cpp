@@ -48,8 +48,8 @@ void pelundario_page_closing(WebShell* shell) {
 
 // The touch buttons: direction bits, button values, the options key.
 void pelundario_touch_held(WebShell* shell, int mask, int buttons, int options) {
-  shell->touchHeld(pelundario::platform::TouchSample{mask, static_cast<uint32_t>(buttons),
-                                                      options != 0});
+  shell->touchHeld(
+      pelundario::platform::TouchSample{mask, static_cast<uint32_t>(buttons), options != 0});
 }
 
 void pelundario_picture_tapped(WebShell* shell, int x, int y) {

@@ -12,8 +12,8 @@ namespace pelundario {
 namespace {
 
 // Where the title's menu rows and the options hint lie on the picture.
-constexpr int MenuLeft = 32, MenuRight = 346;  // px
-constexpr int MenuRowsTop = MenuCursorTop - 2;  // px
+constexpr int MenuLeft = 32, MenuRight = 346;               // px
+constexpr int MenuRowsTop = MenuCursorTop - 2;              // px
 constexpr int OptionsHintLeft = 430, OptionsHintTop = 318;  // px
 
 bool bindsTab(const KeyBindings& keys) {
@@ -34,10 +34,10 @@ void onAnimationFrame(void* shell) {
 WebShell::WebShell(const Options& options, const Replay& replay, const RunFiles& files)
     : replay_(replay),
       game_(PlatformServices{platform_, platform_, platform_, platform_, fileWriter_, nullptr},
-            files.game,
-            windowSettings(files, options)) {
+            files.game, windowSettings(files, options)) {
   // A replay plays its frames; then the keys and the gamepad take over.
   if (replay_.length() > 0) game_.feedReplay(&replay_);
+  game_.setVersusRun(replay_.versus());
   // As on the desktop: a demo would put its frames into a recording.
   recordPath_ = options.record;
   if (options.replay.empty() && recordPath_.empty()) game_.attract().enable();
@@ -62,8 +62,7 @@ void WebShell::animationFrame() {
     platform::gameEnded();
     return;
   }
-  platform_.setTabForGame(game_.screens().options().capturing() ||
-                          bindsTab(game_.settings().keys));
+  platform_.setTabForGame(game_.screens().options().capturing() || bindsTab(game_.settings().keys));
   const double started = platform::WebPlatform::preciseNowMs();
   uint32_t frames = 0;
   // The first call only starts the clock; msUntilNextFrame is 0 until then.
