@@ -325,6 +325,7 @@ FileLock::FileLock(const std::string& path, uint32_t waitMs) {
   }
   if (errno == EWOULDBLOCK) {
     const QuitSignalsCaught signals;
+    bool noLocks = false;
     for (uint32_t waited = 0; waited < waitMs && !signals.caught();) {
       const timespec pause{0, LockPollMs * 1'000'000};
       ::nanosleep(&pause, nullptr);  // a signal cuts it short
@@ -334,13 +335,13 @@ FileLock::FileLock(const std::string& path, uint32_t waitMs) {
         return;
       }
       if (errno != EWOULDBLOCK) {
-        waitMs = 0;  // a file system without locks: as if there were no lock file
+        noLocks = true;  // a file system without locks: as if there were no lock file
         break;
       }
     }
     if (signals.caught()) {
       state_ = LockState::Interrupted;
-    } else if (waitMs > 0) {
+    } else if (!noLocks) {
       state_ = LockState::Busy;
     }
   }
