@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/data_paths.h"
 #include "app/event_loop.h"
@@ -64,6 +65,13 @@ int Application::run() {
   if (!options_.record.empty() && !recorder.save(options_.record, fileWriter)) {
     std::fprintf(stderr, "pelundario: cannot write replay %s\n", options_.record.c_str());
     exitCode = 1;
+  }
+  if (!game.stopSound()) {
+    // The sound device is still in its open and may never come back from
+    // it (a sound server that does not answer). Everything is saved; the
+    // process ends here instead of destroying what the open still uses.
+    std::fflush(nullptr);
+    std::_Exit(exitCode);
   }
   return exitCode;
 }

@@ -361,20 +361,34 @@ class FileWriter {
 // no live writer loses its file.
 void removeStaleTemporaries(const std::string& path);
 
+// What taking a FileLock came to.
+enum class LockState : uint8_t {
+  Locked,
+  Unavailable,  // no lock file to be had (a read-only folder, a link in its place)
+  Busy,         // another holder kept it for the whole wait
+  Interrupted   // a quit signal (SIGINT, SIGTERM, SIGHUP) came while waiting
+};
+
 // An exclusive advisory lock on "<path>.lock", held from construction to
 // destruction, that serialises read-merge-write cycles of several processes.
-// Waits for another holder. locked() is false when the lock file cannot be
-// opened (a read-only folder, a link in its place): callers go on unlocked.
+// Waits at most waitMs for another holder, polling, so a copy of the game
+// that keeps the lock (or any process that takes it) never freezes this
+// one. A quit signal ends the wait at once and is passed on to the handler
+// it would have reached. locked() is false in every state but Locked:
+// callers go on unlocked only when the lock is Unavailable.
 class FileLock {
  public:
-  explicit FileLock(const std::string& path);
+  static constexpr uint32_t DefaultWaitMs = 3000;  // ms
+  explicit FileLock(const std::string& path, uint32_t waitMs = DefaultWaitMs);
   ~FileLock();
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;
-  bool locked() const { return fd_ >= 0; }
+  bool locked() const { return state_ == LockState::Locked; }
+  LockState state() const { return state_; }
 
  private:
   int fd_ = -1;
+  LockState state_ = LockState::Unavailable;
 };
 
 // ---- Where things are ------------------------------------------------------

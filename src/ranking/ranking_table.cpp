@@ -96,6 +96,8 @@ RankingValues valuesOf(const RankingLists& lists) {
   return values;
 }
 
+constexpr uint32_t ClosingLockWaitMs = 1000;  // ms
+
 void report(const std::string& line) {
   std::fprintf(stderr, "pelundario: %s\n", line.c_str());
 }
@@ -117,8 +119,9 @@ void RankingTable::loadRanking() {
     return;
   }
   {
-    // Under the lock, so that no temporary of a save still running goes.
-    const platform::FileLock lock(path_);
+    // Under the lock, so that no temporary of a save still running goes;
+    // while another process keeps it, the clearing waits for another start.
+    const platform::FileLock lock(path_, 0);
     if (lock.locked()) {
       platform::removeStaleTemporaries(path_);
       platform::removeStaleTemporaries(namesPath_);
@@ -174,7 +177,33 @@ void RankingTable::saveRanking(SaveFailureNotice notice) {
   }
   // Another copy of the game in this folder may have saved since we read
   // the file: its results stay, ours go in by the same rule, each once.
-  const platform::FileLock lock(path_);
+  // Without a lock file at all the save goes ahead unlocked; a lock that
+  // another process keeps counts as a save that failed, so this run's
+  // results wait for the next one.
+  std::string failure;
+  {
+    // On the way out a shorter wait: a quit should end the game at once.
+    const platform::FileLock lock(path_, notice == SaveFailureNotice::Stderr
+                                             ? ClosingLockWaitMs
+                                             : platform::FileLock::DefaultWaitMs);
+    if (lock.state() == platform::LockState::Busy ||
+        lock.state() == platform::LockState::Interrupted) {
+      failure = path_ + ".lock is held by another process";
+    } else {
+      mergeFileAndWrite(failure);
+    }
+  }
+  if (failure.empty()) return;
+  // The lock is let go first: a box waiting for a click must not hold up
+  // another copy of the game.
+  if (notice == SaveFailureNotice::MessageBox) {
+    messageBox_.show("death");
+  } else {
+    report("death: " + failure + "; the results of this run are lost");
+  }
+}
+
+void RankingTable::mergeFileAndWrite(std::string& failure) {
   // The names another copy wrote come first: their results stand above
   // our equal ones. Ours follow, each line once.
   std::vector<NamedResult> names = readNames();
@@ -197,12 +226,8 @@ void RankingTable::saveRanking(SaveFailureNotice notice) {
   if (writeRankingFile(path_, encodeRankingFile(valuesOf(lists_)), writer_)) {
     unsaved_.clear();
     saveNames();
-    return;
-  }
-  if (notice == SaveFailureNotice::MessageBox) {
-    messageBox_.show("death");
   } else {
-    report("death: cannot write " + path_ + "; the results of this run are lost");
+    failure = "cannot write " + path_;
   }
 }
 

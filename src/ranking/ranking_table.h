@@ -48,8 +48,9 @@ class RankingTable {
   // Under the file's lock: re-reads the file, sorts this run's unsaved
   // results into what another copy of the game may have saved meanwhile,
   // and writes that atomically; then the names file beside it, merged the
-  // same way under the same lock. On failure tells the player as notice says
-  // and keeps the results for the next save.
+  // same way under the same lock. On failure (a lock another process keeps
+  // past a few seconds included) tells the player as notice says, once the
+  // lock is let go, and keeps the results for the next save.
   void saveRanking(SaveFailureNotice notice = SaveFailureNotice::MessageBox);
   // Draws the table into the back buffer (the caller clears it first).
   void drawRankingTable();
@@ -63,6 +64,9 @@ class RankingTable {
   const std::optional<ResultNote>& note(GameMode mode, int place) const;
 
  private:
+  // The locked part of a save; failure says what went wrong, if anything.
+  void mergeFileAndWrite(std::string& failure);
+
   Screen& screen_;
   platform::FileWriter& writer_;
   platform::MessageBox& messageBox_;

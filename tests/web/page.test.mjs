@@ -233,7 +233,7 @@ describe("the page", () => {
     await page.close();
   });
 
-  it("says \"death\" when the browser refuses to keep the table, and plays on", async () => {
+  it("says \"death\" and why when the browser refuses to keep the table, and plays on", async () => {
     const page = await session.browser.newPage();
     page.errors = [];
     page.on("pageerror", (e) => page.errors.push("page: " + e.message));
@@ -247,6 +247,9 @@ describe("the page", () => {
     await startEndless(page);
     const over = await topOut(page);
     await page.waitForFunction(() => document.getElementById("message").textContent === "death");
+    // Beside the game's own word, the page says what happened.
+    assert.match(await page.$eval("#note", (n) => n.textContent),
+                 /^This browser refuses to keep the ranking .*only until the page closes\.$/);
     // The result stays in the table for the rest of the visit.
     await web.waitForState(page, (s) => s.rank[0][0] === over.score, 1000);
     assert.deepEqual(page.errors, []);
@@ -292,6 +295,7 @@ describe("the page", () => {
     await page.evaluate(() => window.pelundario.started);
     const message = await page.$eval("#message", (m) => m.textContent);
     assert.match(message, /settings\.ini line 1: music_volume = "eleven" is not a whole number/);
+    assert.doesNotMatch(message, /web_user/, "the page's memory folder is no place the player knows");
     await page.evaluate((k) => localStorage.removeItem(k), key);
     await page.close();
   });
