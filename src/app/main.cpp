@@ -55,6 +55,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pelundario: %s\n", error.c_str());
     return 2;
   }
+  if (options.computer && !options.versus && !replay.versus()) {
+    std::fprintf(stderr, "pelundario: --computer needs --versus or a versus replay\n");
+    return 2;
+  }
   // Checked before the window opens: a recording that could not be written
   // at the end would cost the whole session.
   if (!options.record.empty() && !platform::canCreateFile(options.record)) {

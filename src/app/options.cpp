@@ -68,6 +68,9 @@ std::string usageText() {
          "  --arena A B        with --headless: computer level A (1-5) against level B\n"
          "                     (1-5, or none: A plays an endless board alone); the last\n"
          "                     line is `A wins X, B wins Y, draws Z`\n"
+         "  --computer LEVEL   with --versus or a versus replay: the computer at LEVEL\n"
+         "                     (1-5) plays the right side (a replay's right-hand input\n"
+         "                     is then not used)\n"
          "  --matches N        with --arena: how many matches (default 1)\n"
          "  --seed S           with --arena: the seed every match's deal is drawn from\n"
          "                     (default 1)\n"
@@ -166,6 +169,16 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
       i += 2;
       continue;
     }
+    if (arg == "--computer") {
+      int level = 0;
+      if (i + 1 >= args.size() || !parseLevel(args[i + 1], false, level)) {
+        error = "option --computer needs a computer level 1 to 5";
+        return false;
+      }
+      options.computer = level;
+      ++i;
+      continue;
+    }
     if (arg == "--matches" || arg == "--seed") {
       uint64_t value = 0;
       const bool seed = arg == "--seed";
@@ -203,6 +216,10 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
                         options.frames || !options.trace.empty() ||
                         !options.screenshot.empty() || !options.wav.empty())) {
     error = "--arena needs --headless and runs without --replay, --record, --frames or outputs";
+    return false;
+  }
+  if (options.computer && !options.versus && options.replay.empty()) {
+    error = "--computer needs --versus or a versus replay";
     return false;
   }
   if (options.headless && options.replay.empty() && !options.arena) {

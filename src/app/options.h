@@ -31,6 +31,8 @@ struct Options {
   std::optional<std::pair<int, int>> arena;
   std::optional<uint64_t> matches;  // --matches N, with --arena
   std::optional<uint64_t> seed;     // --seed S, with --arena
+  // --computer LEVEL: the computer plays the right side of the versus match.
+  std::optional<int> computer;
 };
 
 // Parses argv[1..]. False with a one-line message for an unknown option, a

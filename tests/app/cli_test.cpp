@@ -151,7 +151,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"ArenaNoMatches", nullptr, "--headless --arena 5 none --matches 0"},
         BadCase{"ArenaWithAReplay", "5 0 0\n", "--headless --arena 5 none --replay in.replay"},
         BadCase{"ArenaWithATrace", nullptr, "--headless --arena 5 none --trace t.jsonl"},
-        BadCase{"SeedWithoutArena", "5 0 0\n", "--headless --replay in.replay --seed 3"}),
+        BadCase{"SeedWithoutArena", "5 0 0\n", "--headless --replay in.replay --seed 3"},
+        BadCase{"ComputerWithoutVersus", nullptr, "--computer 3"},
+        BadCase{"ComputerLevelTooHigh", nullptr, "--versus --computer 6"},
+        BadCase{"ComputerOnAOnePlayerReplay", "5 0 0\n",
+                "--headless --replay in.replay --computer 3 --trace t.jsonl"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Command, ReplaysThatAreDevicesOrTooLargeAreRefusedAtOnce) {
@@ -235,7 +239,7 @@ TEST(Command, HelpListsEveryOptionAndVersionPrintsIt) {
   for (const char* option :
        {"--headless", "--replay", "--frames", "--trace", "--screenshot", "--wav", "--record",
         "--demo", "--versus", "--settings", "--scale", "--fullscreen", "--window", "--help",
-        "--version", "--arena", "--matches", "--seed",
+        "--version", "--arena", "--matches", "--seed", "--computer",
         // The files in use: the build's game folder holds the data.
         "\n  data      ", "/game\n", "\n  ranking   ", "/game/ranking.dat\n", "\n  settings  "}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
