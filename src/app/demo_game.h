@@ -74,6 +74,9 @@ class DemoGame {
     void playSong(const uint8_t* data, size_t length) override {
       if (open) target_.playSong(data, length);
     }
+    void playSongPart(const uint8_t* data, size_t length) override {
+      if (open) target_.playSongPart(data, length);
+    }
     void stopAllChannels() override {
       if (open) target_.stopAllChannels();
     }

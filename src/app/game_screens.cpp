@@ -1,5 +1,6 @@
 #include "app/game_screens.h"
 
+#include <cmath>
 #include <utility>
 
 #include "app/data_paths.h"
@@ -65,6 +66,8 @@ bool GameScreens::samplesInput() const {
 bool GameScreens::waitsForPress() const {
   // Of the states that read input, all but the play only wait for a press.
   if (flow_.stateEntered || !samplesInput() || flow_.gameState == GameState::Playing) return false;
+  // A pause must not doze through the bar line the music waits for.
+  if (nextPartDue_) return false;
   return flow_.gameState != GameState::Title || !options_.isOpen();
 }
 
@@ -97,6 +100,31 @@ void GameScreens::stateStep(const FrameInput& input, const ShellInput& shell) {
     case GameState::Paused:
       paused(input);
       break;
+  }
+  const GameState state = flow_.gameState;
+  if (state == GameState::BoardReset || state == GameState::Playing || state == GameState::Paused)
+    followEndlessMusic();
+}
+
+void GameScreens::followEndlessMusic() {
+  ++partFrames_;
+  if (!nextPartDue_) return;
+  // A request sounds from the block after its frame, on average half a
+  // block later: the part starts on the frame that brings it nearest the
+  // bar line, within a block of it.
+  constexpr double SamplesPerFrame = platform::SampleRate / 60.0;  // 3 frames in 50 ms
+  const double bar = songs_.barSamples(EndlessParts[endlessPart_]);
+  const double heard = partFrames_ * SamplesPerFrame + platform::BlockFrames / 2.0;
+  if (bar > 0 && std::floor(heard / bar) == std::floor((heard - SamplesPerFrame) / bar)) return;
+  nextPartDue_ = false;
+  for (size_t k = 1; k < EndlessParts.size(); ++k) {
+    const size_t next = (endlessPart_ + k) % EndlessParts.size();
+    const int song = EndlessParts[next];
+    if (!songs_.present(song)) continue;
+    sound_.playSongPart(songs_.data(song), songs_.length(song));
+    endlessPart_ = next;
+    partFrames_ = 0;
+    return;
   }
 }
 
@@ -160,6 +188,9 @@ void GameScreens::gameStart() {
   sound_.stopAllChannels();
   const int song = SongTexts::songForMode(flow_.mode());
   sound_.playSong(songs_.data(song), songs_.length(song));
+  endlessPart_ = 0;
+  partFrames_ = 0;
+  nextPartDue_ = false;
   flow_.setGameState(GameState::BoardReset);
 }
 
@@ -172,7 +203,12 @@ void GameScreens::boardReset() {
 void GameScreens::playing(const FrameInput& input) {
   // Nothing happens on entry, so a game resumed from the pause carries on unchanged.
   entering();
+  const int32_t multiplier = puzzle_.match().vars().scoreMultiplier;
   puzzle_.playFrame(input);
+  // Each level step of the endless game raises the multiplier; the music
+  // answers it on its next bar line.
+  if (flow_.mode() == GameMode::Endless && puzzle_.match().vars().scoreMultiplier > multiplier)
+    nextPartDue_ = true;
 }
 
 void GameScreens::paused(const FrameInput& input) {

@@ -65,6 +65,10 @@ class GameScreens {
   void paused(const FrameInput& input);
   void endScreen(const char* text, const FrameInput& input);
   void ranking(const FrameInput& input);
+  // The endless game's music after its level steps: counts the frames of
+  // the part that plays and, once a step has asked for it, starts the next
+  // part on the first bar line that comes.
+  void followEndlessMusic();
 
   GameFlow& flow_;
   Screen& screen_;
@@ -76,6 +80,9 @@ class GameScreens {
   OptionsScreen options_;
   std::string dataFolder_;  // "": the working folder
   bool loaded_ = false;
+  size_t endlessPart_ = 0;   // index into EndlessParts
+  int64_t partFrames_ = 0;   // frames since the part's start was asked for
+  bool nextPartDue_ = false; // a level step has come and its bar line not yet
 };
 
 }  // namespace pelundario

@@ -1,5 +1,6 @@
 #include "app/song_texts.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/data_paths.h"
@@ -15,6 +16,8 @@ constexpr const char* SongFiles[SongCount] = {
     "bgm\\twomin.mml",
     "bgm\\scoreatk.mml",
     "bgm\\title.mml",
+    "bgm\\endless2.mml",
+    "bgm\\endless3.mml",
 };
 
 }  // namespace
@@ -49,6 +52,20 @@ const uint8_t* SongTexts::data(int index) const {
 
 size_t SongTexts::length(int index) const {
   return present(index) ? texts_[index].size() : 0;
+}
+
+double SongTexts::barSamples(int index) const {
+  if (!present(index)) return 0;
+  static constexpr char Key[] = "\n# Tempo:";
+  const std::vector<uint8_t>& text = texts_[index];
+  const auto at = std::search(text.begin(), text.end(), Key, Key + sizeof Key - 1);
+  if (at == text.end()) return 0;
+  // The digits after the key, up to the line's end.
+  double bpm = 0;
+  auto p = at + sizeof Key - 1;
+  while (p != text.end() && *p == ' ') ++p;
+  for (; p != text.end() && *p >= '0' && *p <= '9' && bpm < 1000; ++p) bpm = bpm * 10 + (*p - '0');
+  return bpm > 0 ? platform::SampleRate * 240.0 / bpm : 0;
 }
 
 int SongTexts::songForMode(GameMode mode) {

@@ -1,5 +1,6 @@
-// The four song files, read whole while loading and kept until shutdown:
-// the three game songs and the title song.
+// The song files, read whole while loading and kept until shutdown: the
+// three game songs, the title song, and the parts the endless game moves on
+// to at its level steps.
 #pragma once
 
 #include <array>
@@ -12,8 +13,18 @@
 
 namespace pelundario {
 
-enum SongIndex : int { MainSong = 0, TwoMinutesSong = 1, ScoreAttackSong = 2, TitleSong = 3 };
-constexpr int SongCount = 4;
+enum SongIndex : int {
+  MainSong = 0,
+  TwoMinutesSong = 1,
+  ScoreAttackSong = 2,
+  TitleSong = 3,
+  EndlessSecondPart = 4,
+  EndlessThirdPart = 5,
+};
+constexpr int SongCount = 6;
+// The endless game starts with the main song and moves on to the next of
+// these at each level step, round again after the last.
+constexpr std::array<int, 3> EndlessParts = {MainSong, EndlessSecondPart, EndlessThirdPart};
 
 class SongTexts {
  public:
@@ -27,6 +38,9 @@ class SongTexts {
   // nullptr when absent.
   const uint8_t* data(int index) const;
   size_t length(int index) const;
+  // Samples of one 4/4 bar at the tempo the song's "# Tempo: N bpm" header
+  // line gives; 0 when it gives none.
+  double barSamples(int index) const;
 
   // The song of a game: the two timed modes have their own, the endless
   // game plays the main song.

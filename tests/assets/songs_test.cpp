@@ -44,6 +44,8 @@ constexpr Song Songs[] = {
     {"main.mml", true, false, 75, 150},
     {"twomin.mml", true, false, 75, 150},
     {"scoreatk.mml", true, false, 75, 150},
+    {"endless2.mml", true, false, 75, 150},  // the endless game after its level steps
+    {"endless3.mml", true, false, 75, 150},
     {"versus.mml", true, true, 75, 150},
 };
 
