@@ -8,7 +8,8 @@ void drawDemoLabel(Screen& screen) {
   screen.drawText(FontSlot, DemoLabelX, DemoLabelY, DemoLabel);
 }
 
-DemoGame::DemoGame(const Replay& recording, Screen& screen, AudioOutput& audio, SongTexts& songs)
+DemoGame::DemoGame(const Replay& recording, uint32_t deal, Screen& screen, AudioOutput& audio,
+                   SongTexts& songs)
     : recording_(recording),
       screen_(screen),
       sound_(audio),
@@ -18,6 +19,7 @@ DemoGame::DemoGame(const Replay& recording, Screen& screen, AudioOutput& audio, 
   // The data is loaded already; the recording's loading frame reads no
   // input, so its title starts with the recording's second frame.
   flow_.setGameState(GameState::Title);
+  puzzle_.generator().state = deal;
 }
 
 void DemoGame::step() {

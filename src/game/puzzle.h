@@ -34,6 +34,7 @@ class Puzzle {
   const Match& match() const { return match_; }
   GameRules& rules() { return rules_; }
   Playfield& playfield() { return field_; }
+  const Playfield& playfield() const { return field_; }
   FallingPair& pair() { return pair_; }
   PlayScreen& playScreen() { return playScreen_; }
   PieceGenerator& generator() { return generator_; }
