@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/data_paths.h"
 #include "app/event_loop.h"
@@ -18,23 +19,29 @@ void showStartupError(const std::string& text) {
 int Application::run() {
   // The file's settings with the command line's on top; the game writes
   // them back when its options screen is left.
-  const Settings settings = settingsWithOptions(files_.settings.settings(), options_);
+  GameSettings run = windowSettings(files_, options_);
+  // A replay says the level its games start at; a recording writes it.
+  if (!options_.replay.empty()) run.settings.startLevel = replay_.startLevel();
+  const Settings settings = run.settings;
   platform::SdlPlatform sdl;
   platform::SdlSoundDevice soundDevice;
   platform::FileWriter fileWriter;
   InputRecorder recorder;
+  recorder.setStartLevel(settings.startLevel);
 
   // The player's own controller mappings sit beside the settings file.
   if (!files_.settingsFile.empty()) {
     sdl.addControllerMappings(platform::folderOf(files_.settingsFile) + "/gamecontrollerdb.txt");
   }
-  Game game(PlatformServices{sdl, sdl, sdl, sdl, fileWriter, &soundDevice}, files_.game,
-            GameSettings{settings, files_.settingsFile, files_.settings});
+  Game game(PlatformServices{sdl, sdl, sdl, sdl, fileWriter, &soundDevice}, files_.game, run);
   // A replay plays its frames; then the keyboard and joystick take over.
   if (!options_.replay.empty()) game.feedReplay(&replay_);
+  const bool versus = options_.versus || replay_.versus();
+  game.setVersusRun(versus);
+  if (versus) recorder.startVersus();
   // A demo would put frames into a replay or a recording that its playback
   // does not have; only a run at the keyboard shows them.
-  if (options_.replay.empty() && options_.record.empty()) game.attract().enable();
+  if (options_.replay.empty() && options_.record.empty() && !versus) game.attract().enable();
   if (options_.demo) game.attract().startAtOnce();
   if (!sdl.createWindow(dataFile(files_.game.dataFolder, "img\\icon.bmp"), settings.windowScale,
                         settings.fullscreen)) {
@@ -45,7 +52,8 @@ int Application::run() {
   EventLoop loop(sdl, game);
   // Without --record nothing is kept: a long session must not grow.
   if (!options_.record.empty())
-    loop.setAfterFrame([&](uint64_t) { recorder.recordFrame(game.input(), game.shellKey()); });
+    loop.setAfterFrame(
+        [&](uint64_t) { recorder.recordFrame(game.input(), game.shellKey(), game.secondInput()); });
   loop.run();
 
   // The command line's --scale, --fullscreen and --window are the next
@@ -57,6 +65,13 @@ int Application::run() {
   if (!options_.record.empty() && !recorder.save(options_.record, fileWriter)) {
     std::fprintf(stderr, "pelundario: cannot write replay %s\n", options_.record.c_str());
     exitCode = 1;
+  }
+  if (!game.stopSound()) {
+    // The sound device is still in its open and may never come back from
+    // it (a sound server that does not answer). Everything is saved; the
+    // process ends here instead of destroying what the open still uses.
+    std::fflush(nullptr);
+    std::_Exit(exitCode);
   }
   return exitCode;
 }

@@ -4,18 +4,18 @@
 
 namespace pelundario {
 
-void drawDemoLabel(Screen& screen) {
-  screen.drawText(FontSlot, DemoLabelX, DemoLabelY, DemoLabel);
+void drawDemoLabel(Screen& screen, const Catalog& catalog) {
+  screen.drawText(FontSlot, SoloLayout.demoLabel.x, SoloLayout.demoLabel.y, catalog.tr(DemoLabel));
 }
 
 DemoGame::DemoGame(const Replay& recording, uint32_t deal, Screen& screen, AudioOutput& audio,
-                   SongTexts& songs)
+                   SongTexts& songs, const Catalog& catalog)
     : recording_(recording),
       screen_(screen),
       sound_(audio),
-      puzzle_(flow_, screen, sound_),
       ranking_(screen, writer_, messageBox_, ""),
-      screens_(flow_, screen, sound_, audio, puzzle_, ranking_, songs, options_) {
+      catalog_(catalog),
+      screens_(flow_, screen, sound_, audio, puzzle_, ranking_, songs, options_, catalog) {
   // The data is loaded already; the recording's loading frame reads no
   // input, so its title starts with the recording's second frame.
   flow_.setGameState(GameState::Title);
@@ -60,7 +60,7 @@ bool DemoGame::over() const {
 bool DemoGame::frame() {
   if (over()) return false;
   step();
-  if (flow_.redrawPending) drawDemoLabel(screen_);
+  if (flow_.redrawPending) drawDemoLabel(screen_, catalog_);
   return true;
 }
 

@@ -25,10 +25,8 @@ namespace pelundario {
 
 // "DEMO" over the top of the play screen's right-hand panel, clear of the
 // field, the preview and the score line.
-constexpr int DemoLabelX = 424;  // px
-constexpr int DemoLabelY = 0;    // px
-constexpr const char* DemoLabel = "DEMO";
-void drawDemoLabel(Screen& screen);
+constexpr const char* DemoLabel = trNoop("DEMO");
+void drawDemoLabel(Screen& screen, const Catalog& catalog);
 
 // How long a demo shows its end screen before the title returns; its
 // recording may not wait for the jingle the way the recorded run did.
@@ -43,7 +41,7 @@ class DemoGame {
   // frame. It must outlive the demo. deal: the state the demo's piece
   // generator starts in.
   DemoGame(const Replay& recording, uint32_t deal, Screen& screen, AudioOutput& audio,
-           SongTexts& songs);
+           SongTexts& songs, const Catalog& catalog);
   DemoGame(const DemoGame&) = delete;
   DemoGame& operator=(const DemoGame&) = delete;
 
@@ -119,6 +117,7 @@ class DemoGame {
   InputState input_;
   Puzzle puzzle_;
   RankingTable ranking_;
+  const Catalog& catalog_;
   GameScreens screens_;
   uint64_t nextFrame_ = 2;  // frame 1 of a recording is the loading frame
   int endScreenFrames_ = 0;

@@ -12,26 +12,31 @@ Game::Game(const PlatformServices& services, const GameFiles& files, GameSetting
     : device_(services.input),
       display_(services.display),
       fileWriter_(services.fileWriter),
+      dataFolder_(files.dataFolder),
       engine_(),
       audio_(engine_, services.soundDevice),
       effects_(audio_),
       screen_(services.display),
       frameClock_(services.clock),
-      puzzle_(flow_, screen_, effects_),
       ranking_(screen_, services.fileWriter, services.messageBox, files.rankingFile),
-      screens_(flow_, screen_, effects_, audio_, puzzle_, ranking_, songs_, *this,
+      screens_(flow_, screen_, effects_, audio_, puzzle_, ranking_, songs_, *this, catalog_,
                files.dataFolder),
-      attract_(flow_, screen_, audio_, songs_, files.dataFolder),
+      attract_(flow_, screen_, audio_, songs_, catalog_, files.dataFolder),
       settings_(std::move(settings)),
       savedSettings_(settings_.settings),
       keyMap_(keyMapFor(settings_.settings.keys)) {
   applyVolumes();
+  chooseCatalog();
   // Without a device the game runs silent; nothing more to do about it here.
   audio_.startAudio(AudioStart::InBackground);
 }
 
 Game::~Game() {
   audio_.stopAudio();
+}
+
+bool Game::stopSound() {
+  return audio_.stopAudio();
 }
 
 bool Game::openWindow() {
@@ -55,14 +60,23 @@ void Game::closeWindow() {
 }
 
 bool Game::frameTick() {
-  return runFrame(nullptr);
+  return runFrame(nullptr, nullptr);
 }
 
 bool Game::frameTick(const RawInput& sample) {
-  return runFrame(&sample);
+  return runFrame(&sample, nullptr);
 }
 
-bool Game::runFrame(const RawInput* sample) {
+bool Game::frameTick(const RawInput& sample, const RawInput& second) {
+  return runFrame(&sample, &second);
+}
+
+void Game::startVersus() {
+  input2_ = InputState{};
+  screens_.startVersus(static_cast<uint32_t>(framesRun_));
+}
+
+bool Game::runFrame(const RawInput* sample, const RawInput* second) {
   if (!frameClock_.advance()) return false;
   ++framesRun_;
   if (attract_.playing()) {
@@ -74,6 +88,7 @@ bool Game::runFrame(const RawInput* sample) {
     return true;
   }
   FrameInput input = input_.frame();
+  FrameInput input2 = input2_.frame();
   ShellInput shell;
   shellKey_ = platform::Key::Count;
   heldNothing_ = false;
@@ -83,9 +98,18 @@ bool Game::runFrame(const RawInput* sample) {
     shell = shellStep(raw);
     heldNothing_ = !input.holdsAnything() && raw.firstKey == platform::Key::Count &&
                    !raw.optionsHeld && !raw.muteHeld;
+    if (screens_.inVersus()) {
+      input2 = input2_.sampleInput(DirectionMode::FourWay,
+                                   second != nullptr ? *second : sampleSecondNow());
+      heldNothing_ = heldNothing_ && !input2.holdsAnything();
+    }
   }
   const GameState stateRun = flow_.gameState;
-  screens_.stateStep(input, shell);
+  screens_.stateStep(input, shell, input2);
+  // The loading frame of a versus run leads into the match, not the title.
+  if (versusRun_ && stateRun == GameState::Loading && flow_.gameState == GameState::Title) {
+    startVersus();
+  }
   presentStep();
   // After the present: a demo's silent lead-in draws its own title into the
   // back buffer, which its first play picture covers before it is shown.
@@ -146,14 +170,17 @@ void Game::toggleFullscreen() {
 }
 
 void Game::pauseInPlay() {
-  if (flow_.gameState == GameState::Playing) pausePending_ = true;
+  if (flow_.gameState == GameState::Playing || flow_.gameState == GameState::VersusPlaying) {
+    pausePending_ = true;
+  }
 }
 
 RawInput Game::withPendingPause(RawInput raw) {
   if (!pausePending_) return raw;
   // The game ended or paused by itself in the meantime, or a replay plays
   // it: nothing to pause.
-  if (flow_.gameState != GameState::Playing || replaying()) {
+  if ((flow_.gameState != GameState::Playing && flow_.gameState != GameState::VersusPlaying) ||
+      replaying()) {
     pausePending_ = false;
     return raw;
   }
@@ -186,6 +213,29 @@ void Game::applySettings(const Settings& settings) {
   applyVolumes();
   if (settings.windowScale != before.windowScale) display_.setWindowScale(settings.windowScale);
   if (settings.fullscreen != before.fullscreen) display_.setFullscreen(settings.fullscreen);
+  if (settings.language != before.language) chooseCatalog();
+}
+
+std::string Game::playerName() const {
+  const std::string& name = settings_.settings.playerName;
+  return name.empty() ? settings_.loginName : name;
+}
+
+void Game::chooseCatalog() {
+  const std::string& language = settings_.settings.language;
+  const std::vector<std::string> wanted =
+      language.empty() ? settings_.locales : std::vector<std::string>{language};
+  for (const std::string& candidate : languageCandidates(wanted)) {
+    for (const std::string& path : catalogPaths(dataFolder_, candidate)) {
+      std::string error;
+      if (catalog_.load(path, error)) return;
+      // A missing catalog is only a language we do not have; a damaged one
+      // is worth a line.
+      if (platform::pathExists(path))
+        std::fprintf(stderr, "pelundario: %s; trying the next language\n", error.c_str());
+    }
+  }
+  catalog_.clear();
 }
 
 void Game::saveSettings() {
@@ -201,6 +251,15 @@ RawInput Game::sampleNow() {
     return replayedSample(replay_->frame(framesRun_));
   }
   return readInputDevice(device_, keyMap_);
+}
+
+RawInput Game::sampleSecondNow() {
+  if (!replaying()) return {};
+  const ReplayFrame frame = replay_->frame(framesRun_);
+  ReplayFrame second;
+  second.directionMask = frame.directionMask2;
+  second.buttons = frame.buttons2;
+  return replayedSample(second);
 }
 
 void Game::presentStep() {

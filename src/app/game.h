@@ -6,8 +6,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/attract_mode.h"
+#include "app/catalog.h"
 #include "app/effect_log.h"
 #include "app/frame_clock.h"
 #include "app/game_screens.h"
@@ -49,6 +51,12 @@ struct GameSettings {
   Settings settings;
   std::string file;   // "": the run writes no settings
   SettingsFile text;  // the file as read; rewritten from here
+  // The languages the system asks for (the locale, the browser's list),
+  // used while the settings name none. A headless run has none, so it
+  // speaks English on every machine unless its settings say otherwise.
+  std::vector<std::string> locales;
+  // The name results are kept under while the settings name no player.
+  std::string loginName;
 };
 
 class Game final : public OptionsHost {
@@ -69,6 +77,10 @@ class Game final : public OptionsHost {
   // M changed them since they were last written), release the surface, free
   // the channel texts and the song texts. Runs once.
   void closeWindow();
+  // Closes the sound device ahead of the destructor. False when the device
+  // is stuck in its open: the caller then ends the process without
+  // destroying the game (AudioOutput::stopAudio).
+  bool stopSound();
 
   // Runs one frame when one is due: this frame's input sample (from the
   // replay while one is fed, else from the device), the state step, then the
@@ -76,6 +88,18 @@ class Game final : public OptionsHost {
   bool frameTick();
   // The same with this frame's sample given, as a replay gives it.
   bool frameTick(const RawInput& sample);
+  // The same with both players' samples given, the left player's first;
+  // the second is read only in a versus match.
+  bool frameTick(const RawInput& sample, const RawInput& second);
+  // A versus run (--versus, a versus replay): the loading frame leads
+  // straight into a versus match, and a recording or a trace of the run
+  // holds both players. Set before the first frame.
+  void setVersusRun(bool on) { versusRun_ = on; }
+  bool versusRun() const { return versusRun_; }
+  // Starts a versus match now with two joined sides, the left player's
+  // input being the first sample of each frame. Its pairs follow from the
+  // frame it starts on, so a replay of the run deals them again.
+  void startVersus();
   // Frames take their samples from the replay while it lasts; after its last
   // frame the device takes over. nullptr: the device only.
   void feedReplay(const Replay* replay) { replay_ = replay; }
@@ -104,7 +128,9 @@ class Game final : public OptionsHost {
   void saveSettings() override;
   void quit() override { quitRequested_ = true; }
   std::string padName() override { return device_.padName(); }
+  std::string playerName() const override;
 
+  const Catalog& catalog() const { return catalog_; }
   uint64_t framesRun() const { return framesRun_; }
   uint32_t msUntilNextFrame() { return frameClock_.msUntilNextFrame(); }
   // How many of the next frames only wait for a press, as long as nothing
@@ -126,13 +152,20 @@ class Game final : public OptionsHost {
   const AttractMode& attract() const { return attract_; }
   const GameFlow& flow() const { return flow_; }
   const InputState& input() const { return input_; }
+  // The right player's sampling state in a versus match.
+  const InputState& secondInput() const { return input2_; }
+  const VersusMatch& versus() const { return screens_.versus(); }
   const Screen& screen() const { return screen_; }
   const EffectLog& effects() const { return effects_; }
   const RankingTable& ranking() const { return ranking_; }
 
  private:
-  bool runFrame(const RawInput* sample);
+  bool runFrame(const RawInput* sample, const RawInput* second);
   RawInput sampleNow();
+  // The right player's sample: the replay's second values while one is
+  // fed; from the devices, nothing yet (the shell's per-player sampling
+  // is still to come).
+  RawInput sampleSecondNow();
   bool replaying() const { return replay_ != nullptr && framesRun_ <= replay_->length(); }
   // Pauses a game in play with the next sample's Escape (withPendingPause).
   void pauseInPlay();
@@ -140,12 +173,16 @@ class Game final : public OptionsHost {
   // The shell's part of a sample: the options key's edge and the mute toggle.
   ShellInput shellStep(const RawInput& raw);
   void applyVolumes();
+  // Loads the catalog of the settings' language, else of the locale's.
+  void chooseCatalog();
 
   platform::InputDevice& device_;
   platform::Display& display_;
   platform::FileWriter& fileWriter_;
+  std::string dataFolder_;
   const Replay* replay_ = nullptr;
   InputState input_;
+  InputState input2_;
   SoundEngine engine_;
   AudioOutput audio_;
   EffectLog effects_;
@@ -155,6 +192,7 @@ class Game final : public OptionsHost {
   Puzzle puzzle_;
   RankingTable ranking_;
   SongTexts songs_;
+  Catalog catalog_;  // before the screens that draw its texts
   GameScreens screens_;
   AttractMode attract_;
   uint64_t framesRun_ = 0;
@@ -165,6 +203,7 @@ class Game final : public OptionsHost {
   bool background_ = false;    // another window has the focus
   bool pausePending_ = false;  // until the Escape of windowLeft or padRemoved is sampled
   bool quitRequested_ = false;
+  bool versusRun_ = false;
   bool optionsHeld_ = false;  // in the last sample
   bool muteHeld_ = false;     // in the last sample
   bool heldNothing_ = false;  // the last frame sampled, and found no key, button or stick held

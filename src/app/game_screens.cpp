@@ -1,9 +1,16 @@
 #include "app/game_screens.h"
 
 #include <cmath>
+#include <cstdio>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "app/data_paths.h"
+#include "app/screen_texts.h"
+#include "app/title_texts.h"
+#include "game/versus_screen.h"
+#include "gfx/font_text.h"
 
 namespace pelundario {
 
@@ -18,9 +25,16 @@ struct ImageFile {
   bool keyed;
 };
 constexpr ImageFile ImageFiles[] = {
-    {FontSlot, "img\\kirobast.bmp", false}, {BackgroundSlot, "img\\gamebg.bmp", false},
-    {PieceSlot, "img\\parts.bmp", true},    {StomachSlot, "img\\stomach.bmp", true},
-    {ColourSlot, "img\\color.bmp", true},   {TitleSlot, "img\\title.bmp", false},
+    {FontSlot, "img\\kirobast.bmp", false},
+    {BackgroundSlot, "img\\gamebg.bmp", false},
+    {PieceSlot, "img\\parts.bmp", true},
+    {StomachSlot, "img\\stomach.bmp", true},
+    {ColourSlot, "img\\color.bmp", true},
+    {TitleSlot, "img\\title.bmp", false},
+    {LettersSlot, "img\\letters.bmp", true},
+    {TitleBaseSlot, "img\\titlebase.bmp", false},
+    {VersusBackgroundSlot, "img\\versusbg.bmp", false},
+    {VersusPartsSlot, "img\\versus.bmp", true},
 };
 
 constexpr int JingleChannel = soundEffectEntry(SoundEffect::EndJingle).channel;
@@ -29,7 +43,7 @@ constexpr int JingleChannel = soundEffectEntry(SoundEffect::EndJingle).channel;
 
 GameScreens::GameScreens(GameFlow& flow, Screen& screen, SoundRequests& sound, AudioOutput& audio,
                          Puzzle& puzzle, RankingTable& ranking, SongTexts& songs,
-                         OptionsHost& options, std::string dataFolder)
+                         OptionsHost& options, const Catalog& catalog, std::string dataFolder)
     : flow_(flow),
       screen_(screen),
       sound_(sound),
@@ -38,6 +52,7 @@ GameScreens::GameScreens(GameFlow& flow, Screen& screen, SoundRequests& sound, A
       ranking_(ranking),
       songs_(songs),
       options_(screen, options),
+      catalog_(catalog),
       dataFolder_(std::move(dataFolder)) {}
 
 bool GameScreens::entering() {
@@ -54,6 +69,11 @@ bool GameScreens::samplesInput() const {
     case GameState::Finish:
     case GameState::Ranking:
     case GameState::Paused:
+    case GameState::VersusCountIn:
+    case GameState::VersusPlaying:
+    case GameState::VersusRoundOver:
+    case GameState::VersusMatchOver:
+    case GameState::VersusPaused:
       return true;
     case GameState::Loading:
     case GameState::GameStart:
@@ -64,14 +84,19 @@ bool GameScreens::samplesInput() const {
 }
 
 bool GameScreens::waitsForPress() const {
-  // Of the states that read input, all but the play only wait for a press.
-  if (flow_.stateEntered || !samplesInput() || flow_.gameState == GameState::Playing) return false;
+  // Of the states that read input, all but the play only wait for a press;
+  // a versus match runs on by itself.
+  if (flow_.stateEntered || !samplesInput() || flow_.gameState == GameState::Playing ||
+      inVersus()) {
+    return false;
+  }
   // A pause must not doze through the bar line the music waits for.
   if (nextPartDue_) return false;
   return flow_.gameState != GameState::Title || !options_.isOpen();
 }
 
-void GameScreens::stateStep(const FrameInput& input, const ShellInput& shell) {
+void GameScreens::stateStep(const FrameInput& input, const ShellInput& shell,
+                            const FrameInput& second) {
   switch (flow_.gameState) {
     case GameState::Loading:
       loading();
@@ -99,6 +124,13 @@ void GameScreens::stateStep(const FrameInput& input, const ShellInput& shell) {
       break;
     case GameState::Paused:
       paused(input);
+      break;
+    case GameState::VersusCountIn:
+    case GameState::VersusPlaying:
+    case GameState::VersusRoundOver:
+    case GameState::VersusMatchOver:
+    case GameState::VersusPaused:
+      versusFrame(input, second);
       break;
   }
   const GameState state = flow_.gameState;
@@ -176,7 +208,18 @@ void GameScreens::title(const FrameInput& input, const ShellInput& shell) {
 }
 
 void GameScreens::drawTitle() {
-  screen_.drawImage(TitleSlot, 0, 0);
+  // English is the picture's own; another language writes its words over
+  // the picture that has none.
+  screen_.drawImage(catalog_.empty() ? TitleSlot : TitleBaseSlot, 0, 0);
+  // Made again only when the language or the level changed: the title
+  // draws every frame, and a frame allocates nothing.
+  const int level = options_.host().settings().startLevel;
+  if (titleTextsGeneration_ != catalog_.generation() || titleTextsLevel_ != level) {
+    titleTexts_ = titleTexts(catalog_, level);
+    titleTextsGeneration_ = catalog_.generation();
+    titleTextsLevel_ = level;
+  }
+  drawTitleTexts(screen_, titleTexts_);
   // The cursor shows the row before this frame's input.
   screen_.drawTile(PieceSlot, MenuCursorX, MenuCursorTop + MenuRowHeight * flow_.selectedMode,
                    MenuCursorSize, MenuCursorSize, MenuCursorTile);
@@ -196,7 +239,7 @@ void GameScreens::gameStart() {
 
 void GameScreens::boardReset() {
   if (!entering()) return;
-  puzzle_.resetGame();
+  puzzle_.resetGame(flow_.mode(), options_.host().settings().startLevel);
   flow_.setGameState(GameState::Playing);
 }
 
@@ -204,7 +247,7 @@ void GameScreens::playing(const FrameInput& input) {
   // Nothing happens on entry, so a game resumed from the pause carries on unchanged.
   entering();
   const int32_t multiplier = puzzle_.match().vars().scoreMultiplier;
-  puzzle_.playFrame(input);
+  playSoloFrame(puzzle_, flow_, screen_, sound_, input);
   // Each level step of the endless game raises the multiplier; the music
   // answers it on its next bar line.
   if (flow_.mode() == GameMode::Endless && puzzle_.match().vars().scoreMultiplier > multiplier)
@@ -213,7 +256,7 @@ void GameScreens::playing(const FrameInput& input) {
 
 void GameScreens::paused(const FrameInput& input) {
   if (entering()) {
-    screen_.drawText(FontSlot, PauseTextPosition.x, PauseTextPosition.y, "PAUSE");
+    screen_.drawText(FontSlot, SoloLayout.pauseText.x, SoloLayout.pauseText.y, "PAUSE");
     flow_.redrawPending = true;
   }
   if (input.pausePressed()) flow_.setGameState(GameState::Playing);
@@ -223,16 +266,27 @@ void GameScreens::endScreen(const char* text, const FrameInput& input) {
   if (entering()) {
     sound_.stopAllChannels();
     sound_.playEffect(SoundEffect::EndJingle);
-    screen_.drawText(FontSlot, EndTextPosition.x, EndTextPosition.y, text);
-    const GameMode mode = flow_.mode();
+    screen_.drawText(FontSlot, SoloLayout.endText.x, SoloLayout.endText.y, text);
+    const GameMode mode = puzzle_.match().vars().mode;
     const MatchVariables& match = puzzle_.match().vars();
+    const Settings& settings = options_.host().settings();
+    // Only an endless game has levels to start at.
+    const ResultNote note{options_.host().playerName(),
+                          mode == GameMode::Endless ? settings.startLevel : 1,
+                          platform::todayDate()};
+    bool entered = false;
     if (flow_.gameState == GameState::GameOver) {
       // An overflowed timed game enters nothing.
-      if (mode == GameMode::Endless) ranking_.insertResult(GameMode::Endless, match.score);
+      if (mode == GameMode::Endless)
+        entered = ranking_.insertResult(GameMode::Endless, match.score, note);
     } else if (mode == GameMode::TwoMinutes) {
-      ranking_.insertResult(GameMode::TwoMinutes, match.score);
+      entered = ranking_.insertResult(GameMode::TwoMinutes, match.score, note);
     } else if (mode == GameMode::ScoreAttack) {
-      ranking_.insertResult(GameMode::ScoreAttack, match.clockSeconds);
+      entered = ranking_.insertResult(GameMode::ScoreAttack, match.clockSeconds, note);
+    }
+    // A table kept only in memory (a demo's) holds no records to tell of.
+    if (entered && ranking_.keepsResults()) {
+      drawScreenTexts(screen_, newRecordTexts(catalog_, note.name));
     }
     flow_.redrawPending = true;
   }
@@ -244,11 +298,90 @@ void GameScreens::endScreen(const char* text, const FrameInput& input) {
 
 void GameScreens::ranking(const FrameInput& input) {
   if (entering()) {
-    screen_.clearBackBuffer();
-    ranking_.drawRankingTable();
-    flow_.redrawPending = true;
+    rankingPage_ = 0;
+    drawRankingPage();
+  }
+  // Left and Right turn the pages, round and round.
+  if (input.previousDirection == DirectionCode::None) {
+    int turn = 0;
+    if (input.direction == DirectionCode::Right) turn = 1;
+    if (input.direction == DirectionCode::Left) turn = RankingPageCount - 1;
+    if (turn != 0) {
+      rankingPage_ = (rankingPage_ + turn) % RankingPageCount;
+      drawRankingPage();
+    }
   }
   if (input.decidePressed()) flow_.setGameState(GameState::Title);
+}
+
+void GameScreens::drawRankingPage() {
+  screen_.clearBackBuffer();
+  if (rankingPage_ == 0) {
+    ranking_.drawRankingTable();
+  } else {
+    drawNamesPage(static_cast<GameMode>(rankingPage_ - 1));
+  }
+  flow_.redrawPending = true;
+}
+
+void GameScreens::drawNamesPage(GameMode mode) {
+  drawScreenTexts(screen_, namesPageTexts(catalog_, ranking_, mode));
+}
+
+void GameScreens::startVersus(uint32_t seed) {
+  versus_.start(seed);
+  startVersusSong();
+  flow_.setGameState(GameState::VersusCountIn);
+}
+
+void GameScreens::startVersusSong() {
+  sound_.stopAllChannels();
+  sound_.playSong(songs_.data(VersusSong), songs_.length(VersusSong));
+}
+
+void GameScreens::playBoardSounds(int side, const PlayEvents& events) {
+  // Both boards share the one-player channels for now; each board's own
+  // place in the stereo picture is the sound output's to give.
+  (void)side;
+  events.playOn(sound_);
+}
+
+void GameScreens::versusFrame(const FrameInput& left, const FrameInput& right) {
+  entering();
+  const VersusEvents events =
+      versus_.step({left, right}, sound_.isChannelPlaying(TurnGuardChannel));
+  for (int side = 0; side < VersusPlayers; ++side) playBoardSounds(side, events.boards[side]);
+  if (events.roundEnded != RoundResult::None) {
+    sound_.stopAllChannels();
+    sound_.playEffect(SoundEffect::EndJingle);
+  }
+  if (events.countInStarted) startVersusSong();
+  drawVersus(screen_, versus_);
+  flow_.redrawPending = true;
+
+  GameState next = GameState::VersusPlaying;
+  switch (versus_.phase()) {
+    case VersusPhase::CountIn:
+      next = GameState::VersusCountIn;
+      break;
+    case VersusPhase::Playing:
+      next = versus_.paused() ? GameState::VersusPaused : GameState::VersusPlaying;
+      break;
+    case VersusPhase::RoundOver:
+      next = GameState::VersusRoundOver;
+      break;
+    case VersusPhase::MatchOver:
+      next = GameState::VersusMatchOver;
+      // Once its labels have stood a moment and the jingle is over, either
+      // player's decide leaves for the title, on the row it was left on.
+      if (flow_.gameState == GameState::VersusMatchOver && versus_.phaseTimer() == 0 &&
+          (left.decidePressed() || right.decidePressed()) &&
+          !sound_.isChannelPlaying(JingleChannel)) {
+        next = GameState::Title;
+      }
+      break;
+  }
+  if (next != flow_.gameState) flow_.setGameState(next);
 }
 
 }  // namespace pelundario

@@ -3,13 +3,18 @@
 // one stateStep per frame; the play frame itself belongs to the puzzle.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
+#include "app/catalog.h"
 #include "app/options_screen.h"
 #include "app/song_texts.h"
+#include "app/title_texts.h"
 #include "core/frame_input.h"
 #include "core/game_state.h"
 #include "game/puzzle.h"
+#include "game/versus_match.h"
 #include "gfx/screen.h"
 #include "music/sound_requests.h"
 #include "ranking/ranking_table.h"
@@ -17,25 +22,19 @@
 
 namespace pelundario {
 
-// Where the fixed texts of the screens go, in pixels of the back buffer.
-struct TextPosition {
-  int x;
-  int y;
-};
-constexpr TextPosition EndTextPosition{192, 128};
-constexpr TextPosition PauseTextPosition{200, 200};
-constexpr int MenuCursorX = 48;     // px
-constexpr int MenuCursorTop = 176;  // px, row 0
-constexpr int MenuRowHeight = 32;   // px
-constexpr int MenuCursorTile = 1;   // tile of the piece sheet
-constexpr int MenuCursorSize = 32;  // px, a piece tile
-constexpr int MenuLastRow = 3;      // the ranking screen
+constexpr int MenuCursorX = 48;      // px
+constexpr int MenuCursorTop = 176;   // px, row 0
+constexpr int MenuRowHeight = 32;    // px
+constexpr int MenuCursorTile = 1;    // tile of the piece sheet
+constexpr int MenuCursorSize = 32;   // px, a piece tile
+constexpr int MenuLastRow = 3;       // the ranking screen
+constexpr int RankingPageCount = 4;  // the table, then one page per mode
 
 class GameScreens {
  public:
   GameScreens(GameFlow& flow, Screen& screen, SoundRequests& sound, AudioOutput& audio,
               Puzzle& puzzle, RankingTable& ranking, SongTexts& songs, OptionsHost& options,
-              std::string dataFolder = {});
+              const Catalog& catalog, std::string dataFolder = {});
 
   // True when the current state reads input this frame: the shell then
   // samples once before the step. Loading and the two start states do not,
@@ -44,7 +43,14 @@ class GameScreens {
   // Dispatches one frame to the current state with this frame's input. A
   // state value that names no state does nothing. The shell's keys open the
   // options screen from the title.
-  void stateStep(const FrameInput& input, const ShellInput& shell = {});
+  // second: the right player's input, read in the versus states only.
+  void stateStep(const FrameInput& input, const ShellInput& shell = {},
+                 const FrameInput& second = {});
+  // A versus match begins with two joined sides, its pairs fixed by seed:
+  // the count-in of its first round runs from the next frame.
+  void startVersus(uint32_t seed);
+  bool inVersus() const { return isVersusState(flow_.gameState); }
+  const VersusMatch& versus() const { return versus_; }
   // True when, with nothing held, the next frame only waits for a press:
   // past its entry, on the title (options shut), the end screens, the
   // ranking and the pause. Such a frame redraws what is shown already.
@@ -52,6 +58,9 @@ class GameScreens {
   const OptionsScreen& options() const { return options_; }
   // True once the loading frame has read the data files and the ranking.
   bool loaded() const { return loaded_; }
+  // The ranking screen's page: 0 the table of all modes, 1 + mode a
+  // mode's names page.
+  int rankingPage() const { return rankingPage_; }
 
  private:
   // True once per state: lowers stateEntered on the state's first frame.
@@ -65,6 +74,14 @@ class GameScreens {
   void paused(const FrameInput& input);
   void endScreen(const char* text, const FrameInput& input);
   void ranking(const FrameInput& input);
+  void versusFrame(const FrameInput& left, const FrameInput& right);
+  // One board's sounds of a versus frame, in their order.
+  void playBoardSounds(int side, const PlayEvents& events);
+  void startVersusSong();
+  void drawRankingPage();
+  void drawNamesPage(GameMode mode);
+  // The text drawn in the player's language.
+  const char* tr(const char* english) const { return catalog_.tr(english); }
   // The endless game's music after its level steps: counts the frames of
   // the part that plays and, once a step has asked for it, starts the next
   // part on the first bar line that comes.
@@ -78,8 +95,14 @@ class GameScreens {
   RankingTable& ranking_;
   SongTexts& songs_;
   OptionsScreen options_;
+  VersusMatch versus_;
+  const Catalog& catalog_;
   std::string dataFolder_;  // "": the working folder
   bool loaded_ = false;
+  int rankingPage_ = 0;
+  std::vector<TitleText> titleTexts_;
+  uint32_t titleTextsGeneration_ = UINT32_MAX;
+  int titleTextsLevel_ = 0;
   size_t endlessPart_ = 0;   // index into EndlessParts
   int64_t partFrames_ = 0;   // frames since the part's start was asked for
   bool nextPartDue_ = false; // a level step has come and its bar line not yet

@@ -19,15 +19,22 @@ constexpr size_t TraceBufferSize = 1 << 20;  // bytes
 
 }  // namespace
 
-HeadlessRun::HeadlessRun(const Replay& replay, platform::FileWriter* writer, const GameFiles& files,
+HeadlessRun::HeadlessRun(Replay replay, platform::FileWriter* writer, const GameFiles& files,
                          platform::Display* display, GameSettings settings)
-    : replay_(replay) {
+    : replay_(std::move(replay)) {
+  // Headless runs read no settings of their own: the replay says the level.
+  settings.settings.startLevel = replay_.startLevel();
+  recorder_.setStartLevel(replay_.startLevel());
   platform::FileWriter& fileWriter = writer != nullptr ? *writer : defaultWriter_;
   platform::Display& shown = display != nullptr ? *display : platform_;
   game_ = std::make_unique<Game>(
       PlatformServices{platform_, platform_, shown, platform_, fileWriter, nullptr}, files,
       std::move(settings));
   game_->openWindow();
+  if (replay_.versus()) {
+    game_->setVersusRun(true);
+    recorder_.startVersus();
+  }
 }
 
 HeadlessRun::~HeadlessRun() {
@@ -99,15 +106,21 @@ bool HeadlessRun::runFrame(ReplayFrame input) {
     handleEvent(*game_, event);
   }
   const RawInput sample = replayedSample(input);
+  ReplayFrame secondFrame;
+  secondFrame.directionMask = input.directionMask2;
+  secondFrame.buttons = input.buttons2;
+  const RawInput second = replayedSample(secondFrame);
   game_->effects().clear();
   // The first call only starts the clock; after that each wait reaches the
   // next due time exactly.
-  while (!game_->frameTick(sample)) {
+  while (!game_->frameTick(sample, second)) {
     const uint32_t wait = std::max<uint32_t>(1, game_->msUntilNextFrame());
     platform_.advanceMs(wait);
   }
   game_->audio().renderUntil(samplesDueAt(frameDueMs(game_->framesRun())));
-  if (!outputs_.record.empty()) recorder_.recordFrame(game_->input(), game_->shellKey());
+  if (!outputs_.record.empty()) {
+    recorder_.recordFrame(game_->input(), game_->shellKey(), game_->secondInput());
+  }
   if (trace_ != nullptr) {
     char line[TraceLineCapacity];
     const size_t length = formatTraceLine(*game_, game_->framesRun(), line);
@@ -162,8 +175,10 @@ int runHeadless(const Options& options, const RunFiles& files) {
                  options.wav.c_str(), static_cast<unsigned long long>(frames));
     return 2;
   }
-  HeadlessRun run(replay, nullptr, files.game, nullptr,
-                  GameSettings{files.settings.settings(), files.settingsFile, files.settings});
+  // Moved in: a long replay is held once.
+  HeadlessRun run(
+      std::move(replay), nullptr, files.game, nullptr,
+      GameSettings{files.settings.settings(), files.settingsFile, files.settings, {}, {}});
   if (!run.setOutputs({options.trace, options.screenshot, options.wav, options.record, frames},
                       error)) {
     std::fprintf(stderr, "pelundario: %s\n", error.c_str());

@@ -18,6 +18,14 @@ class InputRecorder {
   void recordFrame(const InputState& input, platform::Key shellKey) {
     replay_.append(ReplayFrame{input.directionMask, input.buttons, shellKey});
   }
+  // A versus recording: both players on every line.
+  void startVersus() { replay_.setVersus(true); }
+  void recordFrame(const InputState& input, platform::Key shellKey, const InputState& second) {
+    replay_.append(ReplayFrame{input.directionMask, input.buttons, shellKey, second.directionMask,
+                               second.buttons});
+  }
+  // The level the recorded run's endless games start at, for its header.
+  void setStartLevel(int level) { replay_.setStartLevel(level); }
   const Replay& replay() const { return replay_; }
   bool save(const std::string& path, platform::FileWriter& writer) const {
     return replay_.save(path, writer);

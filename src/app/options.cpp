@@ -48,6 +48,7 @@ std::string usageText() {
          "                     --headless as fast as possible\n"
          "  --demo             start the attract mode at once: the recorded demo\n"
          "                     games play in turn until a key or button is pressed\n"
+         "  --versus           start a versus match for two players at once\n"
          "  --headless         no window and no sound device; needs --replay\n"
          "  --frames N         with --headless: run N frames (default: the replay's length)\n"
          "  --trace FILE       with --headless: write one JSON line per frame to FILE\n"
@@ -108,6 +109,10 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
       options.demo = true;
       continue;
     }
+    if (arg == "--versus") {
+      options.versus = true;
+      continue;
+    }
     if (arg == "--fullscreen" || arg == "--window") {
       options.fullscreen = arg == "--fullscreen";
       continue;
@@ -156,6 +161,11 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
   }
   if (options.demo && (options.headless || !options.replay.empty() || !options.record.empty())) {
     error = "--demo cannot be used with --headless, --replay or --record";
+    return false;
+  }
+  if (options.versus && (options.demo || !options.replay.empty())) {
+    error =
+        "--versus cannot be used with --demo or --replay (a versus replay starts its match itself)";
     return false;
   }
   if (!options.headless && (options.frames || !options.trace.empty() ||

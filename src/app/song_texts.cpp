@@ -12,12 +12,8 @@ namespace pelundario {
 namespace {
 
 constexpr const char* SongFiles[SongCount] = {
-    "bgm\\main.mml",
-    "bgm\\twomin.mml",
-    "bgm\\scoreatk.mml",
-    "bgm\\title.mml",
-    "bgm\\endless2.mml",
-    "bgm\\endless3.mml",
+    "bgm\\main.mml",     "bgm\\twomin.mml",   "bgm\\scoreatk.mml", "bgm\\title.mml",
+    "bgm\\versus.mml",   "bgm\\endless2.mml", "bgm\\endless3.mml",
 };
 
 }  // namespace

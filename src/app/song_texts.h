@@ -1,6 +1,6 @@
 // The song files, read whole while loading and kept until shutdown: the
-// three game songs, the title song, and the parts the endless game moves on
-// to at its level steps.
+// three game songs, the title song, the versus song, and the parts the
+// endless game moves on to at its level steps.
 #pragma once
 
 #include <array>
@@ -18,10 +18,11 @@ enum SongIndex : int {
   TwoMinutesSong = 1,
   ScoreAttackSong = 2,
   TitleSong = 3,
-  EndlessSecondPart = 4,
-  EndlessThirdPart = 5,
+  VersusSong = 4,
+  EndlessSecondPart = 5,
+  EndlessThirdPart = 6,
 };
-constexpr int SongCount = 6;
+constexpr int SongCount = 7;
 // The endless game starts with the main song and moves on to the next of
 // these at each level step, round again after the last.
 constexpr std::array<int, 3> EndlessParts = {MainSong, EndlessSecondPart, EndlessThirdPart};

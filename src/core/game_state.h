@@ -18,7 +18,18 @@ enum class GameState : int32_t {
   Finish = 6,
   Ranking = 7,
   Paused = 10,  // no state has 8 or 9
+  // The versus match, its states following the match's own phase. 11 is
+  // kept for the versus setup screen.
+  VersusCountIn = 12,
+  VersusPlaying = 13,
+  VersusRoundOver = 14,
+  VersusMatchOver = 15,
+  VersusPaused = 16,
 };
+
+constexpr bool isVersusState(GameState state) {
+  return state >= GameState::VersusCountIn && state <= GameState::VersusPaused;
+}
 
 enum class GameMode : int32_t { Endless = 0, TwoMinutes = 1, ScoreAttack = 2 };
 

@@ -1,5 +1,8 @@
 #include "game/game_rules.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace pelundario {
 
 namespace {
@@ -23,25 +26,38 @@ constexpr LevelStep LevelSteps[] = {
 
 }  // namespace
 
-GameRules::GameRules(GameFlow& flow, SoundRequests& sound, Match& match)
-    : flow_(flow), sound_(sound), match_(match) {}
+GameRules::GameRules(SoundRequests& sound, Match& match) : sound_(sound), match_(match) {}
 
-void GameRules::tickClock() {
-  if (!match_.countPlayFrame(FramesPerSecond)) return;
+bool GameRules::tickClock() {
+  if (!match_.countPlayFrame(FramesPerSecond)) return false;
   const MatchVariables& v = match_.vars();
   switch (mode()) {
     case GameMode::ScoreAttack:
       match_.moveClock(+1);
-      if (v.score >= ScoreAttackTarget) flow_.setGameState(GameState::Finish);
-      break;
+      return v.score >= ScoreAttackTarget;
     case GameMode::TwoMinutes:
       match_.moveClock(-1);
-      if (v.clockSeconds < 1) flow_.setGameState(GameState::Finish);
-      break;
+      return v.clockSeconds < 1;
     case GameMode::Endless:
       match_.moveClock(+1);
       applyLevelStep();
-      break;
+      return false;
+  }
+  return false;
+}
+
+int GameRules::levelCount() {
+  return static_cast<int>(std::size(LevelSteps)) + 1;
+}
+
+void GameRules::startAtLevel(int level) {
+  if (mode() != GameMode::Endless) return;
+  const int steps = std::min(level - 1, static_cast<int>(std::size(LevelSteps)));
+  for (int i = 0; i < steps; ++i) {
+    const LevelStep& step = LevelSteps[i];
+    match_.moveClock(step.clockSeconds - match_.vars().clockSeconds);
+    match_.scaleFallSpeed(step.speedFactor);
+    match_.raiseLevel(step.kindCount, step.scoreMultiplier);
   }
 }
 

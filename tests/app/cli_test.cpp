@@ -1,7 +1,9 @@
 // The pelundario executable's command line: bad arguments and bad replays
 // end with one line on stderr, exit code 2 and no file written; a headless
 // run writes what it was asked for; a recording replays the same game.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -41,11 +43,16 @@ void writeText(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-// Runs the game in the current directory; its output goes outside it.
-Result runGame(const std::string& args) {
+// Runs the game in the current directory; its output goes outside it. With
+// limitKiB, in that much address space; with seconds, killed after so long
+// (exit code 124).
+Result runGameLimited(int limitKiB, const std::string& args, int seconds = 0) {
   const std::string outPath = "/tmp/pelundario-cli-" + std::to_string(::getpid()) + ".out";
   const std::string errPath = "/tmp/pelundario-cli-" + std::to_string(::getpid()) + ".err";
-  const std::string command = Binary + " " + args + " >" + outPath + " 2>" + errPath;
+  const std::string limit = limitKiB > 0 ? "ulimit -v " + std::to_string(limitKiB) + "; " : "";
+  const std::string timeout = seconds > 0 ? "timeout " + std::to_string(seconds) + " " : "";
+  const std::string command =
+      limit + timeout + Binary + " " + args + " >" + outPath + " 2>" + errPath;
   const int status = std::system(command.c_str());
   Result r;
   r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -54,6 +61,10 @@ Result runGame(const std::string& args) {
   fs::remove(outPath);
   fs::remove(errPath);
   return r;
+}
+
+Result runGame(const std::string& args) {
+  return runGameLimited(0, args);
 }
 
 std::vector<std::string> filesIn(const std::string& dir) {
@@ -159,6 +170,37 @@ TEST(Command, ReplaysThatAreDevicesOrTooLargeAreRefusedAtOnce) {
   EXPECT_FALSE(dir.exists("ranking.dat"));
 }
 
+// The largest replay the game takes, with the input changing every frame:
+// its runs must fit in well under its own size, and where even that is not
+// to be had the file is refused like a damaged one, never a crash.
+TEST(Command, TheLargestReplayFitsAndTooLittleMemoryRefusesIt) {
+  GameDir dir;
+  {
+    std::ofstream big(dir.file("big.replay"), std::ios::binary);
+    const std::string pair = "1 1 0\n1 2 0\n";
+    std::string block;
+    for (int i = 0; i < 4096; ++i) block += pair;
+    for (size_t written = 0; written + block.size() <= 256u * 1024 * 1024;
+         written += block.size()) {
+      big << block;
+    }
+  }
+  // Address space in KiB; the game without a replay takes a few MB. The
+  // file is 256 MiB: its 44.7 million runs must take less.
+  const struct {
+    int limitKiB;
+    int exitCode;
+  } cases[] = {{320000, 0}, {60000, 2}};
+  for (const auto& c : cases) {
+    const Result r = runGameLimited(c.limitKiB, "--headless --replay big.replay --frames 1");
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.limitKiB << " KiB: " << r.err;
+    if (c.exitCode == 2) {
+      EXPECT_NE(r.err.find("big.replay"), std::string::npos) << r.err;
+      EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+    }
+  }
+}
+
 TEST(Command, HelpListsEveryOptionAndVersionPrintsIt) {
   const Result help = runGame("--help");
   EXPECT_EQ(help.exitCode, 0);
@@ -194,7 +236,10 @@ TEST(Command, NoWindowPossibleEndsWithoutAGame) {
   EXPECT_FALSE(dir.exists("ranking.dat")) << "no window, so no game and nothing to save";
 }
 
-TEST(Command, SigtermDuringAHeadlessRunSavesAndExitsZero) {
+// A closed terminal (SIGHUP) ends a run as SIGTERM and SIGINT do.
+TEST(Command, SigtermSigintOrSighupDuringAHeadlessRunSavesAndExitsZero) {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+  SCOPED_TRACE(signal);
   GameDir dir;
   writeText(dir.file("in.replay"), "20 0 0\n1 0 4\n9999999 0 0\n");
   const pid_t child = ::fork();
@@ -210,12 +255,29 @@ TEST(Command, SigtermDuringAHeadlessRunSavesAndExitsZero) {
     ASSERT_EQ(::waitpid(child, &status, WNOHANG), 0) << "the run ended before the signal";
     ::usleep(10'000);
   }
-  ::kill(child, SIGTERM);
+  ::kill(child, signal);
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   ASSERT_TRUE(dir.exists("ranking.dat"));
   EXPECT_EQ(fs::file_size(dir.file("ranking.dat")), 64u);
+  }
+}
+
+// Another process keeping ranking.dat.lock (here this test, from another
+// open of the file) costs a run a few seconds, never the whole run: the
+// save that cannot have the lock fails like one that cannot write.
+TEST(Command, ALockKeptByAnotherProcessDelaysARunOnlyAFewSeconds) {
+  GameDir dir;
+  writeText(dir.file("in.replay"), "20 0 0\n");
+  const int holder = ::open(dir.file("ranking.dat.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(holder, 0);
+  ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+  const Result r = runGameLimited(0, "--headless --replay in.replay", 30);
+  ::close(holder);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.err.find("ranking.dat.lock is held by another process"), std::string::npos) << r.err;
+  EXPECT_FALSE(dir.exists("ranking.dat")) << "written without the lock";
 }
 
 // Frames 1..N of the loading, the title, Endless chosen, a few moves.

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 namespace pelundario {
 namespace {
@@ -52,6 +55,23 @@ const ParseCase ParseCases[] = {
     {"EmptyKey", "1 0 0 key=\n", false, 0, "line 1: unknown key"},
     {"FieldAfterTheKey", "1 0 0 key=M 5\n", false, 0, "line 1:"},
     {"KeyBeforeTheNumbers", "key=M 1 0 0\n", false, 0, "line 1:"},
+    {"Versus", "# match\nversus\n2 1 4 8 0\n1 0 0 0 256 key=F1\n", true, 3, ""},
+    {"VersusAlone", "versus\n", true, 0, ""},
+    {"VersusOneFieldShort", "versus\n2 1 4 8\n", false, 0, "line 2: expected five numbers"},
+    {"VersusOnePlayerLine", "versus\n2 1 4\n", false, 0, "line 2: expected five"},
+    {"VersusSecondMaskTooBig", "versus\n1 0 0 16 0\n", false, 0, "line 2: direction mask"},
+    {"VersusSecondButtonsNegative", "versus\n1 0 0 0 -1\n", false, 0, "line 2: buttons"},
+    {"VersusAfterInput", "1 0 0\nversus\n", false, 0, "line 2: \"versus\" must come"},
+    {"VersusTwice", "versus\nversus\n", false, 0, "line 2:"},
+    {"OnePlayerWithFiveNumbers", "1 0 0 0 0\n", false, 0, "line 1: expected three"},
+    {"StartLevel", "# made at level 3\nstart_level 3\n2 0 0\n", true, 2, ""},
+    {"StartLevelAlone", "start_level 6", true, 0, ""},
+    {"StartLevelAfterInput", "2 0 0\nstart_level 3\n", false, 0, "line 2: start_level"},
+    {"StartLevelTwice", "start_level 2\nstart_level 3\n", false, 0, "line 2: start_level"},
+    {"StartLevelBeyondSix", "start_level 7\n", false, 0, "line 1: start_level must be 1 to 6"},
+    {"StartLevelZero", "start_level 0\n", false, 0, "line 1: start_level"},
+    {"StartLevelWithoutNumber", "start_level\n", false, 0, "line 1: start_level"},
+    {"StartLevelAndMore", "start_level 2 3\n", false, 0, "line 1: start_level"},
 };
 
 class ReplayParse : public testing::TestWithParam<ParseCase> {};
@@ -108,6 +128,24 @@ TEST(Replay, AppendMergesRunsAndSerializesThem) {
   EXPECT_EQ(reread, recorded);
 }
 
+// A replay made so far has no header and starts at level 1; a recording at
+// another level writes its header first and reads back the same.
+TEST(Replay, TheStartLevelReadsBackAsWritten) {
+  Replay plain;
+  std::string error;
+  ASSERT_TRUE(Replay::parse("5 0 4\n", plain, error)) << error;
+  EXPECT_EQ(plain.startLevel(), 1);
+  EXPECT_EQ(plain.serialize(), "5 0 4\n");
+
+  Replay recorded = plain;
+  recorded.setStartLevel(4);
+  EXPECT_EQ(recorded.serialize(), "start_level 4\n5 0 4\n");
+  Replay back;
+  ASSERT_TRUE(Replay::parse(recorded.serialize(), back, error)) << error;
+  EXPECT_EQ(back, recorded);
+  EXPECT_EQ(back.startLevel(), 4);
+}
+
 TEST(Replay, TheKeyColumnReadsBackAsWritten) {
   Replay recorded;
   for (ReplayFrame f :
@@ -124,6 +162,34 @@ TEST(Replay, TheKeyColumnReadsBackAsWritten) {
   EXPECT_EQ(reread, recorded);
   EXPECT_EQ(reread.frame(4).key, platform::Key::PageUp);
   EXPECT_EQ(reread.frame(5).key, platform::Key::Keypad4);
+}
+
+TEST(Replay, AVersusReplayKeepsBothPlayersAndReadsBackAsWritten) {
+  Replay recorded;
+  recorded.setVersus(true);
+  for (ReplayFrame f : {ReplayFrame{1, 0, platform::Key::Count, 2, 4}, ReplayFrame{1, 0},
+                        ReplayFrame{1, 0}, ReplayFrame{0, 0, platform::Key::F1, 8, 256}}) {
+    recorded.append(f);
+  }
+  // Runs long enough to be packed, so the second player's values go through it too.
+  for (int i = 0; i < 200; ++i) recorded.append({i % 3, 0, platform::Key::Count, i % 5, 8});
+  const std::string text = recorded.serialize();
+  EXPECT_EQ(text.substr(0, 46), "versus\n1 1 0 2 4\n2 1 0 0 0\n1 0 0 8 256 key=F1\n");
+  Replay reread;
+  std::string error;
+  ASSERT_TRUE(Replay::parse(text, reread, error)) << error;
+  EXPECT_TRUE(reread.versus());
+  EXPECT_EQ(reread, recorded);
+  EXPECT_EQ(reread.frame(1), (ReplayFrame{1, 0, platform::Key::Count, 2, 4}));
+  EXPECT_EQ(reread.frame(4), (ReplayFrame{0, 0, platform::Key::F1, 8, 256}));
+  EXPECT_EQ(reread.frame(5 + 137), (ReplayFrame{137 % 3, 0, platform::Key::Count, 137 % 5, 8}));
+  // A one-player replay says nothing of a second player.
+  Replay single;
+  single.append({1, 4});
+  EXPECT_FALSE(single.versus());
+  EXPECT_EQ(single.serialize(), "1 1 4\n");
+  single.setVersus(true);  // too late: its frames are written already
+  EXPECT_FALSE(single.versus());
 }
 
 TEST(Replay, ParseMergesEqualNeighboursLikeAppend) {
@@ -154,6 +220,44 @@ TEST(Replay, SaveAndLoadThroughAFile) {
   EXPECT_FALSE(Replay::load(path, loaded, error));
   EXPECT_NE(error.find(path), std::string::npos) << error;
   EXPECT_EQ(loaded, recorded);
+  std::filesystem::remove_all(dir);
+}
+
+// Files are read in pieces of 64 KiB: lines cut between two pieces, and
+// runs found again past many packed runs, must come out as from one text.
+TEST(Replay, ALongFileReadsAsItsWholeText) {
+  std::string text;
+  std::vector<ReplayFrame> expected;
+  for (int i = 0; text.size() < 300 * 1024; ++i) {
+    const ReplayFrame f{i % 16, (i * 37) % 1000,
+                        i % 5 == 0 ? platform::Key::M : platform::Key::Count};
+    const int count = 1 + i % 3;
+    text += std::to_string(count) + "   " + std::to_string(f.directionMask) + " " +
+            std::to_string(f.buttons) + (f.key == platform::Key::M ? " key=M" : "") + "\n";
+    if (i % 7 == 0) text += "# " + std::string(static_cast<size_t>(i % 200), 'c') + "\n";
+    for (int j = 0; j < count; ++j) expected.push_back(f);
+  }
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("pelundario-replay-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string path = (dir / "long.rep").string();
+  std::ofstream(path, std::ios::binary) << text;
+
+  Replay parsed, loaded;
+  std::string error;
+  ASSERT_TRUE(Replay::parse(text, parsed, error)) << error;
+  ASSERT_TRUE(Replay::load(path, loaded, error)) << error;
+  EXPECT_EQ(loaded, parsed);
+  ASSERT_EQ(loaded.length(), expected.size());
+  for (size_t k = 1; k <= expected.size(); ++k) {
+    ASSERT_EQ(loaded.frame(k), expected[k - 1]) << "frame " << k;
+  }
+
+  // A bad line past the first piece is named by its number in the file.
+  const size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+  std::ofstream(path, std::ios::binary | std::ios::app) << "1 0\n";
+  EXPECT_FALSE(Replay::load(path, loaded, error));
+  EXPECT_NE(error.find("line " + std::to_string(lines + 1) + ":"), std::string::npos) << error;
   std::filesystem::remove_all(dir);
 }
 

@@ -327,7 +327,8 @@ std::set<std::string> drumBars(const std::vector<uint8_t>& song, const Form& for
   Voice voice(*engine);
   const Channel& ch = engine->channel(DrumChannel);
   const double ticksPerSample = form.bpm * 48 / (60.0 * SampleRate);
-  const auto samples = static_cast<int64_t>((form.bars(false) + form.bars(true)) * form.barSamples());
+  const auto samples =
+      static_cast<int64_t>((form.bars(false) + form.bars(true)) * form.barSamples());
   std::map<int64_t, std::ostringstream> bars;
   std::array<int16_t, 2> frame{};
   auto noteStarts = [&](int64_t sample) {

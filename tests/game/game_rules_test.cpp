@@ -16,6 +16,12 @@ struct RulesRig {
   explicit RulesRig(GameMode mode) {
     flow.selectedMode = static_cast<int32_t>(mode);
     flow.gameState = GameState::Playing;
+    edit([&](MatchVariables& v) { v.mode = mode; });
+  }
+  // A clock tick whose end of the game is written to the flow, as the play
+  // screen writes it.
+  void tick() {
+    if (rules.tickClock()) flow.setGameState(GameState::Finish);
   }
   const MatchVariables& vars() const { return match.vars(); }
   template <class Change>
@@ -25,7 +31,7 @@ struct RulesRig {
   GameFlow flow;
   FakeSound sound;
   Match match;
-  GameRules rules{flow, sound, match};
+  GameRules rules{sound, match};
 };
 
 TEST(GameRulesTest, PieceScoreIsMultiplierTimesChainSquaredTimesTen) {
@@ -57,7 +63,7 @@ TEST(GameRulesTest, StomachFillsOnThePieceBeyondTheThresholdDuringAClear) {
     v.phaseTimer = 0;
   });
   loadBoard(rig.field(), {"3333...."});
-  rig.pair().stepPairPhase(68, 16);
+  rig.pair().stepPairPhase();
   ASSERT_EQ(rig.vars().pairPhase, PairPhase::ClearWait);
   EXPECT_EQ(rig.vars().eatCount, 52);
   EXPECT_EQ(rig.vars().stomachThreshold, 150);
@@ -83,10 +89,10 @@ TEST(GameRulesTest, StomachThresholdGrowsByFiftyMoreEachTime) {
 
 TEST(GameRulesTest, ClockTicksOnEverySixtiethFrame) {
   RulesRig rig(GameMode::Endless);
-  for (int frame = 1; frame <= 59; ++frame) rig.rules.tickClock();
+  for (int frame = 1; frame <= 59; ++frame) rig.tick();
   EXPECT_EQ(rig.vars().clockSeconds, 0);
   EXPECT_EQ(rig.vars().frameInSecond, 59);
-  rig.rules.tickClock();
+  rig.tick();
   EXPECT_EQ(rig.vars().clockSeconds, 1);
   EXPECT_EQ(rig.vars().frameInSecond, 0);
 }
@@ -95,11 +101,11 @@ TEST(GameRulesTest, TwoMinutesFinishesOnThe7200thPlayFrame) {
   RulesRig rig(GameMode::TwoMinutes);
   rig.edit([&](MatchVariables& v) { v.clockSeconds = 120; });
   for (int frame = 1; frame < 7200; ++frame) {
-    rig.rules.tickClock();
+    rig.tick();
     ASSERT_EQ(rig.flow.gameState, GameState::Playing) << frame;
   }
   EXPECT_EQ(rig.vars().clockSeconds, 1);
-  rig.rules.tickClock();
+  rig.tick();
   EXPECT_EQ(rig.vars().clockSeconds, 0);
   EXPECT_EQ(rig.flow.gameState, GameState::Finish);
 }
@@ -107,15 +113,15 @@ TEST(GameRulesTest, TwoMinutesFinishesOnThe7200thPlayFrame) {
 TEST(GameRulesTest, ScoreAttackFinishesAtTheFirstTickWithEnoughPoints) {
   RulesRig rig(GameMode::ScoreAttack);
   rig.edit([&](MatchVariables& v) { v.score = 4999; });
-  for (int frame = 0; frame < 60; ++frame) rig.rules.tickClock();
+  for (int frame = 0; frame < 60; ++frame) rig.tick();
   EXPECT_EQ(rig.vars().clockSeconds, 1);
   EXPECT_EQ(rig.flow.gameState, GameState::Playing);
   // Reaching the target in mid-second counts that second too.
-  for (int frame = 0; frame < 30; ++frame) rig.rules.tickClock();
+  for (int frame = 0; frame < 30; ++frame) rig.tick();
   rig.edit([&](MatchVariables& v) { v.score = 5000; });
-  for (int frame = 0; frame < 29; ++frame) rig.rules.tickClock();
+  for (int frame = 0; frame < 29; ++frame) rig.tick();
   EXPECT_EQ(rig.flow.gameState, GameState::Playing);
-  rig.rules.tickClock();
+  rig.tick();
   EXPECT_EQ(rig.vars().clockSeconds, 2);
   EXPECT_EQ(rig.flow.gameState, GameState::Finish);
 }
@@ -140,13 +146,79 @@ TEST(GameRulesTest, EndlessLevelStepsAtTheirSeconds) {
       v.fallSpeed = 10.0;
       v.kindCount = 4;
     });
-    rig.rules.tickClock();
+    rig.tick();
     EXPECT_EQ(rig.vars().clockSeconds, c.second);
     EXPECT_EQ(rig.sound.events, c.step ? std::vector<int>{8} : std::vector<int>{}) << c.second;
     EXPECT_DOUBLE_EQ(rig.vars().fallSpeed, 10.0 * c.speedFactor) << c.second;
     EXPECT_EQ(rig.vars().kindCount, c.kinds) << c.second;
     EXPECT_EQ(rig.vars().scoreMultiplier, c.multiplier) << c.second;
     EXPECT_EQ(rig.flow.gameState, GameState::Playing);
+  }
+}
+
+}  // namespace
+}  // namespace pelundario
+
+namespace pelundario {
+namespace {
+
+// Level N starts where an endless game stands once the clock has taken its
+// first N - 1 steps: the same kinds, multiplier and (bit for bit) fall
+// speed, the clock on the last step taken, and no step sound of its own.
+TEST(StartLevelTest, EachLevelStartsAsAGameAfterItsSteps) {
+  constexpr int StepSeconds[] = {180, 600, 1200, 2400, 3600};  // s
+  for (int level = 1; level <= GameRules::levelCount(); ++level) {
+    SCOPED_TRACE(level);
+    testing::PuzzleRig started(GameMode::Endless);
+    started.puzzle.resetGame(GameMode::Endless, level);
+
+    testing::PuzzleRig played(GameMode::Endless);
+    played.puzzle.resetGame(GameMode::Endless);
+    for (int step = 0; step < level - 1; ++step) {
+      played.edit([&](MatchVariables& v) {
+        v.clockSeconds = StepSeconds[step] - 1;
+        v.frameInSecond = 59;
+      });
+      played.rules().tickClock();
+    }
+    const MatchVariables& a = started.vars();
+    const MatchVariables& b = played.vars();
+    EXPECT_EQ(a.clockSeconds, b.clockSeconds);
+    EXPECT_EQ(a.kindCount, b.kindCount);
+    EXPECT_EQ(a.scoreMultiplier, b.scoreMultiplier);
+    EXPECT_EQ(a.fallSpeed, b.fallSpeed);
+    EXPECT_EQ(a.frameInSecond, 0);
+    EXPECT_TRUE(started.sound.events.empty());
+    EXPECT_EQ(played.sound.events.size(), static_cast<size_t>(level - 1));
+  }
+  // The example of the level row: level 3 is 6 kinds at x4 from 600 s.
+  testing::PuzzleRig third(GameMode::Endless);
+  third.puzzle.resetGame(GameMode::Endless, 3);
+  EXPECT_EQ(third.vars().kindCount, 6);
+  EXPECT_EQ(third.vars().scoreMultiplier, 4);
+  EXPECT_EQ(third.vars().clockSeconds, 600);
+}
+
+// The next step comes at its own clock value, and the timed modes have no
+// levels to start at.
+TEST(StartLevelTest, LaterStepsKeepTheirTimesAndTimedModesIgnoreTheLevel) {
+  testing::PuzzleRig third(GameMode::Endless);
+  third.puzzle.resetGame(GameMode::Endless, 3);
+  third.edit([](MatchVariables& v) {
+    v.clockSeconds = 1199;
+    v.frameInSecond = 59;
+  });
+  third.rules().tickClock();
+  EXPECT_EQ(third.vars().scoreMultiplier, 8);
+  EXPECT_EQ(third.sound.events, (std::vector<int>{8}));
+
+  for (GameMode mode : {GameMode::TwoMinutes, GameMode::ScoreAttack}) {
+    testing::PuzzleRig a(mode), b(mode);
+    a.puzzle.resetGame(mode, 5);
+    b.puzzle.resetGame(mode);
+    EXPECT_EQ(a.vars().clockSeconds, b.vars().clockSeconds);
+    EXPECT_EQ(a.vars().kindCount, b.vars().kindCount);
+    EXPECT_EQ(a.vars().fallSpeed, b.vars().fallSpeed);
   }
 }
 
