@@ -348,8 +348,9 @@ void GameScreens::playBoardSounds(int side, const PlayEvents& events) {
 
 void GameScreens::versusFrame(const FrameInput& left, const FrameInput& right) {
   entering();
-  const VersusEvents events =
-      versus_.step({left, right}, sound_.isChannelPlaying(TurnGuardChannel));
+  // The one-player rule that a turn is silent while channel 2 plays does not
+  // hold here: the versus song carries its harmony on channel 2.
+  const VersusEvents events = versus_.step({left, right}, false);
   for (int side = 0; side < VersusPlayers; ++side) playBoardSounds(side, events.boards[side]);
   if (events.roundEnded != RoundResult::None) {
     sound_.stopAllChannels();
