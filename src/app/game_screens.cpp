@@ -90,8 +90,6 @@ bool GameScreens::waitsForPress() const {
       inVersus()) {
     return false;
   }
-  // A pause must not doze through the bar line the music waits for.
-  if (nextPartDue_) return false;
   return flow_.gameState != GameState::Title || !options_.isOpen();
 }
 
@@ -139,25 +137,39 @@ void GameScreens::stateStep(const FrameInput& input, const ShellInput& shell,
 }
 
 void GameScreens::followEndlessMusic() {
-  ++partFrames_;
+  if (flow_.mode() != GameMode::Endless) return;
+  // A request sounds from the next sample the mixer renders: the part
+  // starts on the block boundary nearest a bar line, within half a block.
+  const int part = EndlessParts[endlessPart_];
+  const double bar = songs_.barSamples(part);
+  const double next = double(audio_.renderedFrames() - partStart_) + platform::BlockFrames / 2.0;
+  const double bars = bar > 0 ? std::floor(next / bar) : 0;
+  if (bar > 0 && bars <= partBars_) return;  // no bar line since the last frame
+  // Frames that run late at once (after a paused window dozed) find a bar
+  // line passed long ago: the music waits for the next one.
+  const bool late = bar > 0 && next - bars * bar > 2.0 * platform::BlockFrames;
+  partBars_ = bars;
+  if (late) return;
+  // Between the steps too, no part plays more than a few passes running.
+  int intro = 0, loop = 0;
+  if (bar > 0 && songs_.formBars(part, intro, loop) && bars >= intro + PassesPerPart * loop)
+    nextPartDue_ = true;
   if (!nextPartDue_) return;
-  // A request sounds from the block after its frame, on average half a
-  // block later: the part starts on the frame that brings it nearest the
-  // bar line, within a block of it.
-  constexpr double SamplesPerFrame = platform::SampleRate / 60.0;  // 3 frames in 50 ms
-  const double bar = songs_.barSamples(EndlessParts[endlessPart_]);
-  const double heard = partFrames_ * SamplesPerFrame + platform::BlockFrames / 2.0;
-  if (bar > 0 && std::floor(heard / bar) == std::floor((heard - SamplesPerFrame) / bar)) return;
   nextPartDue_ = false;
   for (size_t k = 1; k < EndlessParts.size(); ++k) {
-    const size_t next = (endlessPart_ + k) % EndlessParts.size();
-    const int song = EndlessParts[next];
+    const size_t following = (endlessPart_ + k) % EndlessParts.size();
+    const int song = EndlessParts[following];
     if (!songs_.present(song)) continue;
     sound_.playSongPart(songs_.data(song), songs_.length(song));
-    endlessPart_ = next;
-    partFrames_ = 0;
+    startPart(following);
     return;
   }
+}
+
+void GameScreens::startPart(size_t part) {
+  endlessPart_ = part;
+  partStart_ = audio_.renderedFrames();
+  partBars_ = 0;
 }
 
 void GameScreens::loading() {
@@ -231,8 +243,7 @@ void GameScreens::gameStart() {
   sound_.stopAllChannels();
   const int song = SongTexts::songForMode(flow_.mode());
   sound_.playSong(songs_.data(song), songs_.length(song));
-  endlessPart_ = 0;
-  partFrames_ = 0;
+  startPart(0);
   nextPartDue_ = false;
   flow_.setGameState(GameState::BoardReset);
 }

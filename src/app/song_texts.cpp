@@ -64,6 +64,31 @@ double SongTexts::barSamples(int index) const {
   return bpm > 0 ? platform::SampleRate * 240.0 / bpm : 0;
 }
 
+bool SongTexts::formBars(int index, int& intro, int& loop) const {
+  intro = loop = 0;
+  if (!present(index)) return false;
+  static constexpr char Key[] = "\n# Form (bars):";
+  const std::vector<uint8_t>& text = texts_[index];
+  const auto at = std::search(text.begin(), text.end(), Key, Key + sizeof Key - 1);
+  if (at == text.end()) return false;
+  // Numbers before "|:" count for the intro, between "|:" and ":|" for the loop.
+  int* part = &intro;
+  bool closed = false;
+  int number = -1;
+  for (auto p = at + sizeof Key - 1; p != text.end() && *p != '\r' && !closed; ++p) {
+    if (*p >= '0' && *p <= '9') {
+      number = (number < 0 ? 0 : number) * 10 + (*p - '0');
+      if (number > 100000) return false;
+      continue;
+    }
+    if (number >= 0) *part += number;
+    number = -1;
+    if (*p == '|' && p + 1 != text.end() && p[1] == ':') part = &loop;
+    if (*p == ':' && p + 1 != text.end() && p[1] == '|') closed = part == &loop;
+  }
+  return closed && loop > 0;
+}
+
 int SongTexts::songForMode(GameMode mode) {
   switch (mode) {
     case GameMode::TwoMinutes:

@@ -42,6 +42,10 @@ class SongTexts {
   // Samples of one 4/4 bar at the tempo the song's "# Tempo: N bpm" header
   // line gives; 0 when it gives none.
   double barSamples(int index) const;
+  // The bars before the loop point and in one pass of the loop, as the
+  // song's "# Form (bars): intro 4 |: verse 16, chorus 16 :|" header line
+  // tells them; false when it tells no loop.
+  bool formBars(int index, int& intro, int& loop) const;
 
   // The song of a game: the two timed modes have their own, the endless
   // game plays the main song.

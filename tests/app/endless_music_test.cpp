@@ -23,7 +23,9 @@ void writeSong(const GameDir& dir, const char* name, const std::string& lines) {
 // and plays on in the second part, which tells the two apart.
 struct EndlessMusic : ::testing::Test {
   EndlessMusic() {
-    writeSong(dir, "main.mml", "# one\r\n# Tempo: 125 bpm, 4/4\r\n0t125 L c1\r\n1t125 x\r\n");
+    writeSong(dir, "main.mml",
+              "# one\r\n# Tempo: 125 bpm, 4/4\r\n# Form (bars): intro 1 |: a 1, b 1 :|\r\n"
+              "0t125 c1 L c1c1\r\n1t125 x\r\n");
     writeSong(dir, "endless2.mml", "# two\r\n# Tempo: 90 bpm, 4/4\r\n0t90 L c1\r\n1t90 L e1\r\n");
     writeSong(dir, "endless3.mml", "# three\r\n# Tempo: 90 bpm, 4/4\r\n0t90 L c1\r\n1t90 x\r\n");
   }
@@ -58,15 +60,25 @@ TEST_F(EndlessMusic, ALevelStepStartsTheNextPartOnABarLine) {
   EXPECT_LE(partStart - stepFrame, bar + 1500) << "waited longer than a bar";
   const double sinceSong = double(partStart - static_cast<int64_t>(songStart));
   const double offBar = sinceSong - bar * std::round(sinceSong / bar);
-  EXPECT_LE(std::abs(offBar), 1500.0) << "samples off the bar line";
+  EXPECT_LE(std::abs(offBar), 750.0) << "samples off the bar line: the nearest block";
   EXPECT_TRUE(d.game().audio().isChannelPlaying(0));
 }
 
-TEST_F(EndlessMusic, WithoutAStepThePartStays) {
+// Without a step the part plays its intro and two passes of its loop (here
+// 1 + 2 x 2 bars), then the next one takes over on the bar line.
+TEST_F(EndlessMusic, WithoutAStepThePartMovesOnAfterTwoPasses) {
   d.toTitle();
-  d.choose(0);
-  d.hold(3 * 60, 0, 0);
-  EXPECT_FALSE(d.game().audio().isChannelPlaying(1)) << "the part changed without a step";
+  d.hold(1, 0, ButtonDecide);
+  const uint64_t songStart = d.game().audio().renderedFrames();
+  const double bar = 44100 * 240.0 / 125;
+  int64_t partStart = -1;
+  for (int frame = 0; frame < 15 * 60 && partStart < 0; ++frame) {
+    const uint64_t before = d.game().audio().renderedFrames();
+    d.hold(1, 0, 0);
+    if (d.game().audio().isChannelPlaying(1)) partStart = static_cast<int64_t>(before);
+  }
+  ASSERT_GE(partStart, 0) << "the part never moved on";
+  EXPECT_NEAR(double(partStart - static_cast<int64_t>(songStart)), 5 * bar, 750.0);
 }
 
 }  // namespace
