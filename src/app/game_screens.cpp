@@ -8,7 +8,7 @@
 
 #include "app/data_paths.h"
 #include "app/screen_texts.h"
-#include "app/title_texts.h"
+#include "app/overlay_texts.h"
 #include "game/versus_screen.h"
 #include "gfx/font_text.h"
 
@@ -32,7 +32,6 @@ constexpr ImageFile ImageFiles[] = {
     {ColourSlot, "img\\color.bmp", true},
     {TitleSlot, "img\\title.bmp", false},
     {LettersSlot, "img\\letters.bmp", true},
-    {TitleBaseSlot, "img\\titlebase.bmp", false},
     {VersusBackgroundSlot, "img\\versusbg.bmp", false},
     {VersusPartsSlot, "img\\versus.bmp", true},
 };
@@ -93,8 +92,36 @@ bool GameScreens::waitsForPress() const {
   return flow_.gameState != GameState::Title || !options_.isOpen();
 }
 
+void GameScreens::followLanguage() {
+  if (loaded_ && pictureGeneration_ != catalog_.generation()) {
+    pictureGeneration_ = catalog_.generation();
+    const bool english = catalog_.empty();
+    screen_.loadImage(TitleSlot, dataFile(dataFolder_, english ? TitlePicture : TitleBasePicture),
+                      false, KeyGreen);
+    screen_.loadImage(BackgroundSlot,
+                      dataFile(dataFolder_, english ? PlayPicture : PlayBasePicture), false,
+                      KeyGreen);
+    screen_.loadImage(StomachSlot,
+                      dataFile(dataFolder_, english ? StomachPicture : StomachBasePicture), true,
+                      KeyGreen);
+  }
+  // Made again only when the language or the level changed: the title and
+  // the play screen draw every frame, and a frame allocates nothing.
+  const int level = options_.host().settings().startLevel;
+  if (textsGeneration_ != catalog_.generation() || titleTextsLevel_ != level) {
+    titleTexts_ = titleTexts(catalog_, level);
+    playTexts_ = playTexts(catalog_);
+    versusWords_ = {tr("WIN"),       tr("LOSE"),
+                    tr("DRAW"),      catalog_.trFormat("SCORE:%d"),
+                    catalog_.trFormat("STONES:%d"), tr("PAUSE")};
+    textsGeneration_ = catalog_.generation();
+    titleTextsLevel_ = level;
+  }
+}
+
 void GameScreens::stateStep(const FrameInput& input, const ShellInput& shell,
                             const FrameInput& second) {
+  followLanguage();
   switch (flow_.gameState) {
     case GameState::Loading:
       loading();
@@ -178,8 +205,14 @@ void GameScreens::loading() {
   flow_.redrawPending = true;
   // Load results are deliberately not checked: an empty slot simply draws nothing.
   for (const ImageFile& f : ImageFiles) {
-    screen_.loadImage(f.slot, dataFile(dataFolder_, f.path), f.keyed, KeyGreen);
+    // The pictures with words take the language's form.
+    const char* path = f.path;
+    if (f.slot == TitleSlot) path = catalog_.empty() ? TitlePicture : TitleBasePicture;
+    if (f.slot == BackgroundSlot) path = catalog_.empty() ? PlayPicture : PlayBasePicture;
+    if (f.slot == StomachSlot) path = catalog_.empty() ? StomachPicture : StomachBasePicture;
+    screen_.loadImage(f.slot, dataFile(dataFolder_, path), f.keyed, KeyGreen);
   }
+  pictureGeneration_ = catalog_.generation();
   audio_.newAllChannelTexts();
   songs_.loadSongs(dataFolder_);
   ranking_.loadRanking();
@@ -222,16 +255,8 @@ void GameScreens::title(const FrameInput& input, const ShellInput& shell) {
 void GameScreens::drawTitle() {
   // English is the picture's own; another language writes its words over
   // the picture that has none.
-  screen_.drawImage(catalog_.empty() ? TitleSlot : TitleBaseSlot, 0, 0);
-  // Made again only when the language or the level changed: the title
-  // draws every frame, and a frame allocates nothing.
-  const int level = options_.host().settings().startLevel;
-  if (titleTextsGeneration_ != catalog_.generation() || titleTextsLevel_ != level) {
-    titleTexts_ = titleTexts(catalog_, level);
-    titleTextsGeneration_ = catalog_.generation();
-    titleTextsLevel_ = level;
-  }
-  drawTitleTexts(screen_, titleTexts_);
+  screen_.drawImage(TitleSlot, 0, 0);
+  drawOverlayTexts(screen_, titleTexts_);
   // The cursor shows the row before this frame's input.
   screen_.drawTile(PieceSlot, MenuCursorX, MenuCursorTop + MenuRowHeight * flow_.selectedMode,
                    MenuCursorSize, MenuCursorSize, MenuCursorTile);
@@ -259,6 +284,9 @@ void GameScreens::playing(const FrameInput& input) {
   entering();
   const int32_t multiplier = puzzle_.match().vars().scoreMultiplier;
   playSoloFrame(puzzle_, flow_, screen_, sound_, input);
+  // The words of the background in another language; nothing the frame
+  // draws lies under them.
+  drawOverlayTexts(screen_, playTexts_);
   // Each level step of the endless game raises the multiplier; the music
   // answers it on its next bar line.
   if (flow_.mode() == GameMode::Endless && puzzle_.match().vars().scoreMultiplier > multiplier)
@@ -368,7 +396,7 @@ void GameScreens::versusFrame(const FrameInput& left, const FrameInput& right) {
     sound_.playEffect(SoundEffect::EndJingle);
   }
   if (events.countInStarted) startVersusSong();
-  drawVersus(screen_, versus_);
+  drawVersus(screen_, versus_, versusWords_);
   flow_.redrawPending = true;
 
   GameState next = GameState::VersusPlaying;

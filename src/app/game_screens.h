@@ -9,12 +9,13 @@
 
 #include "app/catalog.h"
 #include "app/options_screen.h"
+#include "app/overlay_texts.h"
 #include "app/song_texts.h"
-#include "app/title_texts.h"
 #include "core/frame_input.h"
 #include "core/game_state.h"
 #include "game/puzzle.h"
 #include "game/versus_match.h"
+#include "game/versus_screen.h"
 #include "gfx/screen.h"
 #include "music/sound_requests.h"
 #include "ranking/ranking_table.h"
@@ -65,6 +66,9 @@ class GameScreens {
  private:
   // True once per state: lowers stateEntered on the state's first frame.
   bool entering();
+  // After a change of language: the pictures with words and the words
+  // written over them.
+  void followLanguage();
   void loading();
   void title(const FrameInput& input, const ShellInput& shell);
   void drawTitle();
@@ -105,8 +109,11 @@ class GameScreens {
   std::string dataFolder_;  // "": the working folder
   bool loaded_ = false;
   int rankingPage_ = 0;
-  std::vector<TitleText> titleTexts_;
-  uint32_t titleTextsGeneration_ = UINT32_MAX;
+  std::vector<OverlayText> titleTexts_;
+  std::vector<OverlayText> playTexts_;
+  VersusWords versusWords_;
+  uint32_t textsGeneration_ = UINT32_MAX;
+  uint32_t pictureGeneration_ = 0;
   int titleTextsLevel_ = 0;
   size_t endlessPart_ = 0;    // index into EndlessParts
   uint64_t partStart_ = 0;    // the mixer's sample at which the part started
