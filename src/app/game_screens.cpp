@@ -1,5 +1,6 @@
 #include "app/game_screens.h"
 
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -159,6 +160,45 @@ void GameScreens::stateStep(const FrameInput& input, const ShellInput& shell,
       versusFrame(input, second);
       break;
   }
+  const GameState state = flow_.gameState;
+  if (state == GameState::BoardReset || state == GameState::Playing || state == GameState::Paused)
+    followEndlessMusic();
+}
+
+void GameScreens::followEndlessMusic() {
+  if (flow_.mode() != GameMode::Endless) return;
+  // A request sounds from the next sample the mixer renders: the part
+  // starts on the block boundary nearest a bar line, within half a block.
+  const int part = EndlessParts[endlessPart_];
+  const double bar = songs_.barSamples(part);
+  const double next = double(audio_.renderedFrames() - partStart_) + platform::BlockFrames / 2.0;
+  const double bars = bar > 0 ? std::floor(next / bar) : 0;
+  if (bar > 0 && bars <= partBars_) return;  // no bar line since the last frame
+  // Frames that run late at once (after a paused window dozed) find a bar
+  // line passed long ago: the music waits for the next one.
+  const bool late = bar > 0 && next - bars * bar > 2.0 * platform::BlockFrames;
+  partBars_ = bars;
+  if (late) return;
+  // Between the steps too, no part plays more than a few passes running.
+  int intro = 0, loop = 0;
+  if (bar > 0 && songs_.formBars(part, intro, loop) && bars >= intro + PassesPerPart * loop)
+    nextPartDue_ = true;
+  if (!nextPartDue_) return;
+  nextPartDue_ = false;
+  for (size_t k = 1; k < EndlessParts.size(); ++k) {
+    const size_t following = (endlessPart_ + k) % EndlessParts.size();
+    const int song = EndlessParts[following];
+    if (!songs_.present(song)) continue;
+    sound_.playSongPart(songs_.data(song), songs_.length(song));
+    startPart(following);
+    return;
+  }
+}
+
+void GameScreens::startPart(size_t part) {
+  endlessPart_ = part;
+  partStart_ = audio_.renderedFrames();
+  partBars_ = 0;
 }
 
 void GameScreens::loading() {
@@ -233,6 +273,8 @@ void GameScreens::gameStart() {
   sound_.stopAllChannels();
   const int song = SongTexts::songForMode(flow_.mode());
   sound_.playSong(songs_.data(song), songs_.length(song));
+  startPart(0);
+  nextPartDue_ = false;
   flow_.setGameState(GameState::BoardReset);
 }
 
@@ -245,12 +287,17 @@ void GameScreens::boardReset() {
 void GameScreens::playing(const FrameInput& input) {
   // Nothing happens on entry, so a game resumed from the pause carries on unchanged.
   entering();
+  const int32_t multiplier = puzzle_.match().vars().scoreMultiplier;
   playSoloFrame(puzzle_, flow_, screen_, sound_, input);
   // The words of the background in another language; nothing the frame
   // draws lies under them.
   drawOverlayTexts(screen_, playTexts_);
   keyHints_.update(options_.host().settings().keys);
   if (catalog_.empty()) keyHints_.drawOnPlay(screen_);
+  // Each level step of the endless game raises the multiplier; the music
+  // answers it on its next bar line.
+  if (flow_.mode() == GameMode::Endless && puzzle_.match().vars().scoreMultiplier > multiplier)
+    nextPartDue_ = true;
 }
 
 void GameScreens::paused(const FrameInput& input, const ShellInput& shell) {
@@ -380,8 +427,9 @@ void GameScreens::playBoardSounds(int side, const PlayEvents& events) {
 
 void GameScreens::versusFrame(const FrameInput& left, const FrameInput& right) {
   entering();
-  const VersusEvents events =
-      versus_.step({left, right}, sound_.isChannelPlaying(TurnGuardChannel));
+  // The one-player rule that a turn is silent while channel 2 plays does not
+  // hold here: the versus song carries its harmony on channel 2.
+  const VersusEvents events = versus_.step({left, right}, false);
   for (int side = 0; side < VersusPlayers; ++side) playBoardSounds(side, events.boards[side]);
   if (events.roundEnded != RoundResult::None) {
     sound_.stopAllChannels();

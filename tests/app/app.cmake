@@ -5,6 +5,7 @@ pelundario_test(app_test
     ${CMAKE_CURRENT_SOURCE_DIR}/game_dir.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/screens_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/end_screens_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/endless_music_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/replays_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/data_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/trace_test.cpp

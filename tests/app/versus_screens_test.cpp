@@ -76,6 +76,22 @@ TEST(VersusScreens, AVersusRunCountsInAndPlaysBothBoards) {
   EXPECT_EQ(d.run().game().puzzle().generator().state, generator);
 }
 
+// The versus song plays a harmony on channel 2, the channel whose playing
+// silences turns in the one-player game; in versus every turn sounds.
+TEST(VersusScreens, TurnsSoundOverTheVersusSong) {
+  GameDir dir;
+  VersusDriver d;
+  ASSERT_TRUE(d.runUntil(GameState::VersusPlaying, CountInFrames + 3));
+  ASSERT_TRUE(d.run().game().audio().isChannelPlaying(2)) << "the versus song's harmony";
+  bool turned = false;
+  for (int i = 0; i < 120 && !turned; ++i) {
+    d.hold(1, i % 2 == 0 ? ReplayFrame{0, ButtonDecide} : ReplayFrame{});
+    const EffectLog& fx = d.run().game().effects();
+    for (int e = 0; e < fx.count(); ++e) turned = turned || fx.entry(e) == 4;  // Turn
+  }
+  EXPECT_TRUE(turned);
+}
+
 TEST(VersusScreens, EitherPlayerPausesBothAndLeavingTheWindowPausesToo) {
   GameDir dir;
   VersusDriver d;
