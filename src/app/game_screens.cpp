@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "app/data_paths.h"
-#include "app/screen_texts.h"
 #include "app/overlay_texts.h"
+#include "app/screen_texts.h"
 #include "game/versus_screen.h"
 #include "gfx/font_text.h"
 
@@ -24,14 +24,10 @@ struct ImageFile {
   bool keyed;
 };
 constexpr ImageFile ImageFiles[] = {
-    {FontSlot, "img\\kirobast.bmp", false},
-    {BackgroundSlot, "img\\gamebg.bmp", false},
-    {PieceSlot, "img\\parts.bmp", true},
-    {StomachSlot, "img\\stomach.bmp", true},
-    {ColourSlot, "img\\color.bmp", true},
-    {TitleSlot, "img\\title.bmp", false},
-    {LettersSlot, "img\\letters.bmp", true},
-    {VersusBackgroundSlot, "img\\versusbg.bmp", false},
+    {FontSlot, "img\\kirobast.bmp", false},     {BackgroundSlot, "img\\gamebg.bmp", false},
+    {PieceSlot, "img\\parts.bmp", true},        {StomachSlot, "img\\stomach.bmp", true},
+    {ColourSlot, "img\\color.bmp", true},       {TitleSlot, "img\\title.bmp", false},
+    {LettersSlot, "img\\letters.bmp", true},    {VersusBackgroundSlot, "img\\versusbg.bmp", false},
     {VersusPartsSlot, "img\\versus.bmp", true},
 };
 
@@ -110,9 +106,12 @@ void GameScreens::followLanguage() {
   if (textsGeneration_ != catalog_.generation() || titleTextsLevel_ != level) {
     titleTexts_ = titleTexts(catalog_, level);
     playTexts_ = playTexts(catalog_);
-    versusWords_ = {tr("WIN"),       tr("LOSE"),
-                    tr("DRAW"),      catalog_.trFormat("SCORE:%d"),
-                    catalog_.trFormat("STONES:%d"), tr("PAUSE")};
+    versusWords_ = {tr("WIN"),
+                    tr("LOSE"),
+                    tr("DRAW"),
+                    catalog_.trFormat("SCORE:%d"),
+                    catalog_.trFormat("STONES:%d"),
+                    tr("PAUSE")};
     textsGeneration_ = catalog_.generation();
     titleTextsLevel_ = level;
   }

@@ -12,8 +12,8 @@
 #include "app/catalog.h"
 #include "app/demo_game.h"
 #include "app/headless_run.h"
-#include "app/screen_texts.h"
 #include "app/overlay_texts.h"
+#include "app/screen_texts.h"
 #include "game/versus_screen.h"
 #include "game_dir.h"
 #include "gfx/font_text.h"
@@ -77,10 +77,10 @@ TEST(CatalogFile, AFormatKeepsItsConversions) {
     bool taken;
   };
   const Case Cases[] = {
-      {"LEVEL %d", "NIVEL %d", true},      {"LEVEL %d", "%d NIVEL", true},
-      {"LEVEL %d", "NIVEL %s", false},     {"LEVEL %d", "NIVEL %d %d", false},
-      {"LEVEL %d", "NIVEL", false},        {"LEVEL %d", "100%% NIVEL %d", true},
-      {"LEVEL %d", "NIVEL %n", false},     {"SCORE:%d", "PUNKTE:%5d", false},
+      {"LEVEL %d", "NIVEL %d", true},  {"LEVEL %d", "%d NIVEL", true},
+      {"LEVEL %d", "NIVEL %s", false}, {"LEVEL %d", "NIVEL %d %d", false},
+      {"LEVEL %d", "NIVEL", false},    {"LEVEL %d", "100%% NIVEL %d", true},
+      {"LEVEL %d", "NIVEL %n", false}, {"SCORE:%d", "PUNKTE:%5d", false},
   };
   for (const Case& c : Cases) {
     // A one-text catalog in the .mo layout: header, tables, then the texts.
@@ -103,8 +103,7 @@ TEST(CatalogFile, AFormatKeepsItsConversions) {
     Catalog catalog;
     ASSERT_TRUE(catalog.parse(mo)) << c.translation;
     EXPECT_STREQ(catalog.tr(c.english), c.translation);
-    EXPECT_STREQ(catalog.trFormat(c.english), c.taken ? c.translation : c.english)
-        << c.translation;
+    EXPECT_STREQ(catalog.trFormat(c.english), c.taken ? c.translation : c.english) << c.translation;
   }
 }
 
