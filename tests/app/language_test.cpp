@@ -12,6 +12,7 @@
 #include "app/catalog.h"
 #include "app/demo_game.h"
 #include "app/headless_run.h"
+#include "app/name_editor.h"
 #include "app/overlay_texts.h"
 #include "app/screen_texts.h"
 #include "game/versus_screen.h"
@@ -238,6 +239,9 @@ TEST(TextsFit, EveryLanguageKeepsToItsPlaces) {
       }
     }
     texts.push_back({catalog.tr("PAUSE"), VersusPauseText.x, VersusPauseText.y, 256, 384});
+    NameEditor editor;
+    editor.open(longest.name);
+    for (const ScreenText& t : editor.wordTexts(catalog)) texts.push_back(t);
     const std::string demo = catalog.tr(DemoLabel);
     texts.push_back({demo, SoloLayout.demoLabel.x, SoloLayout.demoLabel.y, 336, 640});
     for (const ScreenText& t : texts) {
