@@ -38,6 +38,7 @@ int Application::run() {
   if (!options_.replay.empty()) game.feedReplay(&replay_);
   const bool versus = options_.versus || replay_.versus();
   game.setVersusRun(versus);
+  if (options_.computer) game.setComputerOpponent(*options_.computer);
   if (versus) recorder.startVersus();
   // A demo would put frames into a replay or a recording that its playback
   // does not have; only a run at the keyboard shows them.

@@ -74,6 +74,19 @@ bool Game::frameTick(const RawInput& sample, const RawInput& second) {
 void Game::startVersus() {
   input2_ = InputState{};
   screens_.startVersus(static_cast<uint32_t>(framesRun_));
+  computer_.reset();
+  if (computerLevel_ > 0) {
+    // Seeded from the match, so the same match plays the same.
+    computer_ = std::make_unique<ai::ComputerPlayer>(computerLevel_, versus().seed() ^ 0x0c0ffeeU);
+  }
+}
+
+RawInput Game::computerSample() {
+  const FrameInput pressed = computer_->nextInput(ai::versusView(versus(), 1));
+  RawInput raw;
+  raw.keyboardMask = pressed.directionMask;
+  raw.keyButtons = pressed.buttons;
+  return raw;
 }
 
 bool Game::runFrame(const RawInput* sample, const RawInput* second) {
@@ -99,8 +112,9 @@ bool Game::runFrame(const RawInput* sample, const RawInput* second) {
     heldNothing_ = !input.holdsAnything() && raw.firstKey == platform::Key::Count &&
                    !raw.optionsHeld && !raw.muteHeld;
     if (screens_.inVersus()) {
-      input2 = input2_.sampleInput(DirectionMode::FourWay,
-                                   second != nullptr ? *second : sampleSecondNow());
+      RawInput secondRaw = second != nullptr ? *second : sampleSecondNow();
+      if (computer_) secondRaw = computerSample();
+      input2 = input2_.sampleInput(DirectionMode::FourWay, secondRaw);
       heldNothing_ = heldNothing_ && !input2.holdsAnything();
     }
   }

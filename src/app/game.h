@@ -5,9 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "ai/computer_player.h"
 #include "app/attract_mode.h"
 #include "app/catalog.h"
 #include "app/effect_log.h"
@@ -100,6 +102,12 @@ class Game final : public OptionsHost {
   // input being the first sample of each frame. Its pairs follow from the
   // frame it starts on, so a replay of the run deals them again.
   void startVersus();
+  // Who plays the right side of the versus matches started from now on:
+  // the computer at level 1..5, or a person (0). The computer's presses are
+  // that side's samples, so a recording holds them like a person's and
+  // replays without it.
+  void setComputerOpponent(int level) { computerLevel_ = level; }
+  int computerOpponent() const { return computerLevel_; }
   // Frames take their samples from the replay while it lasts; after its last
   // frame the device takes over. nullptr: the device only.
   void feedReplay(const Replay* replay) { replay_ = replay; }
@@ -166,6 +174,9 @@ class Game final : public OptionsHost {
   // fed; from the devices, nothing yet (the shell's per-player sampling
   // is still to come).
   RawInput sampleSecondNow();
+  // The computer opponent's presses for this frame, from the match as the
+  // last frame left it.
+  RawInput computerSample();
   bool replaying() const { return replay_ != nullptr && framesRun_ <= replay_->length(); }
   // Pauses a game in play with the next sample's Escape (withPendingPause).
   void pauseInPlay();
@@ -204,6 +215,8 @@ class Game final : public OptionsHost {
   bool pausePending_ = false;  // until the Escape of windowLeft or padRemoved is sampled
   bool quitRequested_ = false;
   bool versusRun_ = false;
+  int computerLevel_ = 0;
+  std::unique_ptr<ai::ComputerPlayer> computer_;  // the right side of this match, if any
   bool optionsHeld_ = false;  // in the last sample
   bool muteHeld_ = false;     // in the last sample
   bool heldNothing_ = false;  // the last frame sampled, and found no key, button or stick held

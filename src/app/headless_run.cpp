@@ -169,6 +169,10 @@ int runHeadless(const Options& options, const RunFiles& files) {
     std::fprintf(stderr, "pelundario: %s\n", error.c_str());
     return 2;
   }
+  if (options.computer && !replay.versus()) {
+    std::fprintf(stderr, "pelundario: --computer needs a versus replay\n");
+    return 2;
+  }
   const uint64_t frames = options.frames.value_or(replay.length());
   if (!options.wav.empty() && HeadlessRun::soundFramesFor(frames) > WavFileWriter::MaxFrames) {
     std::fprintf(stderr, "pelundario: %s would exceed the 4 GiB of a WAV file (%llu frames)\n",
@@ -184,6 +188,7 @@ int runHeadless(const Options& options, const RunFiles& files) {
     std::fprintf(stderr, "pelundario: %s\n", error.c_str());
     return 2;
   }
+  if (options.computer) run.game().setComputerOpponent(*options.computer);
   run.runFrames(frames);
   if (!run.close(error)) {
     std::fprintf(stderr, "pelundario: %s\n", error.c_str());

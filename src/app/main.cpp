@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/application.h"
+#include "app/arena_command.h"
 #include "app/data_paths.h"
 #include "app/headless_run.h"
 #include "app/options.h"
@@ -29,6 +30,8 @@ int main(int argc, char** argv) {
     std::printf("pelundario %s\n", PELUNDARIO_VERSION);
     return 0;
   }
+  // The arena plays on the match core alone: no data, no files.
+  if (options.arena) return runArenaCommand(options);
   DataPaths paths = locateDataPaths();
   paths.settingsFile = settingsFileFor(options, paths);
   if (options.help) {
@@ -50,6 +53,10 @@ int main(int argc, char** argv) {
   Replay replay;
   if (!options.replay.empty() && !Replay::load(options.replay, replay, error)) {
     std::fprintf(stderr, "pelundario: %s\n", error.c_str());
+    return 2;
+  }
+  if (options.computer && !options.versus && !replay.versus()) {
+    std::fprintf(stderr, "pelundario: --computer needs --versus or a versus replay\n");
     return 2;
   }
   // Checked before the window opens: a recording that could not be written

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pelundario {
@@ -26,6 +27,12 @@ struct Options {
   std::string settings;
   std::optional<int> scale;        // --scale N, window only; 0: the largest that fits
   std::optional<bool> fullscreen;  // --fullscreen or --window, the last one given
+  // --arena A B (headless only): computer levels 1..5; B 0 for `none`.
+  std::optional<std::pair<int, int>> arena;
+  std::optional<uint64_t> matches;  // --matches N, with --arena
+  std::optional<uint64_t> seed;     // --seed S, with --arena
+  // --computer LEVEL: the computer plays the right side of the versus match.
+  std::optional<int> computer;
 };
 
 // Parses argv[1..]. False with a one-line message for an unknown option, a

@@ -140,7 +140,19 @@ INSTANTIATE_TEST_SUITE_P(
                 "--headless --replay in.replay --trace no/t.jsonl"},
         BadCase{"ScreenshotOntoAFolder", "5 0 0\n",
                 "--headless --replay in.replay --screenshot img"},
-        BadCase{"WindowedRecordingIntoAMissingFolder", nullptr, "--record no/r.replay"}),
+        BadCase{"WindowedRecordingIntoAMissingFolder", nullptr, "--record no/r.replay"},
+        BadCase{"ArenaWithoutHeadless", nullptr, "--arena 5 none"},
+        BadCase{"ArenaLevelTooHigh", nullptr, "--headless --arena 6 none"},
+        BadCase{"ArenaFirstSideNone", nullptr, "--headless --arena none 5"},
+        BadCase{"ArenaOneLevel", nullptr, "--headless --arena 5"},
+        BadCase{"ArenaNoMatches", nullptr, "--headless --arena 5 none --matches 0"},
+        BadCase{"ArenaWithAReplay", "5 0 0\n", "--headless --arena 5 none --replay in.replay"},
+        BadCase{"ArenaWithATrace", nullptr, "--headless --arena 5 none --trace t.jsonl"},
+        BadCase{"SeedWithoutArena", "5 0 0\n", "--headless --replay in.replay --seed 3"},
+        BadCase{"ComputerWithoutVersus", nullptr, "--computer 3"},
+        BadCase{"ComputerLevelTooHigh", nullptr, "--versus --computer 6"},
+        BadCase{"ComputerOnAOnePlayerReplay", "5 0 0\n",
+                "--headless --replay in.replay --computer 3 --trace t.jsonl"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Command, ReplaysThatAreDevicesOrTooLargeAreRefusedAtOnce) {
@@ -168,6 +180,23 @@ TEST(Command, ReplaysThatAreDevicesOrTooLargeAreRefusedAtOnce) {
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
   }
   EXPECT_FALSE(dir.exists("ranking.dat"));
+}
+
+// The arena needs no data and writes nothing but its lines; the same seed
+// plays the same games.
+TEST(Command, ArenaAloneEndsWithItsTallyAndRepeats) {
+  GameDir dir;
+  const std::vector<std::string> before = filesIn(dir.path());
+  const Result r = runGame("--headless --arena 1 none --matches 2 --seed 4");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  const size_t last = r.out.rfind('\n', r.out.size() - 2);
+  const std::string lastLine = r.out.substr(last + 1);
+  EXPECT_NE(r.out.find("game 2: "), std::string::npos) << r.out;
+  EXPECT_TRUE(lastLine.starts_with("A wins ")) << lastLine;
+  EXPECT_NE(lastLine.find(", B wins "), std::string::npos) << lastLine;
+  EXPECT_NE(lastLine.find(", draws 0\n"), std::string::npos) << lastLine;
+  EXPECT_EQ(runGame("--headless --arena 1 none --matches 2 --seed 4").out, r.out);
+  EXPECT_EQ(filesIn(dir.path()), before);
 }
 
 // The largest replay the game takes, with the input changing every frame:
@@ -207,6 +236,7 @@ TEST(Command, HelpListsEveryOptionAndVersionPrintsIt) {
   for (const char* option :
        {"--headless", "--replay", "--frames", "--trace", "--screenshot", "--wav", "--record",
         "--demo", "--settings", "--scale", "--fullscreen", "--window", "--help", "--version",
+        "--arena", "--matches", "--seed", "--computer",
         // The files in use: the build's game folder holds the data.
         "\n  data      ", "/game\n", "\n  ranking   ", "/game/ranking.dat\n", "\n  settings  "}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
