@@ -275,8 +275,11 @@ void GameScreens::endScreen(const char* text, const FrameInput& input) {
     } else if (mode == GameMode::ScoreAttack) {
       entered = ranking_.insertResult(GameMode::ScoreAttack, match.clockSeconds, note);
     }
-    // A table kept only in memory (a demo's) holds no records to tell of.
-    if (entered && ranking_.keepsResults()) {
+    // The record is told with the name it is kept under. Without a name (a
+    // headless run reads no settings, a browser has no login) the end screen
+    // stays the picture it always was, so every replay's screenshot does; a
+    // table kept only in memory (a demo's) holds no records to tell of.
+    if (entered && !note.name.empty() && ranking_.keepsResults()) {
       drawScreenTexts(screen_, newRecordTexts(catalog_, note.name));
     }
     flow_.redrawPending = true;
