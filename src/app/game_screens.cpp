@@ -219,8 +219,19 @@ void GameScreens::drawTitle() {
   screen_.drawImage(TitleSlot, 0, 0);
   drawOverlayTexts(screen_, titleTexts_);
   // Keys rebound show in the bottom line; another language's line is its own.
-  keyHints_.update(options_.host().settings().keys);
-  if (catalog_.empty()) keyHints_.drawOnTitle(screen_);
+  const KeyBindings& keys = options_.host().settings().keys;
+  keyHints_.update(keys);
+  if (catalog_.empty()) {
+    keyHints_.drawOnTitle(screen_);
+  } else {
+    // Made again only when the keys or the language changed.
+    if (translatedHintKeys_ != keys || translatedHintGeneration_ != catalog_.generation()) {
+      translatedHint_ = hintLine(titleHintItems(keys, catalog_));
+      translatedHintKeys_ = keys;
+      translatedHintGeneration_ = catalog_.generation();
+    }
+    drawHintLine(screen_, translatedHint_);
+  }
   // The cursor shows the row before this frame's input.
   screen_.drawTile(PieceSlot, MenuCursorX, MenuCursorTop + MenuRowHeight * flow_.selectedMode,
                    MenuCursorSize, MenuCursorSize, MenuCursorTile);
@@ -249,7 +260,8 @@ void GameScreens::playing(const FrameInput& input) {
   // draws lies under them.
   drawOverlayTexts(screen_, playTexts_);
   keyHints_.update(options_.host().settings().keys);
-  if (catalog_.empty()) keyHints_.drawOnPlay(screen_);
+  // The keys' column is the same in every language's picture.
+  keyHints_.drawOnPlay(screen_);
 }
 
 void GameScreens::paused(const FrameInput& input, const ShellInput& shell) {
@@ -284,9 +296,10 @@ void GameScreens::askToQuit() {
   const KeyBindings& keys = options_.host().settings().keys;
   drawFramedPanel(screen_, QuitPanel.x, QuitPanel.y, QuitPanelWidth, QuitPanelHeight);
   const int centre = QuitPanel.x + QuitPanelWidth / 2;
-  drawLettersCentred(screen_, centre, QuitPanel.y + 14, "QUIT THIS GAME?", LetterStyle::Label);
-  const std::string answers = actionKeys(keys, Action::TurnCounterClockwise, false) + " YES    " +
-                              actionKeys(keys, Action::Pause, false) + " NO";
+  drawLettersCentred(screen_, centre, QuitPanel.y + 14, tr("QUIT THIS GAME?"), LetterStyle::Label);
+  const std::string answers = actionKeys(keys, Action::TurnCounterClockwise, false) + " " +
+                              tr("YES") + "    " + actionKeys(keys, Action::Pause, false) + " " +
+                              tr("NO");
   drawLettersCentred(screen_, centre, QuitPanel.y + 40,
                      fittedLetters(answers, LetterStyle::Hint, QuitPanelWidth - 16),
                      LetterStyle::Hint);

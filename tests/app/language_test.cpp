@@ -12,6 +12,7 @@
 #include "app/catalog.h"
 #include "app/demo_game.h"
 #include "app/headless_run.h"
+#include "app/key_hints.h"
 #include "app/name_editor.h"
 #include "app/overlay_texts.h"
 #include "app/screen_texts.h"
@@ -239,6 +240,11 @@ TEST(TextsFit, EveryLanguageKeepsToItsPlaces) {
       }
     }
     texts.push_back({catalog.tr("PAUSE"), VersusPauseText.x, VersusPauseText.y, 256, 384});
+    // The title's key line, with the keys the game starts with, uncut.
+    const std::vector<std::string> items = titleHintItems(Settings{}.keys, catalog);
+    const std::string line = hintLine(items);
+    EXPECT_EQ(fittedLetters(line, LetterStyle::Hint, 640 - 16), line) << line;
+    EXPECT_EQ(line.find('?'), std::string::npos) << line;
     NameEditor editor;
     editor.open(longest.name);
     for (const ScreenText& t : editor.wordTexts(catalog)) texts.push_back(t);
