@@ -247,7 +247,10 @@ TEST(TextsFit, EveryLanguageKeepsToItsPlaces) {
     EXPECT_EQ(line.find('?'), std::string::npos) << line;
     NameEditor editor;
     editor.open(longest.name);
-    for (const ScreenText& t : editor.wordTexts(catalog)) texts.push_back(t);
+    for (const OverlayText& t : editor.wordTexts(catalog)) {
+      EXPECT_GE(t.x, t.areaLeft) << t.text;
+      EXPECT_LE(t.x + lettersWidth(t.text, t.style), t.areaRight) << t.text;
+    }
     const std::string demo = catalog.tr(DemoLabel);
     texts.push_back({demo, SoloLayout.demoLabel.x, SoloLayout.demoLabel.y, 336, 640});
     for (const ScreenText& t : texts) {
