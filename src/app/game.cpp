@@ -260,8 +260,9 @@ void Game::chooseCatalog() {
 void Game::saveSettings() {
   savedSettings_ = settings_.settings;
   if (settings_.file.empty()) return;
-  if (!saveSettingsFile(settings_.file, settings_.text, settings_.settings, fileWriter_)) {
-    std::fprintf(stderr, "pelundario: cannot write settings file %s\n", settings_.file.c_str());
+  std::string why;
+  if (!saveSettingsFile(settings_.file, settings_.text, settings_.settings, fileWriter_, &why)) {
+    std::fprintf(stderr, "pelundario: %s\n", why.c_str());
   }
 }
 

@@ -8,8 +8,8 @@
 
 #include "app/data_paths.h"
 #include "app/key_hints.h"
-#include "app/screen_texts.h"
 #include "app/overlay_texts.h"
+#include "app/screen_texts.h"
 #include "game/versus_screen.h"
 #include "gfx/font_text.h"
 
@@ -26,14 +26,10 @@ struct ImageFile {
   bool keyed;
 };
 constexpr ImageFile ImageFiles[] = {
-    {FontSlot, "img\\kirobast.bmp", false},
-    {BackgroundSlot, "img\\gamebg.bmp", false},
-    {PieceSlot, "img\\parts.bmp", true},
-    {StomachSlot, "img\\stomach.bmp", true},
-    {ColourSlot, "img\\color.bmp", true},
-    {TitleSlot, "img\\title.bmp", false},
-    {LettersSlot, "img\\letters.bmp", true},
-    {VersusBackgroundSlot, "img\\versusbg.bmp", false},
+    {FontSlot, "img\\kirobast.bmp", false},     {BackgroundSlot, "img\\gamebg.bmp", false},
+    {PieceSlot, "img\\parts.bmp", true},        {StomachSlot, "img\\stomach.bmp", true},
+    {ColourSlot, "img\\color.bmp", true},       {TitleSlot, "img\\title.bmp", false},
+    {LettersSlot, "img\\letters.bmp", true},    {VersusBackgroundSlot, "img\\versusbg.bmp", false},
     {VersusPartsSlot, "img\\versus.bmp", true},
     {HintSlot, "img\\hints.bmp", true},
 };
@@ -113,9 +109,12 @@ void GameScreens::followLanguage() {
   if (textsGeneration_ != catalog_.generation() || titleTextsLevel_ != level) {
     titleTexts_ = titleTexts(catalog_, level);
     playTexts_ = playTexts(catalog_);
-    versusWords_ = {tr("WIN"),       tr("LOSE"),
-                    tr("DRAW"),      catalog_.trFormat("SCORE:%d"),
-                    catalog_.trFormat("STONES:%d"), tr("PAUSE")};
+    versusWords_ = {tr("WIN"),
+                    tr("LOSE"),
+                    tr("DRAW"),
+                    catalog_.trFormat("SCORE:%d"),
+                    catalog_.trFormat("STONES:%d"),
+                    tr("PAUSE")};
     textsGeneration_ = catalog_.generation();
     titleTextsLevel_ = level;
   }
@@ -261,8 +260,19 @@ void GameScreens::drawTitle() {
   screen_.drawImage(TitleSlot, 0, 0);
   drawOverlayTexts(screen_, titleTexts_);
   // Keys rebound show in the bottom line; another language's line is its own.
-  keyHints_.update(options_.host().settings().keys);
-  if (catalog_.empty()) keyHints_.drawOnTitle(screen_);
+  const KeyBindings& keys = options_.host().settings().keys;
+  keyHints_.update(keys);
+  if (catalog_.empty()) {
+    keyHints_.drawOnTitle(screen_);
+  } else {
+    // Made again only when the keys or the language changed.
+    if (translatedHintKeys_ != keys || translatedHintGeneration_ != catalog_.generation()) {
+      translatedHint_ = hintLine(titleHintItems(keys, catalog_));
+      translatedHintKeys_ = keys;
+      translatedHintGeneration_ = catalog_.generation();
+    }
+    drawHintLine(screen_, translatedHint_);
+  }
   // The cursor shows the row before this frame's input.
   screen_.drawTile(PieceSlot, MenuCursorX, MenuCursorTop + MenuRowHeight * flow_.selectedMode,
                    MenuCursorSize, MenuCursorSize, MenuCursorTile);
@@ -294,7 +304,8 @@ void GameScreens::playing(const FrameInput& input) {
   // draws lies under them.
   drawOverlayTexts(screen_, playTexts_);
   keyHints_.update(options_.host().settings().keys);
-  if (catalog_.empty()) keyHints_.drawOnPlay(screen_);
+  // The keys' column is the same in every language's picture.
+  keyHints_.drawOnPlay(screen_);
   // Each level step of the endless game raises the multiplier; the music
   // answers it on its next bar line.
   if (flow_.mode() == GameMode::Endless && puzzle_.match().vars().scoreMultiplier > multiplier)
@@ -333,9 +344,10 @@ void GameScreens::askToQuit() {
   const KeyBindings& keys = options_.host().settings().keys;
   drawFramedPanel(screen_, QuitPanel.x, QuitPanel.y, QuitPanelWidth, QuitPanelHeight);
   const int centre = QuitPanel.x + QuitPanelWidth / 2;
-  drawLettersCentred(screen_, centre, QuitPanel.y + 14, "QUIT THIS GAME?", LetterStyle::Label);
-  const std::string answers = actionKeys(keys, Action::TurnCounterClockwise, false) + " YES    " +
-                              actionKeys(keys, Action::Pause, false) + " NO";
+  drawLettersCentred(screen_, centre, QuitPanel.y + 14, tr("QUIT THIS GAME?"), LetterStyle::Label);
+  const std::string answers = actionKeys(keys, Action::TurnCounterClockwise, false) + " " +
+                              tr("YES") + "    " + actionKeys(keys, Action::Pause, false) + " " +
+                              tr("NO");
   drawLettersCentred(screen_, centre, QuitPanel.y + 40,
                      fittedLetters(answers, LetterStyle::Hint, QuitPanelWidth - 16),
                      LetterStyle::Hint);
@@ -364,8 +376,11 @@ void GameScreens::endScreen(const char* text, const FrameInput& input) {
     } else if (mode == GameMode::ScoreAttack) {
       entered = ranking_.insertResult(GameMode::ScoreAttack, match.clockSeconds, note);
     }
-    // A table kept only in memory (a demo's) holds no records to tell of.
-    if (entered && ranking_.keepsResults()) {
+    // The record is told with the name it is kept under. Without a name (a
+    // headless run reads no settings, a browser has no login) the end screen
+    // stays the picture it always was, so every replay's screenshot does; a
+    // table kept only in memory (a demo's) holds no records to tell of.
+    if (entered && !note.name.empty() && ranking_.keepsResults()) {
       drawScreenTexts(screen_, newRecordTexts(catalog_, note.name));
     }
     flow_.redrawPending = true;

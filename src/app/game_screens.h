@@ -121,6 +121,9 @@ class GameScreens {
   std::vector<OverlayText> titleTexts_;
   std::vector<OverlayText> playTexts_;
   VersusWords versusWords_;
+  std::string translatedHint_;  // the title's key line in another language
+  KeyBindings translatedHintKeys_{};
+  uint32_t translatedHintGeneration_ = UINT32_MAX;
   uint32_t textsGeneration_ = UINT32_MAX;
   uint32_t pictureGeneration_ = 0;
   int titleTextsLevel_ = 0;

@@ -2,6 +2,7 @@
 // or the headless game.
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/application.h"
@@ -45,6 +46,21 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pelundario: %s\n", message.c_str());
     if (!options.headless) showStartupError(message);
     return 1;
+  }
+  // An output written over the replay being played would lose the replay.
+  if (!options.replay.empty()) {
+    const std::pair<const char*, const std::string*> outputs[] = {
+        {"--trace", &options.trace},
+        {"--screenshot", &options.screenshot},
+        {"--wav", &options.wav},
+        {"--record", &options.record}};
+    for (const auto& [option, file] : outputs) {
+      if (!file->empty() && platform::sameFile(*file, options.replay)) {
+        std::fprintf(stderr, "pelundario: %s %s is the replay being played; not overwriting it\n",
+                     option, file->c_str());
+        return 2;
+      }
+    }
   }
   std::vector<std::string> warnings;
   RunFiles files = runFilesFor(options, paths, warnings);

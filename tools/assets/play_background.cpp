@@ -154,7 +154,8 @@ void drawHelpPanel(Canvas& bg, bool withTexts) {
     drawText(bg, X + 28, RowY[i], rows[i][0], keys);
     if (withTexts) drawText(bg, X + 104, RowY[i], rows[i][1], labelStyle(2));
   }
-  if (withTexts) drawTextCentred(bg, X + W / 2, Y + H - 16, "THREE IN A LINE ARE EATEN", noteStyle());
+  if (withTexts)
+    drawTextCentred(bg, X + W / 2, Y + H - 16, "THREE IN A LINE ARE EATEN", noteStyle());
 }
 
 void drawKindsShowcase(Canvas& bg, bool withTexts) {
