@@ -110,7 +110,7 @@ bool Game::runFrame(const RawInput* sample, const RawInput* second) {
     input = input_.sampleInput(DirectionMode::FourWay, raw);
     shell = shellStep(raw);
     heldNothing_ = !input.holdsAnything() && raw.firstKey == platform::Key::Count &&
-                   !raw.optionsHeld && !raw.muteHeld;
+                   !raw.optionsHeld && !raw.muteHeld && !raw.backHeld;
     if (screens_.inVersus()) {
       RawInput secondRaw = second != nullptr ? *second : sampleSecondNow();
       if (computer_) secondRaw = computerSample();
@@ -142,13 +142,18 @@ ShellInput Game::shellStep(const RawInput& raw) {
   ShellInput shell;
   shell.firstKey = raw.firstKey;
   shell.optionsPressed = raw.optionsHeld && !optionsHeld_;
+  shell.backPressed = raw.backHeld && !backHeld_;
   // M mutes unless the player gave it to an action.
   const bool mutePressed =
       raw.muteHeld && !muteHeld_ && keyMap_.mask[static_cast<int>(platform::Key::M)] == 0 &&
       keyMap_.buttons[static_cast<int>(platform::Key::M)] == 0 && !screens_.options().capturing();
   optionsHeld_ = raw.optionsHeld;
   muteHeld_ = raw.muteHeld;
-  if (raw.optionsHeld) {
+  backHeld_ = raw.backHeld;
+  if (raw.backHeld && flow_.gameState == GameState::Paused) {
+    // Only the pause reads it; a pad's Back is recorded as the key it means there.
+    shellKey_ = platform::Key::Backspace;
+  } else if (raw.optionsHeld) {
     shellKey_ = platform::Key::F1;
   } else if (screens_.options().isOpen()) {
     shellKey_ = raw.firstKey;
@@ -165,7 +170,7 @@ ShellInput Game::shellStep(const RawInput& raw) {
 void Game::windowLeft() {
   background_ = true;
   applyVolumes();
-  pauseInPlay();
+  pauseOnLeaving();
 }
 
 void Game::windowEntered() {
@@ -174,7 +179,7 @@ void Game::windowEntered() {
 }
 
 void Game::padRemoved() {
-  pauseInPlay();
+  pauseOnLeaving();
 }
 
 void Game::toggleFullscreen() {
@@ -183,7 +188,7 @@ void Game::toggleFullscreen() {
   if (display_.setFullscreen(on)) settings_.settings.fullscreen = on;
 }
 
-void Game::pauseInPlay() {
+void Game::pauseOnLeaving() {
   if (flow_.gameState == GameState::Playing || flow_.gameState == GameState::VersusPlaying) {
     pausePending_ = true;
   }

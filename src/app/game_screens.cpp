@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/data_paths.h"
+#include "app/key_hints.h"
 #include "app/screen_texts.h"
 #include "app/overlay_texts.h"
 #include "game/versus_screen.h"
@@ -33,6 +34,7 @@ constexpr ImageFile ImageFiles[] = {
     {LettersSlot, "img\\letters.bmp", true},
     {VersusBackgroundSlot, "img\\versusbg.bmp", false},
     {VersusPartsSlot, "img\\versus.bmp", true},
+    {HintSlot, "img\\hints.bmp", true},
 };
 
 constexpr int JingleChannel = soundEffectEntry(SoundEffect::EndJingle).channel;
@@ -147,7 +149,7 @@ void GameScreens::stateStep(const FrameInput& input, const ShellInput& shell,
       ranking(input);
       break;
     case GameState::Paused:
-      paused(input);
+      paused(input, shell);
       break;
     case GameState::VersusCountIn:
     case GameState::VersusPlaying:
@@ -217,6 +219,9 @@ void GameScreens::drawTitle() {
   // the picture that has none.
   screen_.drawImage(TitleSlot, 0, 0);
   drawOverlayTexts(screen_, titleTexts_);
+  // Keys rebound show in the bottom line; another language's line is its own.
+  keyHints_.update(options_.host().settings().keys);
+  if (catalog_.empty()) keyHints_.drawOnTitle(screen_);
   // The cursor shows the row before this frame's input.
   screen_.drawTile(PieceSlot, MenuCursorX, MenuCursorTop + MenuRowHeight * flow_.selectedMode,
                    MenuCursorSize, MenuCursorSize, MenuCursorTile);
@@ -244,14 +249,49 @@ void GameScreens::playing(const FrameInput& input) {
   // The words of the background in another language; nothing the frame
   // draws lies under them.
   drawOverlayTexts(screen_, playTexts_);
+  keyHints_.update(options_.host().settings().keys);
+  if (catalog_.empty()) keyHints_.drawOnPlay(screen_);
 }
 
-void GameScreens::paused(const FrameInput& input) {
+void GameScreens::paused(const FrameInput& input, const ShellInput& shell) {
   if (entering()) {
+    quitAsked_ = false;
     screen_.drawText(FontSlot, SoloLayout.pauseText.x, SoloLayout.pauseText.y, "PAUSE");
     flow_.redrawPending = true;
   }
-  if (input.pausePressed()) flow_.setGameState(GameState::Playing);
+  if (!quitAsked_) {
+    if (shell.backPressed) {
+      askToQuit();
+    } else if (input.pausePressed()) {
+      flow_.setGameState(GameState::Playing);
+    }
+    return;
+  }
+  if (input.pressed(ButtonDecide) || input.pressed(ButtonSecond)) {
+    // Abandoned: no result is entered, and the title keeps its row.
+    quitAsked_ = false;
+    flow_.setGameState(GameState::Title);
+  } else if (input.pausePressed() || input.pressed(ButtonTurn) || shell.backPressed) {
+    quitAsked_ = false;
+    screen_.drawImage(KeptSlot, 0, 0);
+    flow_.redrawPending = true;
+  }
+}
+
+void GameScreens::askToQuit() {
+  quitAsked_ = true;
+  // The pause picture comes back as it was when the player says no.
+  screen_.keepBackBuffer(KeptSlot);
+  const KeyBindings& keys = options_.host().settings().keys;
+  drawFramedPanel(screen_, QuitPanel.x, QuitPanel.y, QuitPanelWidth, QuitPanelHeight);
+  const int centre = QuitPanel.x + QuitPanelWidth / 2;
+  drawLettersCentred(screen_, centre, QuitPanel.y + 14, "QUIT THIS GAME?", LetterStyle::Label);
+  const std::string answers = actionKeys(keys, Action::TurnCounterClockwise, false) + " YES    " +
+                              actionKeys(keys, Action::Pause, false) + " NO";
+  drawLettersCentred(screen_, centre, QuitPanel.y + 40,
+                     fittedLetters(answers, LetterStyle::Hint, QuitPanelWidth - 16),
+                     LetterStyle::Hint);
+  flow_.redrawPending = true;
 }
 
 void GameScreens::endScreen(const char* text, const FrameInput& input) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/catalog.h"
+#include "app/key_hints.h"
 #include "app/options_screen.h"
 #include "app/overlay_texts.h"
 #include "app/song_texts.h"
@@ -30,6 +31,9 @@ constexpr int MenuCursorTile = 1;    // tile of the piece sheet
 constexpr int MenuCursorSize = 32;   // px, a piece tile
 constexpr int MenuLastRow = 3;       // the ranking screen
 constexpr int RankingPageCount = 4;  // the table, then one page per mode
+// The pause's question whether to quit, over the well above "PAUSE".
+constexpr ScreenPoint QuitPanel{76, 112};
+constexpr int QuitPanelWidth = 240, QuitPanelHeight = 72;  // px
 
 class GameScreens {
  public:
@@ -57,6 +61,8 @@ class GameScreens {
   // ranking and the pause. Such a frame redraws what is shown already.
   bool waitsForPress() const;
   const OptionsScreen& options() const { return options_; }
+  // The pause asks whether to quit the game.
+  bool quitAsked() const { return quitAsked_; }
   // True once the loading frame has read the data files and the ranking.
   bool loaded() const { return loaded_; }
   // The ranking screen's page: 0 the table of all modes, 1 + mode a
@@ -75,7 +81,8 @@ class GameScreens {
   void gameStart();
   void boardReset();
   void playing(const FrameInput& input);
-  void paused(const FrameInput& input);
+  void paused(const FrameInput& input, const ShellInput& shell);
+  void askToQuit();
   void endScreen(const char* text, const FrameInput& input);
   void ranking(const FrameInput& input);
   void versusFrame(const FrameInput& left, const FrameInput& right);
@@ -97,8 +104,10 @@ class GameScreens {
   OptionsScreen options_;
   VersusMatch versus_;
   const Catalog& catalog_;
+  KeyHints keyHints_;
   std::string dataFolder_;  // "": the working folder
   bool loaded_ = false;
+  bool quitAsked_ = false;  // the pause shows "QUIT THIS GAME?"
   int rankingPage_ = 0;
   std::vector<OverlayText> titleTexts_;
   std::vector<OverlayText> playTexts_;

@@ -9,6 +9,7 @@
 #include "app/arena_command.h"
 #include "app/data_paths.h"
 #include "app/headless_run.h"
+#include "app/online_command.h"
 #include "app/options.h"
 #include "app/replay.h"
 #include "platform/platform.h"
@@ -64,6 +65,14 @@ int main(int argc, char** argv) {
   std::vector<std::string> warnings;
   RunFiles files = runFilesFor(options, paths, warnings);
   for (const std::string& w : warnings) std::fprintf(stderr, "pelundario: %s\n", w.c_str());
+  if (options.host || !options.join.empty()) {
+#ifdef PELUNDARIO_ONLINE
+    return runOnlineCommand(options, files);
+#else
+    std::fprintf(stderr, "pelundario: this build has no online play (it was built without ENet)\n");
+    return 2;
+#endif
+  }
   if (options.headless) return runHeadless(options, files);
 
   Replay replay;

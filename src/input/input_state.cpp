@@ -65,9 +65,12 @@ RawInput readInputDevice(platform::InputDevice& device, const KeyMap& keys) {
     if (raw.firstKey == platform::Key::Count) raw.firstKey = key;
     if (key == platform::Key::F1) raw.optionsHeld = true;
     if (key == platform::Key::M) raw.muteHeld = true;
+    if (key == platform::Key::Backspace && keys.mask[k] == 0 && keys.buttons[k] == 0) {
+      raw.backHeld = true;
+    }
   }
   raw.joystick = device.readJoystick();
-  if (raw.joystick.ok && raw.joystick.back) raw.optionsHeld = true;
+  if (raw.joystick.ok && raw.joystick.back) raw.optionsHeld = raw.backHeld = true;
   return raw;
 }
 

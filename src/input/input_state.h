@@ -37,6 +37,7 @@ struct RawInput {
   platform::Key firstKey = platform::Key::Count;  // the first key held, in Key order; Count: none
   bool optionsHeld = false;                       // F1, or a controller's Back
   bool muteHeld = false;                          // M
+  bool backHeld = false;  // Backspace (unless an action has it), or a controller's Back
 };
 
 // What the keyboard and the first joystick hold at this moment, the keys

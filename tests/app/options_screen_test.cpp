@@ -205,62 +205,61 @@ Settings with(const std::function<void(Settings&)>& change) {
 }
 
 TEST(OptionsRows, ChangeWithinTheirRangesAndConfirmTheSwitches) {
-  using R = OptionsScreen::Row;
   const RowCase cases[] = {
       {"scale up from auto",
        {},
-       R::WindowScaleRow,
+       optionIndex(OptionId::WindowScale),
        {MaskRight, MaskRight},
        0,
        with([](Settings& s) { s.windowScale = 2; })},
       {"scale stops at auto",
        with([](Settings& s) { s.windowScale = 1; }),
-       R::WindowScaleRow,
+       optionIndex(OptionId::WindowScale),
        {MaskLeft, MaskLeft},
        0,
        {}},
       {"scale stops at the largest",
        with([](Settings& s) { s.windowScale = MaxWindowScale; }),
-       R::WindowScaleRow,
+       optionIndex(OptionId::WindowScale),
        {MaskRight},
        0,
        with([](Settings& s) { s.windowScale = MaxWindowScale; })},
-      {"fullscreen by value", {}, R::FullscreenRow, {MaskRight}, 0, with([](Settings& s) {
+      {"fullscreen by value", {}, optionIndex(OptionId::Fullscreen), {MaskRight}, 0, with([](Settings& s) {
          s.fullscreen = true;
        })},
-      {"fullscreen by confirm", {}, R::FullscreenRow, {}, ButtonDecide, with([](Settings& s) {
+      {"fullscreen by confirm", {}, optionIndex(OptionId::Fullscreen), {}, ButtonDecide, with([](Settings& s) {
          s.fullscreen = true;
        })},
       {"music down to silence and no further",
        with([](Settings& s) { s.musicVolume = 1; }),
-       R::MusicRow,
+       optionIndex(OptionId::MusicVolume),
        {MaskLeft, MaskLeft},
        0,
        with([](Settings& s) { s.musicVolume = 0; })},
       {"effects up stops at 10",
        with([](Settings& s) { s.effectsVolume = 9; }),
-       R::EffectsRow,
+       optionIndex(OptionId::EffectsVolume),
        {MaskRight, MaskRight},
        0,
        {}},
       {"background mute by Return",
        {},
-       R::BackgroundMuteRow,
+       optionIndex(OptionId::BackgroundMute),
        {},
        ButtonSecond,
        with([](Settings& s) { s.muteInBackground = false; })},
-      {"up and down only move", {}, R::MusicRow, {MaskUp, MaskDown}, 0, {}},
+      {"up and down only move", {}, optionIndex(OptionId::MusicVolume), {MaskUp, MaskDown}, 0, {}},
       {"reset",
        with([](Settings& s) {
          s.musicVolume = 3;
          s.mute = true;
          s.keys[0] = {keyFromName("A"), NoKey};
        }),
-       R::ResetRow,
+       optionIndex(OptionId::Reset),
        {},
        ButtonDecide,
        {}},
-      {"the gamepad row only shows", {}, R::GamepadRow, {MaskLeft, MaskRight}, ButtonDecide, {}},
+      {"the gamepad row only shows", {}, optionIndex(OptionId::Gamepad), {MaskLeft, MaskRight}, ButtonDecide, {}},
   };
   for (const RowCase& c : cases) {
     platform::HeadlessPlatform display;

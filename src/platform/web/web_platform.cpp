@@ -141,7 +141,8 @@ double WebPlatform::preciseNowMs() {
 }
 
 double WebPlatform::runningMs() const {
-  return (hidden_ ? hiddenSinceMs_ : preciseNowMs()) - hiddenTotalMs_;
+  const double now = preciseNowMs();
+  return (hidden_ ? std::min(now, hiddenSinceMs_) : now) - hiddenTotalMs_;
 }
 
 uint32_t WebPlatform::nowMs() {
@@ -149,13 +150,13 @@ uint32_t WebPlatform::nowMs() {
   return static_cast<uint32_t>(static_cast<uint64_t>(runningMs()));
 }
 
-void WebPlatform::setHidden(bool hidden) {
+void WebPlatform::setHidden(bool hidden, uint32_t graceMs) {
   if (hidden == hidden_) return;
   const double now = preciseNowMs();
   if (hidden) {
-    hiddenSinceMs_ = now;
+    hiddenSinceMs_ = now + graceMs;
   } else {
-    hiddenTotalMs_ += now - hiddenSinceMs_;
+    hiddenTotalMs_ += std::max(0.0, now - hiddenSinceMs_);
   }
   hidden_ = hidden;
 }
