@@ -191,11 +191,12 @@ bool WebPlatform::keyEvent(const char* key, const char* code, bool down) {
 
 bool WebPlatform::keyboardEvent(const char* key, const char* code, bool down, bool ctrl,
                                 bool modified) {
-  if (down && pageControlFocused()) return false;
+  // Ctrl+Q quits wherever the focus is, as the desktop's does.
   if (down && ctrl && webKeyFor(key, code) == Key::Q) {
     quitKey_ = true;
     return true;
   }
+  if (down && pageControlFocused()) return false;
   if (down && !tabForGame_ && std::strcmp(key, "Tab") == 0) return false;
   const bool used = keyEvent(key, code, down);
   // The game's keys would otherwise scroll the page; with a modifier the
