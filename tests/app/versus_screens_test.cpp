@@ -56,6 +56,7 @@ constexpr int RoundLimit = 60 * 60;  // frames: a soft-dropped stack tops out lo
 TEST(VersusScreens, AVersusRunCountsInAndPlaysBothBoards) {
   GameDir dir;
   VersusDriver d;
+  const uint32_t generator = d.run().game().puzzle().generator().state;
   d.hold(2, {});
   ASSERT_EQ(d.state(), GameState::VersusCountIn);
   ASSERT_TRUE(d.runUntil(GameState::VersusPlaying, CountInFrames + 1));
@@ -70,6 +71,9 @@ TEST(VersusScreens, AVersusRunCountsInAndPlaysBothBoards) {
   d.hold(100, {}, Drop);
   EXPECT_GT(d.match().board(1).puzzle.match().vars().pivotRow,
             d.match().board(0).puzzle.match().vars().pivotRow);
+  // The one-player game's generator is never read or moved: its next game
+  // deals as it would have without the match.
+  EXPECT_EQ(d.run().game().puzzle().generator().state, generator);
 }
 
 TEST(VersusScreens, EitherPlayerPausesBothAndLeavingTheWindowPausesToo) {
