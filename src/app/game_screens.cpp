@@ -169,7 +169,7 @@ void GameScreens::followEndlessMusic() {
   // A request sounds from the next sample the mixer renders: the part
   // starts on the block boundary nearest a bar line, within half a block.
   const int part = EndlessParts[endlessPart_];
-  const double bar = songs_.barSamples(part);
+  const double bar = partBar_;
   const double next = double(audio_.renderedFrames() - partStart_) + platform::BlockFrames / 2.0;
   const double bars = bar > 0 ? std::floor(next / bar) : 0;
   if (bar > 0 && bars <= partBars_) return;  // no bar line since the last frame
@@ -197,6 +197,7 @@ void GameScreens::followEndlessMusic() {
 void GameScreens::startPart(size_t part) {
   endlessPart_ = part;
   partStart_ = audio_.renderedFrames();
+  partBar_ = songs_.barSamples(EndlessParts[part]);
   partBars_ = 0;
 }
 
