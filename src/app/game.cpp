@@ -136,7 +136,9 @@ void Game::windowEntered() {
 }
 
 void Game::padRemoved() {
-  pauseInPlay();
+  const uint32_t removed = device_.takeRemovedPads();
+  const bool inUse = padInUse_ >= 0 && padInUse_ < 32 && (removed & (1u << padInUse_)) != 0;
+  if (removed == 0 || inUse) pauseInPlay();
 }
 
 void Game::toggleFullscreen() {
@@ -200,6 +202,9 @@ RawInput Game::sampleNow() {
   if (replaying()) {
     return replayedSample(replay_->frame(framesRun_));
   }
+  // Taken before the read, which may find that very pad gone: its removal
+  // is told after the frame.
+  padInUse_ = device_.firstPad();
   return readInputDevice(device_, keyMap_);
 }
 

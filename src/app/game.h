@@ -88,6 +88,8 @@ class Game final : public OptionsHost {
   // while the window is left and comes back when it is entered again.
   void windowLeft();
   void windowEntered();
+  // The platform's removed slots are asked here: only the pad the game
+  // reads pauses it (a platform that cannot tell which pauses it always).
   void padRemoved();
   // F11 or Alt+Enter: the display goes fullscreen or back, and the settings
   // (the options screen's row, the file written at the end) follow it.
@@ -168,6 +170,7 @@ class Game final : public OptionsHost {
   bool optionsHeld_ = false;  // in the last sample
   bool muteHeld_ = false;     // in the last sample
   bool heldNothing_ = false;  // the last frame sampled, and found no key, button or stick held
+  int padInUse_ = -1;         // the slot the last sample read, as it was before that sample
   platform::Key shellKey_ = platform::Key::Count;
 };
 

@@ -110,6 +110,25 @@ TEST_F(PadGame, AControllerChoosesWithAPausesWithStartAndPausesWhenPulledOut) {
   EXPECT_EQ(game_->padName(), "");
 }
 
+TEST_F(PadGame, OnlyThePadInUsePausesWhenPulledOut) {
+  frames(3);
+  plugInController();
+  SDL_Joystick* spare = SDL_JoystickOpen(attachVirtualStick());
+  ASSERT_NE(spare, nullptr);
+  frames(2);
+  press(SDL_CONTROLLER_BUTTON_A);
+  frames(2);
+  ASSERT_EQ(state(), GameState::Playing);
+  // The spare stick is open too, but the game reads the controller.
+  SDL_JoystickClose(spare);
+  ASSERT_EQ(SDL_JoystickDetachVirtual(1), 0);
+  frames(3);
+  EXPECT_EQ(state(), GameState::Playing);
+  pullOut();
+  frames(2);
+  EXPECT_EQ(state(), GameState::Paused);
+}
+
 TEST_F(PadGame, AStickWithoutAMappingKeepsItsRawButtonNumbers) {
   frames(3);
   plugInStick();
