@@ -39,10 +39,11 @@ struct Rig {
   Screen screen{display};
   DownHeld device;
   InputState input;
-  Puzzle puzzle{flow, screen, sound};
+  Puzzle puzzle;
   // A frame as the shell runs it: one sample, then the play frame.
   void playFrame() {
-    puzzle.playFrame(input.sampleInput(DirectionMode::FourWay, readInputDevice(device)));
+    playSoloFrame(puzzle, flow, screen, sound,
+                  input.sampleInput(DirectionMode::FourWay, readInputDevice(device)));
   }
 };
 

@@ -5,14 +5,13 @@
 namespace pelundario {
 
 void drawDemoLabel(Screen& screen) {
-  screen.drawText(FontSlot, DemoLabelX, DemoLabelY, DemoLabel);
+  screen.drawText(FontSlot, SoloLayout.demoLabel.x, SoloLayout.demoLabel.y, DemoLabel);
 }
 
 DemoGame::DemoGame(const Replay& recording, Screen& screen, AudioOutput& audio, SongTexts& songs)
     : recording_(recording),
       screen_(screen),
       sound_(audio),
-      puzzle_(flow_, screen, sound_),
       ranking_(screen, writer_, messageBox_, ""),
       screens_(flow_, screen, sound_, audio, puzzle_, ranking_, songs, options_) {
   // The data is loaded already; the recording's loading frame reads no

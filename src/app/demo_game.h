@@ -25,8 +25,6 @@ namespace pelundario {
 
 // "DEMO" over the top of the play screen's right-hand panel, clear of the
 // field, the preview and the score line.
-constexpr int DemoLabelX = 424;  // px
-constexpr int DemoLabelY = 0;    // px
 constexpr const char* DemoLabel = "DEMO";
 void drawDemoLabel(Screen& screen);
 

@@ -17,7 +17,6 @@ Game::Game(const PlatformServices& services, const GameFiles& files, GameSetting
       effects_(audio_),
       screen_(services.display),
       frameClock_(services.clock),
-      puzzle_(flow_, screen_, effects_),
       ranking_(screen_, services.fileWriter, services.messageBox, files.rankingFile),
       screens_(flow_, screen_, effects_, audio_, puzzle_, ranking_, songs_, *this,
                files.dataFolder),

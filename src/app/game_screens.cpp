@@ -165,19 +165,19 @@ void GameScreens::gameStart() {
 
 void GameScreens::boardReset() {
   if (!entering()) return;
-  puzzle_.resetGame();
+  puzzle_.resetGame(flow_.mode());
   flow_.setGameState(GameState::Playing);
 }
 
 void GameScreens::playing(const FrameInput& input) {
   // Nothing happens on entry, so a game resumed from the pause carries on unchanged.
   entering();
-  puzzle_.playFrame(input);
+  playSoloFrame(puzzle_, flow_, screen_, sound_, input);
 }
 
 void GameScreens::paused(const FrameInput& input) {
   if (entering()) {
-    screen_.drawText(FontSlot, PauseTextPosition.x, PauseTextPosition.y, "PAUSE");
+    screen_.drawText(FontSlot, SoloLayout.pauseText.x, SoloLayout.pauseText.y, "PAUSE");
     flow_.redrawPending = true;
   }
   if (input.pausePressed()) flow_.setGameState(GameState::Playing);
@@ -187,8 +187,8 @@ void GameScreens::endScreen(const char* text, const FrameInput& input) {
   if (entering()) {
     sound_.stopAllChannels();
     sound_.playEffect(SoundEffect::EndJingle);
-    screen_.drawText(FontSlot, EndTextPosition.x, EndTextPosition.y, text);
-    const GameMode mode = flow_.mode();
+    screen_.drawText(FontSlot, SoloLayout.endText.x, SoloLayout.endText.y, text);
+    const GameMode mode = puzzle_.match().vars().mode;
     const MatchVariables& match = puzzle_.match().vars();
     if (flow_.gameState == GameState::GameOver) {
       // An overflowed timed game enters nothing.

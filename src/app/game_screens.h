@@ -17,13 +17,6 @@
 
 namespace pelundario {
 
-// Where the fixed texts of the screens go, in pixels of the back buffer.
-struct TextPosition {
-  int x;
-  int y;
-};
-constexpr TextPosition EndTextPosition{192, 128};
-constexpr TextPosition PauseTextPosition{200, 200};
 constexpr int MenuCursorX = 48;     // px
 constexpr int MenuCursorTop = 176;  // px, row 0
 constexpr int MenuRowHeight = 32;   // px

@@ -19,9 +19,9 @@ constexpr size_t TraceBufferSize = 1 << 20;  // bytes
 
 }  // namespace
 
-HeadlessRun::HeadlessRun(const Replay& replay, platform::FileWriter* writer, const GameFiles& files,
+HeadlessRun::HeadlessRun(Replay replay, platform::FileWriter* writer, const GameFiles& files,
                          platform::Display* display, GameSettings settings)
-    : replay_(replay) {
+    : replay_(std::move(replay)) {
   platform::FileWriter& fileWriter = writer != nullptr ? *writer : defaultWriter_;
   platform::Display& shown = display != nullptr ? *display : platform_;
   game_ = std::make_unique<Game>(
@@ -162,7 +162,8 @@ int runHeadless(const Options& options, const RunFiles& files) {
                  options.wav.c_str(), static_cast<unsigned long long>(frames));
     return 2;
   }
-  HeadlessRun run(replay, nullptr, files.game, nullptr,
+  // Moved in: a long replay is held once.
+  HeadlessRun run(std::move(replay), nullptr, files.game, nullptr,
                   GameSettings{files.settings.settings(), files.settingsFile, files.settings});
   if (!run.setOutputs({options.trace, options.screenshot, options.wav, options.record, frames},
                       error)) {

@@ -37,7 +37,7 @@ class HeadlessRun {
   // them on its canvas as they run. settings: the player's, and the file
   // they are written to when the options screen is left (none by default,
   // so every run is the same).
-  explicit HeadlessRun(const Replay& replay, platform::FileWriter* writer = nullptr,
+  explicit HeadlessRun(Replay replay, platform::FileWriter* writer = nullptr,
                        const GameFiles& files = {}, platform::Display* display = nullptr,
                        GameSettings settings = {});
   ~HeadlessRun();

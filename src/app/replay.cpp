@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <deque>
 #include <limits>
+#include <new>
 #include <vector>
 
 #include "app/key_names.h"
@@ -67,80 +69,183 @@ std::string lineError(size_t line, const std::string& what) {
   return "replay line " + std::to_string(line) + ": " + what;
 }
 
-}  // namespace
-
-bool Replay::parse(std::string_view text, Replay& out, std::string& error) {
-  Replay parsed;
-  size_t lineNumber = 0;
-  while (!text.empty()) {
-    ++lineNumber;
-    const size_t newline = text.find('\n');
-    std::string_view line = trim(text.substr(0, newline));
-    text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
-    if (line.empty() || line.front() == '#') continue;
-
-    std::string_view rest = line;
-    const std::string_view fields[3] = {nextField(rest), nextField(rest), nextField(rest)};
-    platform::Key key = platform::Key::Count;
-    const std::string_view keyField = nextField(rest);
-    if (keyField.substr(0, KeyPrefix.size()) == KeyPrefix) {
-      key = columnKey(keyField.substr(KeyPrefix.size()));
-      if (key == platform::Key::Count) {
-        error = lineError(lineNumber, "unknown key \"" + std::string(keyField) + "\"");
-        return false;
-      }
-    } else if (!keyField.empty()) {
-      rest = keyField;  // not a key column: reported below
-    }
-    if (!trim(rest).empty() || fields[2].empty()) {
-      error = lineError(lineNumber, "expected three numbers \"COUNT MASK BUTTONS\"");
-      return false;
-    }
-    int64_t count = 0, mask = 0, buttons = 0;
-    const Number readCount = readNumber(fields[0], count);
-    const Number readMask = readNumber(fields[1], mask);
-    const Number readButtons = readNumber(fields[2], buttons);
-    if (readCount == Number::Garbage || readMask == Number::Garbage ||
-        readButtons == Number::Garbage) {
-      error = lineError(lineNumber, "expected three decimal numbers \"COUNT MASK BUTTONS\"");
-      return false;
-    }
-    if (readCount == Number::Negative) {
-      error = lineError(lineNumber, "negative frame count");
-      return false;
-    }
-    if (readCount == Number::TooLarge ||
-        static_cast<uint64_t>(count) > MaxFrames - parsed.length()) {
-      error = lineError(
-          lineNumber, "too many frames (a replay holds at most " + std::to_string(MaxFrames) + ")");
-      return false;
-    }
-    if (readMask != Number::Ok || mask > MaxDirectionMask) {
-      error = lineError(lineNumber, "direction mask must be 0 to 15");
-      return false;
-    }
-    if (readButtons != Number::Ok || buttons > std::numeric_limits<int32_t>::max()) {
-      error = lineError(lineNumber, "buttons must be 0 to 2147483647");
-      return false;
-    }
-    parsed.appendRun({static_cast<int>(mask), static_cast<int32_t>(buttons), key},
-                     static_cast<uint64_t>(count));
+// Unsigned LEB128: seven bits a byte, low bits first, the top bit set on
+// every byte but the last. A number never takes more bytes than its decimal
+// digits and the blank after them, so packed runs stay smaller than their text.
+void putNumber(std::deque<uint8_t>& to, uint64_t value) {
+  while (value >= 0x80) {
+    to.push_back(static_cast<uint8_t>(value | 0x80));
+    value >>= 7;
   }
-  out = std::move(parsed);
+  to.push_back(static_cast<uint8_t>(value));
+}
+
+uint64_t takeNumber(const std::deque<uint8_t>& from, size_t& at) {
+  uint64_t value = 0;
+  for (int shift = 0;; shift += 7) {
+    const uint8_t byte = from[at++];
+    value |= static_cast<uint64_t>(byte & 0x7f) << shift;
+    if ((byte & 0x80) == 0) return value;
+  }
+}
+
+// What one frame holds, in the order it is packed; the one place to add a
+// value a line carries. The mask shares its number with the key column
+// (0: no key), which keeps a line without a key at one byte for both.
+void packFrame(std::deque<uint8_t>& to, const ReplayFrame& f) {
+  const uint64_t key = f.key == platform::Key::Count ? 0 : static_cast<uint64_t>(f.key) + 1;
+  putNumber(to, key << 32 | static_cast<uint32_t>(f.directionMask));
+  putNumber(to, static_cast<uint32_t>(f.buttons));
+}
+
+ReplayFrame unpackFrame(const std::deque<uint8_t>& from, size_t& at) {
+  ReplayFrame f;
+  const uint64_t maskAndKey = takeNumber(from, at);
+  const uint64_t key = maskAndKey >> 32;
+  f.key = key == 0 ? platform::Key::Count : static_cast<platform::Key>(key - 1);
+  f.directionMask = static_cast<int>(static_cast<uint32_t>(maskAndKey));
+  f.buttons = static_cast<int32_t>(static_cast<uint32_t>(takeNumber(from, at)));
+  return f;
+}
+
+// The values of one input line (not a comment, not empty), or why it has
+// none. framesBefore is what the lines before it hold.
+bool readInputLine(std::string_view line, size_t lineNumber, uint64_t framesBefore,
+                   uint64_t& frames, ReplayFrame& frame, std::string& error) {
+  std::string_view rest = line;
+  const std::string_view fields[3] = {nextField(rest), nextField(rest), nextField(rest)};
+  platform::Key key = platform::Key::Count;
+  const std::string_view keyField = nextField(rest);
+  if (keyField.substr(0, KeyPrefix.size()) == KeyPrefix) {
+    key = columnKey(keyField.substr(KeyPrefix.size()));
+    if (key == platform::Key::Count) {
+      error = lineError(lineNumber, "unknown key \"" + std::string(keyField) + "\"");
+      return false;
+    }
+  } else if (!keyField.empty()) {
+    rest = keyField;  // not a key column: reported below
+  }
+  if (!trim(rest).empty() || fields[2].empty()) {
+    error = lineError(lineNumber, "expected three numbers \"COUNT MASK BUTTONS\"");
+    return false;
+  }
+  int64_t count = 0, mask = 0, buttons = 0;
+  const Number readCount = readNumber(fields[0], count);
+  const Number readMask = readNumber(fields[1], mask);
+  const Number readButtons = readNumber(fields[2], buttons);
+  if (readCount == Number::Garbage || readMask == Number::Garbage ||
+      readButtons == Number::Garbage) {
+    error = lineError(lineNumber, "expected three decimal numbers \"COUNT MASK BUTTONS\"");
+    return false;
+  }
+  if (readCount == Number::Negative) {
+    error = lineError(lineNumber, "negative frame count");
+    return false;
+  }
+  if (readCount == Number::TooLarge ||
+      static_cast<uint64_t>(count) > Replay::MaxFrames - framesBefore) {
+    error = lineError(lineNumber, "too many frames (a replay holds at most " +
+                                      std::to_string(Replay::MaxFrames) + ")");
+    return false;
+  }
+  if (readMask != Number::Ok || mask > MaxDirectionMask) {
+    error = lineError(lineNumber, "direction mask must be 0 to 15");
+    return false;
+  }
+  if (readButtons != Number::Ok || buttons > std::numeric_limits<int32_t>::max()) {
+    error = lineError(lineNumber, "buttons must be 0 to 2147483647");
+    return false;
+  }
+  frames = static_cast<uint64_t>(count);
+  frame = {static_cast<int>(mask), static_cast<int32_t>(buttons), key};
   return true;
 }
 
+constexpr const char* OutOfMemory = "more runs than there is memory for";
+
+}  // namespace
+
+// Replay text as it arrives, in pieces of any size: each whole line is read
+// into runs at once, and only a line cut at the end of a piece waits.
+class Replay::Reader {
+ public:
+  bool take(std::string_view text, std::string& error) {
+    while (!text.empty()) {
+      const size_t newline = text.find('\n');
+      if (newline == std::string_view::npos) {
+        partial_.append(text);
+        return true;
+      }
+      bool ok = true;
+      if (partial_.empty()) {
+        ok = line(text.substr(0, newline), error);
+      } else {
+        partial_.append(text.substr(0, newline));
+        ok = line(partial_, error);
+        partial_.clear();
+      }
+      if (!ok) return false;
+      text.remove_prefix(newline + 1);
+    }
+    return true;
+  }
+
+  // The last line, which needs no newline; then the replay read.
+  bool finish(Replay& out, std::string& error) {
+    if (!partial_.empty() && !line(partial_, error)) return false;
+    out = std::move(parsed_);
+    return true;
+  }
+
+ private:
+  bool line(std::string_view text, std::string& error) {
+    ++lineNumber_;
+    const std::string_view trimmed = trim(text);
+    if (trimmed.empty() || trimmed.front() == '#') return true;
+    uint64_t frames = 0;
+    ReplayFrame frame;
+    if (!readInputLine(trimmed, lineNumber_, parsed_.length(), frames, frame, error)) return false;
+    parsed_.appendRun(frame, frames);
+    return true;
+  }
+
+  Replay parsed_;
+  std::string partial_;
+  size_t lineNumber_ = 0;
+};
+
+bool Replay::parse(std::string_view text, Replay& out, std::string& error) {
+  try {
+    Reader reader;
+    return reader.take(text, error) && reader.finish(out, error);
+  } catch (const std::bad_alloc&) {
+    error = OutOfMemory;
+    return false;
+  }
+}
+
 bool Replay::load(const std::string& path, Replay& out, std::string& error) {
-  std::vector<uint8_t> bytes;
-  const platform::ReadResult read = platform::readFile(path, bytes, MaxFileBytes);
+  platform::ReadResult read = platform::ReadResult::Ok;
+  bool parsed = false;
+  try {
+    Reader reader;
+    bool lineOk = true;
+    read = platform::readFileInPieces(path, MaxFileBytes, [&](const uint8_t* data, size_t size) {
+      lineOk = reader.take(std::string_view(reinterpret_cast<const char*>(data), size), error);
+      return lineOk;
+    });
+    parsed = read == platform::ReadResult::Ok && lineOk && reader.finish(out, error);
+  } catch (const std::bad_alloc&) {
+    error = "replay " + path + ": " + OutOfMemory + "; not read";
+    return false;
+  }
   if (read != platform::ReadResult::Ok) {
     error = read == platform::ReadResult::CannotOpen
                 ? "cannot read replay file " + path
                 : "replay " + platform::describeRead(read, path, MaxFileBytes);
     return false;
   }
-  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  if (!parse(text, out, error)) {
+  if (!parsed) {
     error = path + ": " + error;
     return false;
   }
@@ -149,14 +254,24 @@ bool Replay::load(const std::string& path, Replay& out, std::string& error) {
 
 ReplayFrame Replay::frame(uint64_t k) const {
   if (k == 0 || k > length()) return {};
-  // The first run whose end reaches k holds frame k.
-  const auto run = std::lower_bound(runs_.begin(), runs_.end(), k,
-                                    [](const Run& r, uint64_t frame) { return r.end < frame; });
-  return run->frame;
+  if (k > packedFrames_) return open_;
+  // The last mark at or before frame k, then its runs up to the one that holds k.
+  const auto mark = std::upper_bound(marks_.begin(), marks_.end(), k,
+                                     [](uint64_t frame, const Mark& m) {
+                                       return frame <= m.framesBefore;
+                                     }) -
+                    1;
+  size_t at = mark->offset;
+  uint64_t end = mark->framesBefore;
+  for (;;) {
+    end += takeNumber(packed_, at);
+    const ReplayFrame f = unpackFrame(packed_, at);
+    if (end >= k) return f;
+  }
 }
 
 uint64_t Replay::length() const {
-  return runs_.empty() ? 0 : runs_.back().end;
+  return packedFrames_ + openCount_;
 }
 
 void Replay::append(ReplayFrame f) {
@@ -165,25 +280,39 @@ void Replay::append(ReplayFrame f) {
 
 void Replay::appendRun(ReplayFrame f, uint64_t count) {
   if (count == 0) return;
-  if (!runs_.empty() && runs_.back().frame == f) {
-    runs_.back().end += count;
-  } else {
-    runs_.push_back({length() + count, f});
+  if (openCount_ > 0 && open_ == f) {
+    openCount_ += count;
+    return;
   }
+  if (openCount_ > 0) {
+    if (packedRuns_ % RunsPerMark == 0) marks_.push_back({packedFrames_, packed_.size()});
+    putNumber(packed_, openCount_);
+    packFrame(packed_, open_);
+    ++packedRuns_;
+    packedFrames_ += openCount_;
+  }
+  open_ = f;
+  openCount_ = count;
+}
+
+template <typename Visit>
+void Replay::forEachRun(Visit visit) const {
+  size_t at = 0;
+  for (size_t i = 0; i < packedRuns_; ++i) {
+    const uint64_t count = takeNumber(packed_, at);
+    visit(count, unpackFrame(packed_, at));
+  }
+  if (openCount_ > 0) visit(openCount_, open_);
 }
 
 std::string Replay::serialize() const {
   std::string text;
-  uint64_t start = 0;
-  for (const Run& run : runs_) {
-    text += std::to_string(run.end - start) + ' ' + std::to_string(run.frame.directionMask) + ' ' +
-            std::to_string(run.frame.buttons);
-    if (run.frame.key != platform::Key::Count) {
-      text += ' ' + std::string(KeyPrefix) + columnName(run.frame.key);
-    }
+  forEachRun([&](uint64_t count, const ReplayFrame& f) {
+    text += std::to_string(count) + ' ' + std::to_string(f.directionMask) + ' ' +
+            std::to_string(f.buttons);
+    if (f.key != platform::Key::Count) text += ' ' + std::string(KeyPrefix) + columnName(f.key);
     text += '\n';
-    start = run.end;
-  }
+  });
   return text;
 }
 

@@ -5,9 +5,14 @@
 // may end in "key=NAME": a key held for the shell beside the sample (F1 for
 // the options, M to mute, the key an options row binds), which adds nothing
 // to the mask or the buttons.
+//
+// A replay may come from anywhere and be as long as MaxFileBytes, so the
+// runs are kept packed (a few bytes each, never more than their text) and
+// files are parsed as they are read, never held whole.
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,9 +37,12 @@ class Replay {
   static constexpr size_t MaxFileBytes = 256 * 1024 * 1024;  // bytes
 
   // Parses replay text. False with a one-line message naming the line for
-  // anything that is not a comment, an empty line or three fitting numbers;
-  // out is then unchanged.
+  // anything that is not a comment, an empty line or three fitting numbers,
+  // or when the runs do not fit in memory; out is then unchanged.
   static bool parse(std::string_view text, Replay& out, std::string& error);
+  // The same for a file, read in pieces; also false, naming the file, for
+  // one that cannot be read or is not a regular file of at most
+  // MaxFileBytes.
   static bool load(const std::string& path, Replay& out, std::string& error);
 
   // The input of frame k; k = 1 is the program's first (loading) frame.
@@ -49,14 +57,30 @@ class Replay {
   bool operator==(const Replay&) const = default;
 
  private:
-  struct Run {
-    uint64_t end = 0;  // frames up to and including this run
-    ReplayFrame frame;
-    bool operator==(const Run&) const = default;
+  class Reader;
+  // Where every RunsPerMark-th packed run starts, so that frame(k) decodes
+  // at most that many runs.
+  struct Mark {
+    uint64_t framesBefore = 0;
+    size_t offset = 0;  // into packed_
+    bool operator==(const Mark&) const = default;
   };
-  void appendRun(ReplayFrame f, uint64_t count);
+  static constexpr size_t RunsPerMark = 64;
 
-  std::vector<Run> runs_;
+  void appendRun(ReplayFrame f, uint64_t count);
+  // Calls visit(count, frame) for every run in order, the open one last.
+  template <typename Visit>
+  void forEachRun(Visit visit) const;
+
+  // Every run but the last, packed; the last stays open so that appending
+  // an equal frame only counts it. Deques grow without moving what they
+  // hold, so a long replay never needs twice its size while it is read.
+  std::deque<uint8_t> packed_;
+  std::deque<Mark> marks_;
+  size_t packedRuns_ = 0;
+  uint64_t packedFrames_ = 0;
+  ReplayFrame open_;
+  uint64_t openCount_ = 0;  // 0: no run yet
 };
 
 }  // namespace pelundario

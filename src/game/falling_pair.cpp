@@ -4,8 +4,6 @@ namespace pelundario {
 
 namespace {
 
-constexpr int SpawnColumn = 3;
-constexpr int SpawnRow = 1;
 constexpr int CheckDelay = 10;              // frames from a settled field to the line check
 constexpr int ClearDelay = 20;              // frames a matched piece shows as Vanishing
 constexpr int SpawnDelay = 20;              // frames from a check without lines to the spawn
@@ -14,19 +12,13 @@ constexpr double RowUnits = 120.0;          // fall units per row
 constexpr double SoftDropUnits = 30.0;      // extra fall units per frame with down held
 constexpr double LongChainSlowdown = 0.91;  // fallSpeed factor from the third step on
 constexpr int LongChainFrom = 3;            // chainCount above this is a long chain
-constexpr int TileSize = 32;                // px
-
-// A turn or kick is silent while channel 2 plays, though its own effects
-// sound on channel 7; kept on purpose.
-constexpr int TurnGuardChannel = 2;
 
 }  // namespace
 
-FallingPair::FallingPair(Screen& screen, SoundRequests& sound, GameRules& rules, Match& match,
-                         Playfield& field, PieceGenerator& generator)
-    : screen_(screen),
-      sound_(sound),
-      rules_(rules),
+FallingPair::FallingPair(SoundRequests& sound, Match& match, Playfield& field,
+                         PieceGenerator& generator)
+    : sound_(sound),
+      rules_(sound, match),
       match_(match),
       field_(field),
       generator_(generator) {}
@@ -38,13 +30,12 @@ void FallingPair::advancePairQueue() {
   match_.dealPair(nextPivot, nextSatellite);
 }
 
-void FallingPair::stepPairPhase(int boardLeft, int boardTop) {
+LineCheck FallingPair::stepPairPhase() {
   switch (match_.vars().pairPhase) {
     case PairPhase::SpawnWait:
       if (match_.countDownPhase()) spawnPair();
       break;
     case PairPhase::Control:
-      drawPair(boardLeft, boardTop);
       break;
     case PairPhase::Settle:
       if (!field_.applyGravityStep()) {
@@ -53,7 +44,7 @@ void FallingPair::stepPairPhase(int boardLeft, int boardTop) {
       }
       break;
     case PairPhase::CheckWait:
-      if (match_.countDownPhase()) checkForLines();
+      if (match_.countDownPhase()) return checkForLines();
       break;
     case PairPhase::ClearWait:
       if (match_.countDownPhase()) {
@@ -64,6 +55,7 @@ void FallingPair::stepPairPhase(int boardLeft, int boardTop) {
     case PairPhase::Halted:
       break;
   }
+  return {};
 }
 
 void FallingPair::spawnPair() {
@@ -71,7 +63,7 @@ void FallingPair::spawnPair() {
   advancePairQueue();
 }
 
-void FallingPair::checkForLines() {
+LineCheck FallingPair::checkForLines() {
   const int vanished = field_.findMatches();
   // Each vanished piece is eaten in the scan order of the search, before the
   // chain's own sound, so a full stomach sounds first.
@@ -85,18 +77,11 @@ void FallingPair::checkForLines() {
     } else {
       sound_.playEffect(SoundEffect::Match);
     }
-    return;
+    return {vanished, match_.vars().chainCount - 1, false};
   }
   match_.addSpeedStep();
   match_.setPhase(PairPhase::SpawnWait, SpawnDelay);
-}
-
-void FallingPair::drawPair(int boardLeft, int boardTop) {
-  const MatchVariables& v = match_.vars();
-  screen_.drawTile(PieceSlot, boardLeft + TileSize * v.pivotColumn,
-                   boardTop + TileSize * v.pivotRow, TileSize, TileSize, v.pivotKind);
-  screen_.drawTile(PieceSlot, boardLeft + TileSize * satelliteColumn(),
-                   boardTop + TileSize * satelliteRow(), TileSize, TileSize, v.satelliteKind);
+  return {0, 0, true};
 }
 
 void FallingPair::movePair(const FrameInput& input) {
@@ -168,9 +153,9 @@ void FallingPair::lockPair() {
   match_.startChain();
 }
 
-void FallingPair::resetGame() {
+void FallingPair::resetGame(GameMode mode) {
   field_.fillPlayfield(Empty);
-  match_.startGame(rules_.mode());
+  match_.startGame(mode);
   // Two deals: the first moves the last game's preview into the pair and is
   // never played; the second gives the preview this game's kinds.
   advancePairQueue();

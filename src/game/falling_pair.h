@@ -2,7 +2,8 @@
 // around it), the preview of the next pair, and the PairPhase machine that
 // runs a game's cycle one step per play frame: wait, spawn, control, lock,
 // settle, look for lines, let them vanish, settle again, counting the chain.
-// The pair's variables live in the Match.
+// The pair's variables live in the Match; this is a view on a match, its
+// field and its generator, made where it is used.
 #pragma once
 
 #include "core/frame_input.h"
@@ -11,26 +12,37 @@
 #include "game/match.h"
 #include "game/piece_generator.h"
 #include "game/playfield.h"
-#include "gfx/screen.h"
 #include "music/sound_requests.h"
 
 namespace pelundario {
 
+// A turn or kick is silent while this channel plays, though its own effects
+// sound on channel 7; kept on purpose.
+constexpr int TurnGuardChannel = 2;
+
+constexpr int SpawnColumn = 3;
+constexpr int SpawnRow = 1;
+
+// What one step of the phase machine's line check found.
+struct LineCheck {
+  int eaten = 0;      // pieces eaten by lines found this frame
+  int chainStep = 0;  // 1 for the first lines after a lock, 2 for the next ...
+  bool chainEnded = false;  // a check found no lines: the lock's chain is over
+};
+
 class FallingPair {
  public:
-  FallingPair(Screen& screen, SoundRequests& sound, GameRules& rules, Match& match,
-              Playfield& field, PieceGenerator& generator);
+  FallingPair(SoundRequests& sound, Match& match, Playfield& field, PieceGenerator& generator);
 
   // The preview becomes the pair and a new preview is dealt (pivot first).
   void advancePairQueue();
-  // One frame of the phase machine; draws the pair while in Control, with
-  // cell (0, 0) at (boardLeft, boardTop).
-  void stepPairPhase(int boardLeft, int boardTop);
+  // One frame of the phase machine.
+  LineCheck stepPairPhase();
   void movePair(const FrameInput& input);
   void rotatePair(const FrameInput& input);
   void fallPair(const FrameInput& input);
-  // Empties the field and gives the game variables their starting values.
-  void resetGame();
+  // Empties the field and gives the game variables the mode's starting values.
+  void resetGame(GameMode mode);
   // True, with the pair halted, when the spawn cell (3, 1) is taken.
   bool checkTopOut();
 
@@ -39,13 +51,11 @@ class FallingPair {
 
  private:
   void spawnPair();
-  void checkForLines();
-  void drawPair(int boardLeft, int boardTop);
+  LineCheck checkForLines();
   void lockPair();
 
-  Screen& screen_;
   SoundRequests& sound_;
-  GameRules& rules_;
+  GameRules rules_;
   Match& match_;
   Playfield& field_;
   PieceGenerator& generator_;

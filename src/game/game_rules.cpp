@@ -23,26 +23,24 @@ constexpr LevelStep LevelSteps[] = {
 
 }  // namespace
 
-GameRules::GameRules(GameFlow& flow, SoundRequests& sound, Match& match)
-    : flow_(flow), sound_(sound), match_(match) {}
+GameRules::GameRules(SoundRequests& sound, Match& match) : sound_(sound), match_(match) {}
 
-void GameRules::tickClock() {
-  if (!match_.countPlayFrame(FramesPerSecond)) return;
+bool GameRules::tickClock() {
+  if (!match_.countPlayFrame(FramesPerSecond)) return false;
   const MatchVariables& v = match_.vars();
   switch (mode()) {
     case GameMode::ScoreAttack:
       match_.moveClock(+1);
-      if (v.score >= ScoreAttackTarget) flow_.setGameState(GameState::Finish);
-      break;
+      return v.score >= ScoreAttackTarget;
     case GameMode::TwoMinutes:
       match_.moveClock(-1);
-      if (v.clockSeconds < 1) flow_.setGameState(GameState::Finish);
-      break;
+      return v.clockSeconds < 1;
     case GameMode::Endless:
       match_.moveClock(+1);
       applyLevelStep();
-      break;
+      return false;
   }
+  return false;
 }
 
 void GameRules::applyLevelStep() {

@@ -1,7 +1,8 @@
 // The rules that change the game's variables as play goes on: the per-mode
 // clock and how timed games end, the level steps of the endless game, and
 // the score of each eaten piece with the stomach that slows the fall when
-// full. The variables themselves live in the Match.
+// full. The variables themselves, and the mode, live in the Match; this is
+// a view on them, made where it is used.
 #pragma once
 
 #include "core/game_state.h"
@@ -12,19 +13,18 @@ namespace pelundario {
 
 class GameRules {
  public:
-  GameRules(GameFlow& flow, SoundRequests& sound, Match& match);
+  GameRules(SoundRequests& sound, Match& match);
 
-  // One play frame of the game clock; ticks once every 60 frames.
-  void tickClock();
+  // One play frame of the game clock; ticks once every 60 frames. True when
+  // this tick ends a timed game (the clock ran out, or the target was met).
+  bool tickClock();
   // The rule for one piece that vanishes: score, eat count, stomach.
   void eatPiece();
-  // The mode being played, from the title menu row.
-  GameMode mode() const { return flow_.mode(); }
+  GameMode mode() const { return match_.vars().mode; }
 
  private:
   void applyLevelStep();
 
-  GameFlow& flow_;
   SoundRequests& sound_;
   Match& match_;
 };

@@ -4,6 +4,7 @@ namespace pelundario {
 
 void Match::startGame(GameMode mode) {
   const ModeStart& start = modeStart(mode);
+  v_.mode = mode;
   v_.stomachThreshold = start.stomachThreshold;
   v_.stomachIncrement = start.stomachIncrement;
   v_.pairPhase = PairPhase::SpawnWait;

@@ -55,6 +55,8 @@ constexpr const ModeStart& modeStart(GameMode mode) {
 }
 
 struct MatchVariables {
+  // The mode this game plays, fixed when it starts.
+  GameMode mode = GameMode::Endless;
   // The game rules.
   int32_t score = 0;
   int32_t eatCount = 0;

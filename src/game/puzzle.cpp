@@ -1,55 +1,82 @@
 #include "game/puzzle.h"
 
-#include <cstdio>
-
 namespace pelundario {
 
 namespace {
 
-constexpr int BoardLeft = 68, BoardTop = 16;      // px, cell (0, 0)
-constexpr int PreviewLeft = 15, PreviewTop = 40;  // px
-constexpr int ScoreLineX = 80, ScoreLineY = 338;  // px
-// Room for the words and four 32-bit numbers with their signs.
-constexpr int ScoreLineSize = 80;
+// Takes the rules' sound requests down as they come, for the step's events.
+class SoundRecorder final : public SoundRequests {
+ public:
+  SoundRecorder(PlayEvents& events, bool turnGuardPlaying)
+      : events_(events), turnGuardPlaying_(turnGuardPlaying) {}
+  void playEffect(int id) override { events_.addSound(id); }
+  void playChannelText(int, const char*) override { events_.addSound(MoveSoundLogId); }
+  // The rules start no songs and stop nothing.
+  void playSong(const uint8_t*, size_t) override {}
+  void stopAllChannels() override {}
+  bool isChannelPlaying(int channel) override {
+    return channel == TurnGuardChannel && turnGuardPlaying_;
+  }
+
+ private:
+  PlayEvents& events_;
+  bool turnGuardPlaying_;
+};
 
 }  // namespace
 
-Puzzle::Puzzle(GameFlow& flow, Screen& screen, SoundRequests& sound)
-    : flow_(flow),
-      screen_(screen),
-      rules_(flow, sound, match_),
-      pair_(screen, sound, rules_, match_, field_, generator_),
-      playScreen_(screen, match_, field_) {}
+void PlayEvents::playOn(SoundRequests& sound) const {
+  for (int i = 0; i < soundCount; ++i) {
+    if (sounds[i] == MoveSoundLogId) {
+      sound.playChannelText(MoveSound.channel, MoveSound.text);
+    } else {
+      sound.playEffect(sounds[i]);
+    }
+  }
+}
 
 void Puzzle::resetScore() {
   match_.resetScore();
 }
 
-void Puzzle::resetGame() {
-  pair_.resetGame();
+void Puzzle::resetGame(GameMode mode) {
+  PlayEvents unused;
+  SoundRecorder silent(unused, false);
+  pair(silent).resetGame(mode);
 }
 
-void Puzzle::playFrame(const FrameInput& input) {
-  // The frame runs on to its end; a later end of the game overrides the pause.
-  if (input.pausePressed()) flow_.setGameState(GameState::Paused);
-  screen_.drawImage(BackgroundSlot, 0, 0);
-  playScreen_.drawStomachGauge();
-  playScreen_.drawSpeedGauge();
-  playScreen_.drawPlayfield(BoardLeft, BoardTop);
-  playScreen_.drawNextPair(PreviewLeft, PreviewTop);
-  pair_.stepPairPhase(BoardLeft, BoardTop);
-  pair_.movePair(input);
-  pair_.rotatePair(input);
-  pair_.fallPair(input);
-  playScreen_.drawKindLamps();
-  rules_.tickClock();
-  char line[ScoreLineSize];
-  const MatchVariables& v = match_.vars();
-  std::snprintf(line, sizeof line, "SCORE:%d  EAT:%d TIME:%d GT%d", v.score, v.eatCount,
-                v.clockSeconds, flow_.selectedMode);
-  screen_.drawText(FontSlot, ScoreLineX, ScoreLineY, line);
-  if (pair_.checkTopOut()) flow_.setGameState(GameState::GameOver);
-  flow_.redrawPending = true;
+PlayEvents Puzzle::step(const FrameInput& input, bool turnGuardPlaying) {
+  PlayEvents events;
+  SoundRecorder sound(events, turnGuardPlaying);
+  FallingPair falling = pair(sound);
+  events.lines = falling.stepPairPhase();
+  falling.movePair(input);
+  falling.rotatePair(input);
+  falling.fallPair(input);
+  events.finished = rules(sound).tickClock();
+  events.toppedOut = falling.checkTopOut();
+  return events;
+}
+
+void Puzzle::drawBoard(Screen& screen, const PlayLayout& layout) const {
+  playScreen(screen).drawBoard(layout);
+}
+
+void Puzzle::drawScoreLine(Screen& screen, const PlayLayout& layout) const {
+  playScreen(screen).drawScoreLine(layout);
+}
+
+void playSoloFrame(Puzzle& puzzle, GameFlow& flow, Screen& screen, SoundRequests& sound,
+                   const FrameInput& input) {
+  if (input.pausePressed()) flow.setGameState(GameState::Paused);
+  screen.drawImage(BackgroundSlot, 0, 0);
+  puzzle.drawBoard(screen, SoloLayout);
+  const PlayEvents events = puzzle.step(input, sound.isChannelPlaying(TurnGuardChannel));
+  events.playOn(sound);
+  puzzle.drawScoreLine(screen, SoloLayout);
+  if (events.finished) flow.setGameState(GameState::Finish);
+  if (events.toppedOut) flow.setGameState(GameState::GameOver);
+  flow.redrawPending = true;
 }
 
 }  // namespace pelundario

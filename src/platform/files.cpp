@@ -137,6 +137,31 @@ ReadResult readFile(const std::string& path, std::vector<uint8_t>& out, size_t m
   return ReadResult::Ok;
 }
 
+ReadResult readFileInPieces(const std::string& path, size_t maxBytes,
+                            const std::function<bool(const uint8_t* data, size_t size)>& take) {
+  int fd = -1;
+  uint64_t statedSize = 0;
+  const ReadResult opened = openRegular(path, maxBytes, Overlong::Refuse, fd, statedSize);
+  if (opened != ReadResult::Ok) return opened;
+  std::vector<uint8_t> piece(ReadChunk);
+  uint64_t total = 0;
+  ReadResult result = ReadResult::Ok;
+  for (;;) {
+    const ssize_t n = ::read(fd, piece.data(), piece.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) result = ReadResult::ReadError;
+    if (n <= 0) break;
+    total += static_cast<uint64_t>(n);
+    if (total > maxBytes) {
+      result = ReadResult::TooLarge;
+      break;
+    }
+    if (!take(piece.data(), static_cast<size_t>(n))) break;
+  }
+  ::close(fd);
+  return result;
+}
+
 std::string describeRead(ReadResult result, const std::string& path, size_t maxBytes) {
   switch (result) {
     case ReadResult::Ok:

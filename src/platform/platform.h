@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -312,6 +313,13 @@ enum class Overlong : uint8_t { Refuse, KeepPrefix };
 // out is changed only on Ok.
 ReadResult readFile(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes,
                     Overlong overlong = Overlong::Refuse);
+
+// Reads a regular file of at most maxBytes bytes as readFile does, but hands
+// it to take a piece at a time (64 KiB at most), so no more than a piece is
+// held here. take returns false to stop early (the result is then Ok). A file
+// that grows past the bound while it is read is TooLarge, after some pieces.
+ReadResult readFileInPieces(const std::string& path, size_t maxBytes,
+                            const std::function<bool(const uint8_t* data, size_t size)>& take);
 
 // Opens a regular file of at most maxBytes bytes for reading, refusing
 // anything else without waiting on it, as readFile does. On Ok, fd is open

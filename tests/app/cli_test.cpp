@@ -41,11 +41,13 @@ void writeText(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-// Runs the game in the current directory; its output goes outside it.
-Result runGame(const std::string& args) {
+// Runs the game in the current directory; its output goes outside it. With
+// limitKiB, in that much address space.
+Result runGameLimited(int limitKiB, const std::string& args) {
   const std::string outPath = "/tmp/pelundario-cli-" + std::to_string(::getpid()) + ".out";
   const std::string errPath = "/tmp/pelundario-cli-" + std::to_string(::getpid()) + ".err";
-  const std::string command = Binary + " " + args + " >" + outPath + " 2>" + errPath;
+  const std::string limit = limitKiB > 0 ? "ulimit -v " + std::to_string(limitKiB) + "; " : "";
+  const std::string command = limit + Binary + " " + args + " >" + outPath + " 2>" + errPath;
   const int status = std::system(command.c_str());
   Result r;
   r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -54,6 +56,10 @@ Result runGame(const std::string& args) {
   fs::remove(outPath);
   fs::remove(errPath);
   return r;
+}
+
+Result runGame(const std::string& args) {
+  return runGameLimited(0, args);
 }
 
 std::vector<std::string> filesIn(const std::string& dir) {
@@ -157,6 +163,37 @@ TEST(Command, ReplaysThatAreDevicesOrTooLargeAreRefusedAtOnce) {
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
   }
   EXPECT_FALSE(dir.exists("ranking.dat"));
+}
+
+// The largest replay the game takes, with the input changing every frame:
+// its runs must fit in well under its own size, and where even that is not
+// to be had the file is refused like a damaged one, never a crash.
+TEST(Command, TheLargestReplayFitsAndTooLittleMemoryRefusesIt) {
+  GameDir dir;
+  {
+    std::ofstream big(dir.file("big.replay"), std::ios::binary);
+    const std::string pair = "1 1 0\n1 2 0\n";
+    std::string block;
+    for (int i = 0; i < 4096; ++i) block += pair;
+    for (size_t written = 0; written + block.size() <= 256u * 1024 * 1024;
+         written += block.size()) {
+      big << block;
+    }
+  }
+  // Address space in KiB; the game without a replay takes a few MB. The
+  // file is 256 MiB: its 44.7 million runs must take less.
+  const struct {
+    int limitKiB;
+    int exitCode;
+  } cases[] = {{320000, 0}, {60000, 2}};
+  for (const auto& c : cases) {
+    const Result r = runGameLimited(c.limitKiB, "--headless --replay big.replay --frames 1");
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.limitKiB << " KiB: " << r.err;
+    if (c.exitCode == 2) {
+      EXPECT_NE(r.err.find("big.replay"), std::string::npos) << r.err;
+      EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+    }
+  }
 }
 
 TEST(Command, HelpListsEveryOptionAndVersionPrintsIt) {

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 namespace pelundario {
 namespace {
@@ -154,6 +157,43 @@ TEST(Replay, SaveAndLoadThroughAFile) {
   EXPECT_FALSE(Replay::load(path, loaded, error));
   EXPECT_NE(error.find(path), std::string::npos) << error;
   EXPECT_EQ(loaded, recorded);
+  std::filesystem::remove_all(dir);
+}
+
+// Files are read in pieces of 64 KiB: lines cut between two pieces, and
+// runs found again past many packed runs, must come out as from one text.
+TEST(Replay, ALongFileReadsAsItsWholeText) {
+  std::string text;
+  std::vector<ReplayFrame> expected;
+  for (int i = 0; text.size() < 300 * 1024; ++i) {
+    const ReplayFrame f{i % 16, (i * 37) % 1000, i % 5 == 0 ? platform::Key::M : platform::Key::Count};
+    const int count = 1 + i % 3;
+    text += std::to_string(count) + "   " + std::to_string(f.directionMask) + " " +
+            std::to_string(f.buttons) + (f.key == platform::Key::M ? " key=M" : "") + "\n";
+    if (i % 7 == 0) text += "# " + std::string(static_cast<size_t>(i % 200), 'c') + "\n";
+    for (int j = 0; j < count; ++j) expected.push_back(f);
+  }
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("pelundario-replay-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string path = (dir / "long.rep").string();
+  std::ofstream(path, std::ios::binary) << text;
+
+  Replay parsed, loaded;
+  std::string error;
+  ASSERT_TRUE(Replay::parse(text, parsed, error)) << error;
+  ASSERT_TRUE(Replay::load(path, loaded, error)) << error;
+  EXPECT_EQ(loaded, parsed);
+  ASSERT_EQ(loaded.length(), expected.size());
+  for (size_t k = 1; k <= expected.size(); ++k) {
+    ASSERT_EQ(loaded.frame(k), expected[k - 1]) << "frame " << k;
+  }
+
+  // A bad line past the first piece is named by its number in the file.
+  const size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+  std::ofstream(path, std::ios::binary | std::ios::app) << "1 0\n";
+  EXPECT_FALSE(Replay::load(path, loaded, error));
+  EXPECT_NE(error.find("line " + std::to_string(lines + 1) + ":"), std::string::npos) << error;
   std::filesystem::remove_all(dir);
 }
 

@@ -1,4 +1,4 @@
-// The four committed songs: their file format, the channels they may use,
+// The committed songs: their file format, the channels they may use,
 // the form their header tells (intro, sections, loop length) against what
 // the sequencer plays, choruses louder than verses, and that the mix has
 // room for the sound effects on top.
@@ -30,7 +30,8 @@ constexpr int SampleRate = platform::SampleRate;
 
 struct Song {
   const char* file;
-  bool game;          // plays during a game: channel 2 and the effect channels stay free
+  bool game;          // plays during a game: the effect channels stay free
+  bool harmony;       // carries a fourth voice on channel 2
   double minSeconds;  // shortest acceptable pass of the looped part
   double maxSeconds;  // longest
 };
@@ -38,10 +39,11 @@ struct Song {
 // A game lasts minutes, so its song must not come round too soon; the
 // title is heard for a shorter while between games.
 constexpr Song Songs[] = {
-    {"title.mml", false, 60, 300},
-    {"main.mml", true, 75, 150},
-    {"twomin.mml", true, 75, 150},
-    {"scoreatk.mml", true, 75, 150},
+    {"title.mml", false, false, 60, 300},
+    {"main.mml", true, false, 75, 150},
+    {"twomin.mml", true, false, 75, 150},
+    {"scoreatk.mml", true, false, 75, 150},
+    {"versus.mml", true, true, 75, 150},
 };
 
 void PrintTo(const Song& song, std::ostream* os) {
@@ -147,7 +149,8 @@ TEST_P(SongTest, UsesOnlyItsChannels) {
             [&](int channel, const char*, size_t length) { hasPart[channel] |= length > 0; });
   for (int c : {0, 1, 3}) EXPECT_TRUE(hasPart[c]) << "channel " << c;
   if (GetParam().game) {
-    for (int c : {2, 4, 5, 6, 7}) EXPECT_FALSE(hasPart[c]) << "game song uses channel " << c;
+    EXPECT_EQ(hasPart[2], GetParam().harmony) << "channel 2";
+    for (int c : {4, 5, 6, 7}) EXPECT_FALSE(hasPart[c]) << "game song uses channel " << c;
   }
 
   // Every part fits its program, none spilling into the last entry slot.

@@ -38,6 +38,7 @@ grep -qx 'Section: games' "$tmp/fields" || fail "not in section games: $(cat "$t
 grep -q '^Depends:.*libsdl2' "$tmp/fields" || fail "no SDL2 dependency: $(cat "$tmp/fields")"
 dpkg-deb -c "$deb" >"$tmp/contents" || fail "cannot list the .deb"
 grep -q ' ./usr/bin/pelundario$' "$tmp/contents" || fail "the package has no /usr/bin/pelundario"
+grep -q ' ./usr/share/pelundario/bgm/versus.mml$' "$tmp/contents" || fail "the package has no versus song"
 
 # One package test on this machine at a time: dpkg has one database.
 exec 9>/tmp/pelundario-deb-test.lock

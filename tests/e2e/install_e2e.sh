@@ -19,7 +19,7 @@ prefix="$tmp/prefix"
 chmod -R a+rX "$prefix"
 
 for f in bin/pelundario bin/pelundario-mml share/pelundario/img/title.bmp \
-  share/pelundario/bgm/main.mml share/pelundario/demo/endless.replay share/applications/org.pelundario.Pelundario.desktop \
+  share/pelundario/bgm/main.mml share/pelundario/bgm/versus.mml share/pelundario/demo/endless.replay share/applications/org.pelundario.Pelundario.desktop \
   share/metainfo/org.pelundario.Pelundario.metainfo.xml share/man/man6/pelundario.6 \
   share/man/man1/pelundario-mml.1; do
   [ -f "$prefix/$f" ] || fail "$f was not installed"

@@ -35,10 +35,10 @@ TEST(FallingPairTest, FirstResetDealsTwoFourThreeOneAndTheSpawnPlaysThreeOne) {
   EXPECT_EQ(rig.vars().nextPivotKind, 3);
   EXPECT_EQ(rig.vars().nextSatelliteKind, 1);
   for (int frame = 1; frame <= 60; ++frame) {
-    rig.pair().stepPairPhase(68, 16);
+    rig.pair().stepPairPhase();
     ASSERT_EQ(rig.vars().pairPhase, PairPhase::SpawnWait) << frame;
   }
-  rig.pair().stepPairPhase(68, 16);  // the 61st frame
+  rig.pair().stepPairPhase();  // the 61st frame
   const MatchVariables& p = rig.vars();
   EXPECT_EQ(p.pairPhase, PairPhase::Control);
   EXPECT_EQ(p.pivotColumn, 3);
@@ -55,8 +55,7 @@ TEST(FallingPairTest, FirstResetDealsTwoFourThreeOneAndTheSpawnPlaysThreeOne) {
 TEST(FallingPairTest, NextGameContinuesTheDealWithItsOwnKindCount) {
   PuzzleRig rig;
   rig.puzzle.resetGame();  // draws 41, 18467, 6334, 26500
-  rig.flow.selectedMode = static_cast<int32_t>(GameMode::TwoMinutes);
-  rig.puzzle.resetGame();
+  rig.puzzle.resetGame(GameMode::TwoMinutes);
   // The old preview (3, 1) moves in and out again; then 19169, 15724,
   // 11478 and 29358 modulo 3 give 3, 2, 1, 1.
   EXPECT_EQ(rig.vars().pivotKind, 3);
@@ -288,7 +287,7 @@ std::vector<std::pair<int, PairPhase>> runPhases(PuzzleRig& rig, int calls) {
   std::vector<std::pair<int, PairPhase>> changes;
   PairPhase last = rig.vars().pairPhase;
   for (int call = 1; call <= calls; ++call) {
-    rig.pair().stepPairPhase(68, 16);
+    rig.pair().stepPairPhase();
     if (rig.vars().pairPhase != last) changes.emplace_back(call, last = rig.vars().pairPhase);
   }
   return changes;
@@ -323,7 +322,7 @@ TEST(FallingPairTest, ChainOfThreeStepsScoresOneFourNineAndSlowsOnce) {
   std::vector<int> scoreAtStep;
   for (int call = 0; call < 200 && rig.vars().pairPhase != PairPhase::SpawnWait; ++call) {
     const size_t before = rig.sound.events.size();
-    rig.pair().stepPairPhase(68, 16);
+    rig.pair().stepPairPhase();
     if (rig.sound.events.size() > before && rig.sound.events.back() != 2) {
       scoreAtStep.push_back(rig.vars().score);
     }
@@ -349,7 +348,7 @@ TEST(FallingPairTest, SpeedStepIsCappedAtExactly25) {
       v.phaseTimer = 0;
       v.fallSpeed = c.before;
     });
-    rig.pair().stepPairPhase(68, 16);
+    rig.pair().stepPairPhase();
     ASSERT_EQ(rig.vars().pairPhase, PairPhase::SpawnWait);
     EXPECT_EQ(rig.vars().phaseTimer, 20);
     EXPECT_DOUBLE_EQ(rig.vars().fallSpeed, c.after) << c.before;

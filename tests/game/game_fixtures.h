@@ -87,8 +87,9 @@ struct PuzzleRig {
   explicit PuzzleRig(GameMode mode = GameMode::Endless) {
     flow.selectedMode = static_cast<int32_t>(mode);
     flow.gameState = GameState::Playing;
+    edit([&](MatchVariables& v) { v.mode = mode; });
   }
-  GameRules& rules() { return puzzle.rules(); }
+  GameRules rules() { return puzzle.rules(sound); }
   Match& match() { return puzzle.match(); }
   const MatchVariables& vars() { return puzzle.match().vars(); }
   template <class Change>
@@ -96,7 +97,7 @@ struct PuzzleRig {
     editMatch(match(), change);
   }
   Playfield& field() { return puzzle.playfield(); }
-  FallingPair& pair() { return puzzle.pair(); }
+  FallingPair pair() { return puzzle.pair(sound); }
   // A pair under control at the given place, with its counters at rest.
   void placePair(int column, int row, int rotation, CellCode pivot = 1, CellCode satellite = 2) {
     edit([&](MatchVariables& p) {
@@ -120,12 +121,12 @@ struct PuzzleRig {
     raw.keyboardMask = directionMask;
     raw.keyButtons = buttons;
     input = sampler.sampleInput(DirectionMode::FourWay, raw);
-    puzzle.playFrame(input);
+    playSoloFrame(puzzle, flow, screen, sound, input);
   }
 
   FrameInput input;  // this frame's input, set by the test or by playFrame
   InputState sampler;
-  Puzzle puzzle{flow, screen, sound};
+  Puzzle puzzle;
 };
 
 }  // namespace pelundario::testing

@@ -16,6 +16,12 @@ struct RulesRig {
   explicit RulesRig(GameMode mode) {
     flow.selectedMode = static_cast<int32_t>(mode);
     flow.gameState = GameState::Playing;
+    edit([&](MatchVariables& v) { v.mode = mode; });
+  }
+  // A clock tick whose end of the game is written to the flow, as the play
+  // screen writes it.
+  void tick() {
+    if (rules.tickClock()) flow.setGameState(GameState::Finish);
   }
   const MatchVariables& vars() const { return match.vars(); }
   template <class Change>
@@ -25,7 +31,7 @@ struct RulesRig {
   GameFlow flow;
   FakeSound sound;
   Match match;
-  GameRules rules{flow, sound, match};
+  GameRules rules{sound, match};
 };
 
 TEST(GameRulesTest, PieceScoreIsMultiplierTimesChainSquaredTimesTen) {
@@ -57,7 +63,7 @@ TEST(GameRulesTest, StomachFillsOnThePieceBeyondTheThresholdDuringAClear) {
     v.phaseTimer = 0;
   });
   loadBoard(rig.field(), {"3333...."});
-  rig.pair().stepPairPhase(68, 16);
+  rig.pair().stepPairPhase();
   ASSERT_EQ(rig.vars().pairPhase, PairPhase::ClearWait);
   EXPECT_EQ(rig.vars().eatCount, 52);
   EXPECT_EQ(rig.vars().stomachThreshold, 150);
@@ -83,10 +89,10 @@ TEST(GameRulesTest, StomachThresholdGrowsByFiftyMoreEachTime) {
 
 TEST(GameRulesTest, ClockTicksOnEverySixtiethFrame) {
   RulesRig rig(GameMode::Endless);
-  for (int frame = 1; frame <= 59; ++frame) rig.rules.tickClock();
+  for (int frame = 1; frame <= 59; ++frame) rig.tick();
   EXPECT_EQ(rig.vars().clockSeconds, 0);
   EXPECT_EQ(rig.vars().frameInSecond, 59);
-  rig.rules.tickClock();
+  rig.tick();
   EXPECT_EQ(rig.vars().clockSeconds, 1);
   EXPECT_EQ(rig.vars().frameInSecond, 0);
 }
@@ -95,11 +101,11 @@ TEST(GameRulesTest, TwoMinutesFinishesOnThe7200thPlayFrame) {
   RulesRig rig(GameMode::TwoMinutes);
   rig.edit([&](MatchVariables& v) { v.clockSeconds = 120; });
   for (int frame = 1; frame < 7200; ++frame) {
-    rig.rules.tickClock();
+    rig.tick();
     ASSERT_EQ(rig.flow.gameState, GameState::Playing) << frame;
   }
   EXPECT_EQ(rig.vars().clockSeconds, 1);
-  rig.rules.tickClock();
+  rig.tick();
   EXPECT_EQ(rig.vars().clockSeconds, 0);
   EXPECT_EQ(rig.flow.gameState, GameState::Finish);
 }
@@ -107,15 +113,15 @@ TEST(GameRulesTest, TwoMinutesFinishesOnThe7200thPlayFrame) {
 TEST(GameRulesTest, ScoreAttackFinishesAtTheFirstTickWithEnoughPoints) {
   RulesRig rig(GameMode::ScoreAttack);
   rig.edit([&](MatchVariables& v) { v.score = 4999; });
-  for (int frame = 0; frame < 60; ++frame) rig.rules.tickClock();
+  for (int frame = 0; frame < 60; ++frame) rig.tick();
   EXPECT_EQ(rig.vars().clockSeconds, 1);
   EXPECT_EQ(rig.flow.gameState, GameState::Playing);
   // Reaching the target in mid-second counts that second too.
-  for (int frame = 0; frame < 30; ++frame) rig.rules.tickClock();
+  for (int frame = 0; frame < 30; ++frame) rig.tick();
   rig.edit([&](MatchVariables& v) { v.score = 5000; });
-  for (int frame = 0; frame < 29; ++frame) rig.rules.tickClock();
+  for (int frame = 0; frame < 29; ++frame) rig.tick();
   EXPECT_EQ(rig.flow.gameState, GameState::Playing);
-  rig.rules.tickClock();
+  rig.tick();
   EXPECT_EQ(rig.vars().clockSeconds, 2);
   EXPECT_EQ(rig.flow.gameState, GameState::Finish);
 }
@@ -140,7 +146,7 @@ TEST(GameRulesTest, EndlessLevelStepsAtTheirSeconds) {
       v.fallSpeed = 10.0;
       v.kindCount = 4;
     });
-    rig.rules.tickClock();
+    rig.tick();
     EXPECT_EQ(rig.vars().clockSeconds, c.second);
     EXPECT_EQ(rig.sound.events, c.step ? std::vector<int>{8} : std::vector<int>{}) << c.second;
     EXPECT_DOUBLE_EQ(rig.vars().fallSpeed, 10.0 * c.speedFactor) << c.second;

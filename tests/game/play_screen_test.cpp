@@ -84,7 +84,7 @@ class PlayScreenTest : public ::testing::Test {
 
   std::filesystem::path dir_;
   PuzzleRig rig;
-  PlayScreen& screen = rig.puzzle.playScreen();
+  PlayScreen screen = rig.puzzle.playScreen(rig.screen);
 };
 
 TEST_F(PlayScreenTest, StomachGaugeShowsFivePartsOfOneIncrement) {
@@ -153,7 +153,7 @@ TEST_F(PlayScreenTest, PlayfieldSkipsTheHiddenRowWhereThePairIsStillDrawn) {
   EXPECT_EQ(pixel(324, 336), 0u);
 
   rig.placePair(3, 1, 0, 4, 6);
-  rig.pair().stepPairPhase(68, 16);
+  screen.drawPair(68, 16);
   EXPECT_EQ(pixel(164, 48), pieceColour(4));  // pivot at (3, 1)
   EXPECT_EQ(pixel(164, 16), pieceColour(6));  // satellite in row 0
   // Outside Control nothing of the pair is drawn.
@@ -162,7 +162,7 @@ TEST_F(PlayScreenTest, PlayfieldSkipsTheHiddenRowWhereThePairIsStillDrawn) {
     v.pairPhase = PairPhase::CheckWait;
     v.phaseTimer = 5;
   });
-  rig.pair().stepPairPhase(68, 16);
+  screen.drawPair(68, 16);
   EXPECT_EQ(pixel(164, 48), 0u);
 }
 

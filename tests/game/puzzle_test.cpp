@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "game_fixtures.h"
 
 namespace pelundario {
@@ -150,6 +153,37 @@ TEST(PuzzleGameTest, ScriptedGameEndsWithTheScoreAndBoardWorkedOutByHand) {
       0, 2, 6, 2, 6, 2,  // pair 4 and its chain
   };
   EXPECT_EQ(rig.sound.events, expectedSounds);
+}
+
+// A search or a rollback steps copies: a copy must be a game of its own that
+// leaves the original untouched, and the same input must give the same game.
+TEST(PuzzleCopyTest, ACopyStepsApartAndTheSameInputGivesTheSameGame) {
+  PuzzleRig rig;
+  rig.puzzle.resetGame();
+  for (int frame = 0; frame < 70; ++frame) rig.playFrame();  // the first pair is under control
+  const Puzzle before = rig.puzzle;
+  Puzzle copy = rig.puzzle;
+  FrameInput held;
+  held.direction = DirectionCode::Down;
+  held.previousDirection = DirectionCode::Down;
+  std::vector<int> sounds;
+  for (int frame = 0; frame < 400; ++frame) {
+    const PlayEvents events = copy.step(held, false);
+    for (int i = 0; i < events.soundCount; ++i) sounds.push_back(events.sounds[i]);
+  }
+  EXPECT_NE(copy.match().vars().score, before.match().vars().score);
+  EXPECT_NE(boardPicture(copy.playfield()), boardPicture(before.playfield()));
+  EXPECT_EQ(rig.vars().pivotRow, before.match().vars().pivotRow);
+  EXPECT_EQ(rig.vars().phaseTimer, before.match().vars().phaseTimer);
+  EXPECT_EQ(rig.puzzle.generator().state, before.generator().state);
+  EXPECT_EQ(boardPicture(rig.field()), boardPicture(before.playfield()));
+  EXPECT_TRUE(std::find(sounds.begin(), sounds.end(), 2) != sounds.end());  // pairs settled
+
+  Puzzle again = before;
+  for (int frame = 0; frame < 400; ++frame) again.step(held, false);
+  EXPECT_EQ(again.match().vars().score, copy.match().vars().score);
+  EXPECT_EQ(again.generator().state, copy.generator().state);
+  EXPECT_EQ(boardPicture(again.playfield()), boardPicture(copy.playfield()));
 }
 
 }  // namespace
