@@ -36,6 +36,7 @@ int Application::run() {
   // does not have; only a run at the keyboard shows them.
   if (options_.replay.empty() && options_.record.empty()) game.attract().enable();
   if (options_.demo) game.attract().startAtOnce();
+  if (options_.versus) game.openVersusAtStart();
   if (!sdl.createWindow(dataFile(files_.game.dataFolder, "img\\icon.bmp"), settings.windowScale,
                         settings.fullscreen)) {
     return 0;

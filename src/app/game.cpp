@@ -23,7 +23,8 @@ Game::Game(const PlatformServices& services, const GameFiles& files, GameSetting
       attract_(flow_, screen_, audio_, songs_, files.dataFolder),
       settings_(std::move(settings)),
       savedSettings_(settings_.settings),
-      keyMap_(keyMapFor(settings_.settings.keys)) {
+      keyMap_(keyMapFor(settings_.settings.keys)),
+      leftKeyMap_(keyMapFor(settings_.settings.leftKeys)) {
   applyVolumes();
   // Without a device the game runs silent; nothing more to do about it here.
   audio_.startAudio(AudioStart::InBackground);
@@ -76,15 +77,26 @@ bool Game::runFrame(const RawInput* sample) {
   ShellInput shell;
   shellKey_ = platform::Key::Count;
   heldNothing_ = false;
-  if (screens_.samplesInput()) {
+  DeviceReadings devices;
+  const bool everyDevice = flow_.gameState == GameState::VersusSetup;
+  if (everyDevice) {
+    devices = sample != nullptr || replaying() ? replayedDevices(sample) : sampleDevices();
+    // The one-player sample goes on beside it, so that the title after it
+    // knows what was held.
+    RawInput raw = devices.rightKeys;
+    if (devices.firstPad >= 0) raw.joystick = devices.pads[devices.firstPad];
+    input = input_.sampleInput(DirectionMode::FourWay, raw);
+    shell = shellStep(raw);
+    heldNothing_ = !anythingHeld(devices);
+  } else if (screens_.samplesInput()) {
     const RawInput raw = withPendingPause(sample != nullptr ? *sample : sampleNow());
     input = input_.sampleInput(DirectionMode::FourWay, raw);
     shell = shellStep(raw);
     heldNothing_ = !input.holdsAnything() && raw.firstKey == platform::Key::Count &&
-                   !raw.optionsHeld && !raw.muteHeld;
+                   !raw.optionsHeld && !raw.muteHeld && !raw.versusHeld;
   }
   const GameState stateRun = flow_.gameState;
-  screens_.stateStep(input, shell);
+  screens_.stateStep(input, shell, everyDevice ? &devices : nullptr);
   presentStep();
   // After the present: a demo's silent lead-in draws its own title into the
   // back buffer, which its first play picture covers before it is shown.
@@ -103,6 +115,8 @@ ShellInput Game::shellStep(const RawInput& raw) {
   ShellInput shell;
   shell.firstKey = raw.firstKey;
   shell.optionsPressed = raw.optionsHeld && !optionsHeld_;
+  shell.versusPressed = raw.versusHeld && !versusHeld_;
+  versusHeld_ = raw.versusHeld;
   // M mutes unless the player gave it to an action.
   const bool mutePressed =
       raw.muteHeld && !muteHeld_ && keyMap_.mask[static_cast<int>(platform::Key::M)] == 0 &&
@@ -111,6 +125,8 @@ ShellInput Game::shellStep(const RawInput& raw) {
   muteHeld_ = raw.muteHeld;
   if (raw.optionsHeld) {
     shellKey_ = platform::Key::F1;
+  } else if (raw.versusHeld) {
+    shellKey_ = platform::Key::F2;
   } else if (screens_.options().isOpen()) {
     shellKey_ = raw.firstKey;
   } else if (raw.muteHeld) {
@@ -184,6 +200,7 @@ void Game::applySettings(const Settings& settings) {
   const Settings before = settings_.settings;
   settings_.settings = settings;
   keyMap_ = keyMapFor(settings.keys);
+  leftKeyMap_ = keyMapFor(settings.leftKeys);
   applyVolumes();
   if (settings.windowScale != before.windowScale) display_.setWindowScale(settings.windowScale);
   if (settings.fullscreen != before.fullscreen) display_.setFullscreen(settings.fullscreen);
@@ -205,6 +222,39 @@ RawInput Game::sampleNow() {
   // is told after the frame.
   padInUse_ = device_.firstPad();
   return readInputDevice(device_, keyMap_);
+}
+
+DeviceReadings Game::sampleDevices() {
+  padInUse_ = device_.firstPad();
+  return readDevices(device_, leftKeyMap_, keyMap_);
+}
+
+DeviceReadings Game::replayedDevices(const RawInput* sample) {
+  // A one-player replay knows one player's input: it plays the right half
+  // of the keyboard, whose keys are the one-player game's.
+  DeviceReadings devices;
+  devices.rightKeys =
+      sample != nullptr ? *sample : replayedSample(replay_->frame(framesRun_));
+  devices.leftKeys.firstKey = devices.rightKeys.firstKey;
+  return devices;
+}
+
+bool Game::anythingHeld(const DeviceReadings& devices) {
+  const auto keys = [](const RawInput& raw) {
+    return raw.keyboardMask != 0 || raw.keyButtons != 0 || raw.firstKey != platform::Key::Count ||
+           raw.optionsHeld || raw.muteHeld || raw.versusHeld;
+  };
+  if (keys(devices.leftKeys) || keys(devices.rightKeys)) return true;
+  for (const platform::JoystickSample& pad : devices.pads) {
+    if (!pad.ok) continue;
+    InputState probe;
+    RawInput raw;
+    raw.joystick = pad;
+    if (probe.sampleInput(DirectionMode::FourWay, raw).holdsAnything() || pad.back || pad.xy) {
+      return true;
+    }
+  }
+  return false;
 }
 
 void Game::presentStep() {

@@ -94,6 +94,8 @@ class Game final : public OptionsHost {
   // F11 or Alt+Enter: the display goes fullscreen or back, and the settings
   // (the options screen's row, the file written at the end) follow it.
   void toggleFullscreen();
+  // The title, once loaded, goes on to the versus setup screen at once.
+  void openVersusAtStart() { screens_.openVersusAtStart(); }
   // The player chose to quit on the options screen.
   bool quitRequested() const { return quitRequested_; }
   // The key the shell read in the last frame (F1, M, or the key the options
@@ -135,6 +137,10 @@ class Game final : public OptionsHost {
  private:
   bool runFrame(const RawInput* sample);
   RawInput sampleNow();
+  // Every device on its own, for the screens that tell the players apart.
+  DeviceReadings sampleDevices();
+  DeviceReadings replayedDevices(const RawInput* sample);
+  static bool anythingHeld(const DeviceReadings& devices);
   bool replaying() const { return replay_ != nullptr && framesRun_ <= replay_->length(); }
   // Pauses a game in play with the next sample's Escape (withPendingPause).
   void pauseInPlay();
@@ -164,11 +170,13 @@ class Game final : public OptionsHost {
   GameSettings settings_;
   Settings savedSettings_;  // as the file was last read or written
   KeyMap keyMap_;
+  KeyMap leftKeyMap_;  // the left player's in versus
   bool background_ = false;    // another window has the focus
   bool pausePending_ = false;  // until the Escape of windowLeft or padRemoved is sampled
   bool quitRequested_ = false;
   bool optionsHeld_ = false;  // in the last sample
   bool muteHeld_ = false;     // in the last sample
+  bool versusHeld_ = false;   // in the last sample
   bool heldNothing_ = false;  // the last frame sampled, and found no key, button or stick held
   int padInUse_ = -1;         // the slot the last sample read, as it was before that sample
   platform::Key shellKey_ = platform::Key::Count;

@@ -37,6 +37,7 @@ GameScreens::GameScreens(GameFlow& flow, Screen& screen, SoundRequests& sound, A
       ranking_(ranking),
       songs_(songs),
       options_(screen, options),
+      versusSetup_(screen),
       dataFolder_(std::move(dataFolder)) {}
 
 bool GameScreens::entering() {
@@ -53,6 +54,7 @@ bool GameScreens::samplesInput() const {
     case GameState::Finish:
     case GameState::Ranking:
     case GameState::Paused:
+    case GameState::VersusSetup:
       return true;
     case GameState::Loading:
     case GameState::GameStart:
@@ -68,7 +70,8 @@ bool GameScreens::waitsForPress() const {
   return flow_.gameState != GameState::Title || !options_.isOpen();
 }
 
-void GameScreens::stateStep(const FrameInput& input, const ShellInput& shell) {
+void GameScreens::stateStep(const FrameInput& input, const ShellInput& shell,
+                            const DeviceReadings* devices) {
   switch (flow_.gameState) {
     case GameState::Loading:
       loading();
@@ -97,6 +100,9 @@ void GameScreens::stateStep(const FrameInput& input, const ShellInput& shell) {
     case GameState::Paused:
       paused(input);
       break;
+    case GameState::VersusSetup:
+      versusSetup(devices);
+      break;
   }
 }
 
@@ -116,7 +122,8 @@ void GameScreens::loading() {
 }
 
 void GameScreens::title(const FrameInput& input, const ShellInput& shell) {
-  if (entering()) {
+  // Back from the versus setup the title song is still playing on.
+  if (entering() && !std::exchange(titleSongPlaying_, false)) {
     sound_.stopAllChannels();
     sound_.playSong(songs_.data(TitleSong), songs_.length(TitleSong));
   }
@@ -131,6 +138,11 @@ void GameScreens::title(const FrameInput& input, const ShellInput& shell) {
   }
   if (shell.optionsPressed) {
     options_.open();
+    return;
+  }
+  // Versus has a key of its own rather than a menu row: the menu stays as it is.
+  if (shell.versusPressed || std::exchange(versusAtStart_, false)) {
+    flow_.setGameState(GameState::VersusSetup);
     return;
   }
   drawTitle();
@@ -203,6 +215,28 @@ void GameScreens::endScreen(const char* text, const FrameInput& input) {
   // A press while the jingle sounds is used up without effect.
   if (input.decidePressed() && !sound_.isChannelPlaying(JingleChannel)) {
     flow_.setGameState(GameState::Title);
+  }
+}
+
+void GameScreens::versusSetup(const DeviceReadings* devices) {
+  const DeviceReadings none;
+  const DeviceReadings& readings = devices != nullptr ? *devices : none;
+  flow_.redrawPending = true;
+  if (entering()) {
+    versusSetup_.open(readings);
+    return;
+  }
+  switch (versusSetup_.step(readings)) {
+    case VersusSetup::Outcome::Waiting:
+      break;
+    case VersusSetup::Outcome::Back:
+      // Back on the title's row the player left it from.
+      titleSongPlaying_ = true;
+      flow_.setGameState(GameState::Title);
+      break;
+    case VersusSetup::Outcome::Start:
+      flow_.setGameState(GameState::Title);
+      break;
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/options_screen.h"
 #include "app/song_texts.h"
+#include "app/versus_setup.h"
 #include "core/frame_input.h"
 #include "core/game_state.h"
 #include "game/puzzle.h"
@@ -37,12 +38,18 @@ class GameScreens {
   // Dispatches one frame to the current state with this frame's input. A
   // state value that names no state does nothing. The shell's keys open the
   // options screen from the title.
-  void stateStep(const FrameInput& input, const ShellInput& shell = {});
+  // The versus setup reads every device on its own: devices holds them
+  // (nullptr in any other state).
+  void stateStep(const FrameInput& input, const ShellInput& shell = {},
+                 const DeviceReadings* devices = nullptr);
   // True when, with nothing held, the next frame only waits for a press:
   // past its entry, on the title (options shut), the end screens, the
   // ranking and the pause. Such a frame redraws what is shown already.
   bool waitsForPress() const;
   const OptionsScreen& options() const { return options_; }
+  const VersusSetup& versusSetup() const { return versusSetup_; }
+  // The first title goes on to the versus setup as if F2 were pressed.
+  void openVersusAtStart() { versusAtStart_ = true; }
   // True once the loading frame has read the data files and the ranking.
   bool loaded() const { return loaded_; }
 
@@ -58,6 +65,7 @@ class GameScreens {
   void paused(const FrameInput& input);
   void endScreen(const char* text, const FrameInput& input);
   void ranking(const FrameInput& input);
+  void versusSetup(const DeviceReadings* devices);
 
   GameFlow& flow_;
   Screen& screen_;
@@ -67,8 +75,11 @@ class GameScreens {
   RankingTable& ranking_;
   SongTexts& songs_;
   OptionsScreen options_;
+  VersusSetup versusSetup_;
   std::string dataFolder_;  // "": the working folder
   bool loaded_ = false;
+  bool versusAtStart_ = false;
+  bool titleSongPlaying_ = false;  // the title is entered from a screen that kept its song
 };
 
 }  // namespace pelundario

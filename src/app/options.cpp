@@ -48,6 +48,8 @@ std::string usageText() {
          "                     --headless as fast as possible\n"
          "  --demo             start the attract mode at once: the recorded demo\n"
          "                     games play in turn until a key or button is pressed\n"
+         "  --versus           open the versus setup screen at once: two players join\n"
+         "                     from the two halves of the keyboard or from pads\n"
          "  --headless         no window and no sound device; needs --replay\n"
          "  --frames N         with --headless: run N frames (default: the replay's length)\n"
          "  --trace FILE       with --headless: write one JSON line per frame to FILE\n"
@@ -65,7 +67,8 @@ std::string usageText() {
          "\n"
          "Keys (by default): arrows move, Z or Space turns and chooses, X or Return\n"
          "turns the other way, Escape pauses. F11 or Alt+Enter toggles fullscreen;\n"
-         "Ctrl+Q quits, saving the ranking as closing the window does.\n"
+         "Ctrl+Q quits, saving the ranking as closing the window does. F2 on the title\n"
+         "opens versus; there the left player's keys are A / D, W, S, G, H and Tab.\n"
          "\n"
          "The game reads img/ and bgm/ from the first folder that holds both: the\n"
          "working directory, the program's folder, ../share/pelundario beside it, or\n"
@@ -106,6 +109,10 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
     }
     if (arg == "--demo") {
       options.demo = true;
+      continue;
+    }
+    if (arg == "--versus") {
+      options.versus = true;
       continue;
     }
     if (arg == "--fullscreen" || arg == "--window") {
@@ -156,6 +163,10 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
   }
   if (options.demo && (options.headless || !options.replay.empty() || !options.record.empty())) {
     error = "--demo cannot be used with --headless, --replay or --record";
+    return false;
+  }
+  if (options.versus && (options.headless || options.demo || !options.replay.empty())) {
+    error = "--versus cannot be used with --headless, --demo or --replay";
     return false;
   }
   if (!options.headless && (options.frames || !options.trace.empty() ||

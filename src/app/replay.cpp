@@ -52,9 +52,10 @@ Number readNumber(std::string_view field, int64_t& value) {
 constexpr std::string_view KeyPrefix = "key=";
 
 // The name of a key in the key column: the settings file's name without
-// spaces, or F1.
+// spaces, or F1 or F2.
 std::string columnName(platform::Key key) {
   if (key == platform::Key::F1) return "F1";
+  if (key == platform::Key::F2) return "F2";
   std::string name(keyName(keyCodeOf(key)));
   std::erase(name, ' ');
   return name;
@@ -62,6 +63,7 @@ std::string columnName(platform::Key key) {
 
 platform::Key columnKey(std::string_view name) {
   if (name == "F1" || name == "f1") return platform::Key::F1;
+  if (name == "F2" || name == "f2") return platform::Key::F2;
   return platformKey(keyFromName(name));
 }
 

@@ -18,6 +18,7 @@ enum class GameState : int32_t {
   Finish = 6,
   Ranking = 7,
   Paused = 10,  // no state has 8 or 9
+  VersusSetup = 20,  // the sides join and the opponent is chosen
 };
 
 enum class GameMode : int32_t { Endless = 0, TwoMinutes = 1, ScoreAttack = 2 };

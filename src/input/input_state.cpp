@@ -65,9 +65,11 @@ RawInput readInputDevice(platform::InputDevice& device, const KeyMap& keys) {
     if (raw.firstKey == platform::Key::Count) raw.firstKey = key;
     if (key == platform::Key::F1) raw.optionsHeld = true;
     if (key == platform::Key::M) raw.muteHeld = true;
+    if (key == platform::Key::F2) raw.versusHeld = true;
   }
   raw.joystick = device.readJoystick();
   if (raw.joystick.ok && raw.joystick.back) raw.optionsHeld = true;
+  if (raw.joystick.ok && raw.joystick.xy) raw.versusHeld = true;
   return raw;
 }
 
@@ -86,17 +88,21 @@ DeviceReadings readDevices(platform::InputDevice& device, const KeyMap& leftKeys
     if (left.firstKey == platform::Key::Count) left.firstKey = key;
     if (key == platform::Key::F1) left.optionsHeld = true;
     if (key == platform::Key::M) left.muteHeld = true;
+    if (key == platform::Key::F2) left.versusHeld = true;
   }
   // The first read also finds the pads plugged in or pulled out.
   const platform::JoystickSample first = device.readJoystick();
   const int firstSlot = device.firstPad();
+  readings.firstPad = firstSlot;
   for (int slot = 0; slot < platform::MaxPads; ++slot) {
     readings.pads[slot] = slot == firstSlot ? first : device.readJoystick(slot);
     if (readings.pads[slot].ok && readings.pads[slot].back) left.optionsHeld = true;
+    if (readings.pads[slot].ok && readings.pads[slot].xy) left.versusHeld = true;
   }
   right.firstKey = left.firstKey;
   right.optionsHeld = left.optionsHeld;
   right.muteHeld = left.muteHeld;
+  right.versusHeld = left.versusHeld;
   return readings;
 }
 

@@ -37,6 +37,7 @@ struct RawInput {
   platform::Key firstKey = platform::Key::Count;  // the first key held, in Key order; Count: none
   bool optionsHeld = false;                       // F1, or a controller's Back
   bool muteHeld = false;                          // M
+  bool versusHeld = false;                        // F2, or a mapped pad's X or Y
 };
 
 // What the keyboard and the first joystick hold at this moment, the keys
@@ -50,6 +51,7 @@ struct DeviceReadings {
   RawInput leftKeys;
   RawInput rightKeys;
   std::array<platform::JoystickSample, platform::MaxPads> pads{};
+  int firstPad = -1;  // the slot the one-player game reads
 };
 DeviceReadings readDevices(platform::InputDevice& device, const KeyMap& leftKeys,
                            const KeyMap& rightKeys);

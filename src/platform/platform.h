@@ -106,6 +106,7 @@ enum class Key : uint8_t {
   Minus,
   Equals,
   F1,  // opens the options; never bound to an action
+  F2,  // opens versus from the title; never bound either
   Count
 };
 constexpr int KeyCount = static_cast<int>(Key::Count);
