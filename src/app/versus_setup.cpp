@@ -9,11 +9,13 @@ namespace {
 constexpr int PanelX = 32;      // px, as the options screen
 constexpr int PanelChars = 36;  // characters of 16 px
 constexpr int HeadingY = 8;     // px
-constexpr int FirstSideY = 56;  // px
-constexpr int OpponentY = 120;  // px
+constexpr int FirstSideY = 72;  // px
+constexpr int SideGap = 32;     // px between the rows of the two sides
+constexpr int OpponentY = 168;  // px
 constexpr int HintY = 328;      // px
 constexpr int RowHeight = 16;   // px, one line of the font
-constexpr int LabelChars = 7;   // " LEFT  " before what the side shows
+constexpr int LabelChars = 7;   // " RIGHT " before what the side shows
+constexpr int OpponentChars = 11;  // " OPPONENT  " before the choices
 
 constexpr const char* JoinText = "press a button or key to join";
 constexpr const char* SideLabels[VersusSetup::SideCount] = {" LEFT", " RIGHT"};
@@ -103,24 +105,22 @@ VersusSetup::Outcome VersusSetup::step(const DeviceReadings& readings) {
 }
 
 void VersusSetup::draw() {
-  const auto line = [&](int y, const std::string& text) {
-    screen_.drawText(FontSlot, PanelX, y, fitted(text, PanelChars).c_str());
-  };
-  screen_.drawImage(TitleSlot, 0, 0);
+  // One solid panel from the heading to the hint: nothing of the title's
+  // menu shows through between the lines.
+  std::array<std::string, (HintY - HeadingY) / RowHeight + 1> lines{};
+  const auto line = [&](int y, const std::string& text) { lines[(y - HeadingY) / RowHeight] = text; };
   line(HeadingY, fitted("", (PanelChars - 6) / 2) + "VERSUS");
-  for (int y = HeadingY + RowHeight; y < FirstSideY; y += RowHeight) line(y, "");
   for (int s = 0; s < SideCount; ++s) {
     const std::string shown = s < joined_ ? deviceName(sides_[s]) : JoinText;
-    line(FirstSideY + 2 * RowHeight * s, fitted(SideLabels[s], LabelChars) + shown);
-    line(FirstSideY + 2 * RowHeight * s + RowHeight, "");
+    line(FirstSideY + SideGap * s, fitted(SideLabels[s], LabelChars) + shown);
   }
-  line(OpponentY, fitted(" OPPONENT", 16) + "PERSON");
-  line(OpponentY + RowHeight, fitted("", 16) + "COMPUTER: NOT YET");
-  line(OpponentY + 2 * RowHeight, "");
-  if (joined_ == SideCount) {
-    line(HintY, " TURN KEY OR A: START  ESC: BACK");
-  } else {
-    line(HintY, " ESC OR BACK: TITLE");
+  line(OpponentY, fitted(" OPPONENT", OpponentChars) + "PERSON");
+  line(OpponentY + SideGap, fitted("", OpponentChars) + "COMPUTER: NOT YET");
+  line(HintY, joined_ == SideCount ? " TURN KEY OR A: START  ESC: BACK" : " ESC OR BACK: TITLE");
+  screen_.drawImage(TitleSlot, 0, 0);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const int y = HeadingY + RowHeight * static_cast<int>(i);
+    screen_.drawText(FontSlot, PanelX, y, fitted(lines[i], PanelChars).c_str());
   }
 }
 
