@@ -32,11 +32,21 @@ int Application::run() {
             GameSettings{settings, files_.settingsFile, files_.settings});
   // A replay plays its frames; then the keyboard and joystick take over.
   if (!options_.replay.empty()) game.feedReplay(&replay_);
+  // A recorded versus run starts its match at once, the keyboard's halves
+  // playing it, so that the recording replays as it was played; without a
+  // recording --versus opens the setup screen, where any device can join.
+  const bool recordedVersus = options_.versus && !options_.record.empty();
+  const bool versus = recordedVersus || replay_.versus();
+  game.setVersusRun(versus);
+  if (versus) recorder.startVersus();
+  // A one-player recording has no columns for a second player: versus
+  // cannot be opened from its title.
+  if (!options_.record.empty() && !versus) game.allowVersusEntry(false);
   // A demo would put frames into a replay or a recording that its playback
   // does not have; only a run at the keyboard shows them.
-  if (options_.replay.empty() && options_.record.empty()) game.attract().enable();
+  if (options_.replay.empty() && options_.record.empty() && !versus) game.attract().enable();
   if (options_.demo) game.attract().startAtOnce();
-  if (options_.versus) game.openVersusAtStart();
+  if (options_.versus && !recordedVersus) game.openVersusAtStart();
   if (!sdl.createWindow(dataFile(files_.game.dataFolder, "img\\icon.bmp"), settings.windowScale,
                         settings.fullscreen)) {
     return 0;
@@ -46,7 +56,8 @@ int Application::run() {
   EventLoop loop(sdl, game);
   // Without --record nothing is kept: a long session must not grow.
   if (!options_.record.empty())
-    loop.setAfterFrame([&](uint64_t) { recorder.recordFrame(game.input(), game.shellKey()); });
+    loop.setAfterFrame(
+        [&](uint64_t) { recorder.recordFrame(game.input(), game.shellKey(), game.secondInput()); });
   loop.run();
 
   // The command line's --scale, --fullscreen and --window are the next

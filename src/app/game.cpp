@@ -55,14 +55,23 @@ void Game::closeWindow() {
 }
 
 bool Game::frameTick() {
-  return runFrame(nullptr);
+  return runFrame(nullptr, nullptr);
 }
 
 bool Game::frameTick(const RawInput& sample) {
-  return runFrame(&sample);
+  return runFrame(&sample, nullptr);
 }
 
-bool Game::runFrame(const RawInput* sample) {
+bool Game::frameTick(const RawInput& sample, const RawInput& second) {
+  return runFrame(&sample, &second);
+}
+
+void Game::startVersus() {
+  input2_ = InputState{};
+  screens_.startVersus(static_cast<uint32_t>(framesRun_));
+}
+
+bool Game::runFrame(const RawInput* sample, const RawInput* second) {
   if (!frameClock_.advance()) return false;
   ++framesRun_;
   if (attract_.playing()) {
@@ -74,6 +83,7 @@ bool Game::runFrame(const RawInput* sample) {
     return true;
   }
   FrameInput input = input_.frame();
+  FrameInput input2 = input2_.frame();
   ShellInput shell;
   shellKey_ = platform::Key::Count;
   heldNothing_ = false;
@@ -89,14 +99,41 @@ bool Game::runFrame(const RawInput* sample) {
     shell = shellStep(raw);
     heldNothing_ = !anythingHeld(devices);
   } else if (screens_.samplesInput()) {
-    const RawInput raw = withPendingPause(sample != nullptr ? *sample : sampleNow());
+    // A match at the machine reads each player's own device; a replay, or
+    // a caller that gives the samples, plays both columns as given.
+    const bool twoPlayers = screens_.inVersus() && sample == nullptr && !replaying();
+    RawInput raw2;
+    RawInput raw;
+    if (twoPlayers) {
+      devices = sampleDevices();
+      raw = rawInputOf(devices, versusSides_[0]);
+      raw2 = rawInputOf(devices, versusSides_[1]);
+    } else {
+      raw = sample != nullptr ? *sample : sampleNow();
+    }
+    raw = withPendingPause(raw);
     input = input_.sampleInput(DirectionMode::FourWay, raw);
     shell = shellStep(raw);
     heldNothing_ = !input.holdsAnything() && raw.firstKey == platform::Key::Count &&
                    !raw.optionsHeld && !raw.muteHeld && !raw.versusHeld;
+    if (screens_.inVersus()) {
+      input2 = input2_.sampleInput(DirectionMode::FourWay, twoPlayers ? raw2
+                                                          : second != nullptr ? *second
+                                                                              : sampleSecondNow());
+      heldNothing_ = heldNothing_ && !input2.holdsAnything();
+    }
   }
   const GameState stateRun = flow_.gameState;
-  screens_.stateStep(input, shell, everyDevice ? &devices : nullptr);
+  screens_.stateStep(input, shell, input2, everyDevice ? &devices : nullptr);
+  // The loading frame of a versus run leads into the match, not the title.
+  if (versusRun_ && stateRun == GameState::Loading && flow_.gameState == GameState::Title) {
+    startVersus();
+  }
+  // The setup screen's players asked for their match.
+  if (screens_.takeVersusStart()) {
+    versusSides_ = screens_.versusSetup().sides();
+    startVersus();
+  }
   presentStep();
   // After the present: a demo's silent lead-in draws its own title into the
   // back buffer, which its first play picture covers before it is shown.
@@ -115,7 +152,7 @@ ShellInput Game::shellStep(const RawInput& raw) {
   ShellInput shell;
   shell.firstKey = raw.firstKey;
   shell.optionsPressed = raw.optionsHeld && !optionsHeld_;
-  shell.versusPressed = raw.versusHeld && !versusHeld_;
+  shell.versusPressed = raw.versusHeld && !versusHeld_ && versusEntryAllowed_ && !replaying();
   versusHeld_ = raw.versusHeld;
   // M mutes unless the player gave it to an action.
   const bool mutePressed =
@@ -152,8 +189,7 @@ void Game::windowEntered() {
 
 void Game::padRemoved() {
   const uint32_t removed = device_.takeRemovedPads();
-  const bool inUse = padInUse_ >= 0 && padInUse_ < 32 && (removed & (1u << padInUse_)) != 0;
-  if (removed == 0 || inUse) pauseInPlay();
+  if (removed == 0 || (removed & padsInUse_) != 0) pauseInPlay();
 }
 
 void Game::toggleFullscreen() {
@@ -163,14 +199,17 @@ void Game::toggleFullscreen() {
 }
 
 void Game::pauseInPlay() {
-  if (flow_.gameState == GameState::Playing) pausePending_ = true;
+  if (flow_.gameState == GameState::Playing || flow_.gameState == GameState::VersusPlaying) {
+    pausePending_ = true;
+  }
 }
 
 RawInput Game::withPendingPause(RawInput raw) {
   if (!pausePending_) return raw;
   // The game ended or paused by itself in the meantime, or a replay plays
   // it: nothing to pause.
-  if (flow_.gameState != GameState::Playing || replaying()) {
+  if ((flow_.gameState != GameState::Playing && flow_.gameState != GameState::VersusPlaying) ||
+      replaying()) {
     pausePending_ = false;
     return raw;
   }
@@ -220,13 +259,23 @@ RawInput Game::sampleNow() {
   }
   // Taken before the read, which may find that very pad gone: its removal
   // is told after the frame.
-  padInUse_ = device_.firstPad();
+  padsInUse_ = padsReadBy(device_.firstPad());
   return readInputDevice(device_, keyMap_);
 }
 
 DeviceReadings Game::sampleDevices() {
-  padInUse_ = device_.firstPad();
+  padsInUse_ = padsReadBy(device_.firstPad());
   return readDevices(device_, leftKeyMap_, keyMap_);
+}
+
+uint32_t Game::padsReadBy(int firstPad) const {
+  const auto bit = [](int slot) { return slot >= 0 && slot < 32 ? 1u << slot : 0u; };
+  if (!screens_.inVersus()) return bit(firstPad);
+  uint32_t pads = 0;
+  for (const PlayerDevice& side : versusSides_) {
+    if (side.kind == PlayerDevice::Kind::Pad) pads |= bit(side.pad);
+  }
+  return pads;
 }
 
 DeviceReadings Game::replayedDevices(const RawInput* sample) {
@@ -255,6 +304,15 @@ bool Game::anythingHeld(const DeviceReadings& devices) {
     }
   }
   return false;
+}
+
+RawInput Game::sampleSecondNow() {
+  if (!replaying()) return {};
+  const ReplayFrame frame = replay_->frame(framesRun_);
+  ReplayFrame second;
+  second.directionMask = frame.directionMask2;
+  second.buttons = frame.buttons2;
+  return replayedSample(second);
 }
 
 void Game::presentStep() {

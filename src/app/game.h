@@ -4,6 +4,7 @@
 // headless runs both drive a Game; only the platform behind it differs.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -76,6 +77,18 @@ class Game final : public OptionsHost {
   bool frameTick();
   // The same with this frame's sample given, as a replay gives it.
   bool frameTick(const RawInput& sample);
+  // The same with both players' samples given, the left player's first;
+  // the second is read only in a versus match.
+  bool frameTick(const RawInput& sample, const RawInput& second);
+  // A versus run (--versus, a versus replay): the loading frame leads
+  // straight into a versus match, and a recording or a trace of the run
+  // holds both players. Set before the first frame.
+  void setVersusRun(bool on) { versusRun_ = on; }
+  bool versusRun() const { return versusRun_; }
+  // Starts a versus match now with two joined sides, the left player's
+  // input being the first sample of each frame. Its pairs follow from the
+  // frame it starts on, so a replay of the run deals them again.
+  void startVersus();
   // Frames take their samples from the replay while it lasts; after its last
   // frame the device takes over. nullptr: the device only.
   void feedReplay(const Replay* replay) { replay_ = replay; }
@@ -96,6 +109,9 @@ class Game final : public OptionsHost {
   void toggleFullscreen();
   // The title, once loaded, goes on to the versus setup screen at once.
   void openVersusAtStart() { screens_.openVersusAtStart(); }
+  // Whether F2 or a pad's X or Y open versus from the title: not while a
+  // replay or a one-player recording runs, whose lines hold one player.
+  void allowVersusEntry(bool allowed) { versusEntryAllowed_ = allowed; }
   // The player chose to quit on the options screen.
   bool quitRequested() const { return quitRequested_; }
   // The key the shell read in the last frame (F1, M, or the key the options
@@ -130,17 +146,24 @@ class Game final : public OptionsHost {
   const AttractMode& attract() const { return attract_; }
   const GameFlow& flow() const { return flow_; }
   const InputState& input() const { return input_; }
+  // The right player's sampling state in a versus match.
+  const InputState& secondInput() const { return input2_; }
+  const VersusMatch& versus() const { return screens_.versus(); }
   const Screen& screen() const { return screen_; }
   const EffectLog& effects() const { return effects_; }
   const RankingTable& ranking() const { return ranking_; }
 
  private:
-  bool runFrame(const RawInput* sample);
+  bool runFrame(const RawInput* sample, const RawInput* second);
   RawInput sampleNow();
   // Every device on its own, for the screens that tell the players apart.
   DeviceReadings sampleDevices();
   DeviceReadings replayedDevices(const RawInput* sample);
   static bool anythingHeld(const DeviceReadings& devices);
+  // The pad slots a sample reads, one bit each; firstPad is the one-player's.
+  uint32_t padsReadBy(int firstPad) const;
+  // The right player's sample: the replay's second values while one is fed.
+  RawInput sampleSecondNow();
   bool replaying() const { return replay_ != nullptr && framesRun_ <= replay_->length(); }
   // Pauses a game in play with the next sample's Escape (withPendingPause).
   void pauseInPlay();
@@ -154,6 +177,7 @@ class Game final : public OptionsHost {
   platform::FileWriter& fileWriter_;
   const Replay* replay_ = nullptr;
   InputState input_;
+  InputState input2_;
   SoundEngine engine_;
   AudioOutput audio_;
   EffectLog effects_;
@@ -174,11 +198,17 @@ class Game final : public OptionsHost {
   bool background_ = false;    // another window has the focus
   bool pausePending_ = false;  // until the Escape of windowLeft or padRemoved is sampled
   bool quitRequested_ = false;
+  bool versusRun_ = false;
   bool optionsHeld_ = false;  // in the last sample
   bool muteHeld_ = false;     // in the last sample
   bool versusHeld_ = false;   // in the last sample
+  bool versusEntryAllowed_ = true;
   bool heldNothing_ = false;  // the last frame sampled, and found no key, button or stick held
-  int padInUse_ = -1;         // the slot the last sample read, as it was before that sample
+  uint32_t padsInUse_ = 0;    // the slots the last sample read, as they were before it
+  // Who plays which side of a versus match: the setup screen's choice; a
+  // versus run without it plays the keyboard's halves.
+  std::array<PlayerDevice, 2> versusSides_{
+      {{PlayerDevice::Kind::LeftKeys, 0}, {PlayerDevice::Kind::RightKeys, 0}}};
   platform::Key shellKey_ = platform::Key::Count;
 };
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/data_paths.h"
+#include "game/versus_screen.h"
 
 namespace pelundario {
 
@@ -17,9 +18,14 @@ struct ImageFile {
   bool keyed;
 };
 constexpr ImageFile ImageFiles[] = {
-    {FontSlot, "img\\kirobast.bmp", false}, {BackgroundSlot, "img\\gamebg.bmp", false},
-    {PieceSlot, "img\\parts.bmp", true},    {StomachSlot, "img\\stomach.bmp", true},
-    {ColourSlot, "img\\color.bmp", true},   {TitleSlot, "img\\title.bmp", false},
+    {FontSlot, "img\\kirobast.bmp", false},
+    {BackgroundSlot, "img\\gamebg.bmp", false},
+    {PieceSlot, "img\\parts.bmp", true},
+    {StomachSlot, "img\\stomach.bmp", true},
+    {ColourSlot, "img\\color.bmp", true},
+    {TitleSlot, "img\\title.bmp", false},
+    {VersusBackgroundSlot, "img\\versusbg.bmp", false},
+    {VersusPartsSlot, "img\\versus.bmp", true},
 };
 
 constexpr int JingleChannel = soundEffectEntry(SoundEffect::EndJingle).channel;
@@ -55,6 +61,11 @@ bool GameScreens::samplesInput() const {
     case GameState::Ranking:
     case GameState::Paused:
     case GameState::VersusSetup:
+    case GameState::VersusCountIn:
+    case GameState::VersusPlaying:
+    case GameState::VersusRoundOver:
+    case GameState::VersusMatchOver:
+    case GameState::VersusPaused:
       return true;
     case GameState::Loading:
     case GameState::GameStart:
@@ -65,13 +76,17 @@ bool GameScreens::samplesInput() const {
 }
 
 bool GameScreens::waitsForPress() const {
-  // Of the states that read input, all but the play only wait for a press.
-  if (flow_.stateEntered || !samplesInput() || flow_.gameState == GameState::Playing) return false;
+  // Of the states that read input, all but the play only wait for a press;
+  // a versus match runs on by itself.
+  if (flow_.stateEntered || !samplesInput() || flow_.gameState == GameState::Playing ||
+      inVersus()) {
+    return false;
+  }
   return flow_.gameState != GameState::Title || !options_.isOpen();
 }
 
 void GameScreens::stateStep(const FrameInput& input, const ShellInput& shell,
-                            const DeviceReadings* devices) {
+                            const FrameInput& second, const DeviceReadings* devices) {
   switch (flow_.gameState) {
     case GameState::Loading:
       loading();
@@ -102,6 +117,13 @@ void GameScreens::stateStep(const FrameInput& input, const ShellInput& shell,
       break;
     case GameState::VersusSetup:
       versusSetup(devices);
+      break;
+    case GameState::VersusCountIn:
+    case GameState::VersusPlaying:
+    case GameState::VersusRoundOver:
+    case GameState::VersusMatchOver:
+    case GameState::VersusPaused:
+      versusFrame(input, second);
       break;
   }
 }
@@ -235,7 +257,8 @@ void GameScreens::versusSetup(const DeviceReadings* devices) {
       flow_.setGameState(GameState::Title);
       break;
     case VersusSetup::Outcome::Start:
-      flow_.setGameState(GameState::Title);
+      // The shell gives the match its players' devices and starts it.
+      versusStartAsked_ = true;
       break;
   }
 }
@@ -247,6 +270,62 @@ void GameScreens::ranking(const FrameInput& input) {
     flow_.redrawPending = true;
   }
   if (input.decidePressed()) flow_.setGameState(GameState::Title);
+}
+
+void GameScreens::startVersus(uint32_t seed) {
+  versus_.start(seed);
+  startVersusSong();
+  flow_.setGameState(GameState::VersusCountIn);
+}
+
+void GameScreens::startVersusSong() {
+  sound_.stopAllChannels();
+  sound_.playSong(songs_.data(VersusSong), songs_.length(VersusSong));
+}
+
+void GameScreens::playBoardSounds(int side, const PlayEvents& events) {
+  // Both boards share the one-player channels for now; each board's own
+  // place in the stereo picture is the sound output's to give.
+  (void)side;
+  events.playOn(sound_);
+}
+
+void GameScreens::versusFrame(const FrameInput& left, const FrameInput& right) {
+  entering();
+  const VersusEvents events =
+      versus_.step({left, right}, sound_.isChannelPlaying(TurnGuardChannel));
+  for (int side = 0; side < VersusPlayers; ++side) playBoardSounds(side, events.boards[side]);
+  if (events.roundEnded != RoundResult::None) {
+    sound_.stopAllChannels();
+    sound_.playEffect(SoundEffect::EndJingle);
+  }
+  if (events.countInStarted) startVersusSong();
+  drawVersus(screen_, versus_);
+  flow_.redrawPending = true;
+
+  GameState next = GameState::VersusPlaying;
+  switch (versus_.phase()) {
+    case VersusPhase::CountIn:
+      next = GameState::VersusCountIn;
+      break;
+    case VersusPhase::Playing:
+      next = versus_.paused() ? GameState::VersusPaused : GameState::VersusPlaying;
+      break;
+    case VersusPhase::RoundOver:
+      next = GameState::VersusRoundOver;
+      break;
+    case VersusPhase::MatchOver:
+      next = GameState::VersusMatchOver;
+      // Once its labels have stood a moment and the jingle is over, either
+      // player's decide leaves for the title, on the row it was left on.
+      if (flow_.gameState == GameState::VersusMatchOver && versus_.phaseTimer() == 0 &&
+          (left.decidePressed() || right.decidePressed()) &&
+          !sound_.isChannelPlaying(JingleChannel)) {
+        next = GameState::Title;
+      }
+      break;
+  }
+  if (next != flow_.gameState) flow_.setGameState(next);
 }
 
 }  // namespace pelundario

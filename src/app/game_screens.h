@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "app/options_screen.h"
 #include "app/song_texts.h"
@@ -11,6 +12,7 @@
 #include "core/frame_input.h"
 #include "core/game_state.h"
 #include "game/puzzle.h"
+#include "game/versus_match.h"
 #include "gfx/screen.h"
 #include "music/sound_requests.h"
 #include "ranking/ranking_table.h"
@@ -38,10 +40,18 @@ class GameScreens {
   // Dispatches one frame to the current state with this frame's input. A
   // state value that names no state does nothing. The shell's keys open the
   // options screen from the title.
-  // The versus setup reads every device on its own: devices holds them
+  // second: the right player's input, read in the versus states only; the
+  // versus setup reads every device on its own: devices holds them
   // (nullptr in any other state).
   void stateStep(const FrameInput& input, const ShellInput& shell = {},
-                 const DeviceReadings* devices = nullptr);
+                 const FrameInput& second = {}, const DeviceReadings* devices = nullptr);
+  // A versus match begins with two joined sides, its pairs fixed by seed:
+  // the count-in of its first round runs from the next frame.
+  void startVersus(uint32_t seed);
+  bool inVersus() const { return isVersusState(flow_.gameState); }
+  const VersusMatch& versus() const { return versus_; }
+  // True once after the setup screen's players have asked for the match.
+  bool takeVersusStart() { return std::exchange(versusStartAsked_, false); }
   // True when, with nothing held, the next frame only waits for a press:
   // past its entry, on the title (options shut), the end screens, the
   // ranking and the pause. Such a frame redraws what is shown already.
@@ -66,6 +76,10 @@ class GameScreens {
   void endScreen(const char* text, const FrameInput& input);
   void ranking(const FrameInput& input);
   void versusSetup(const DeviceReadings* devices);
+  void versusFrame(const FrameInput& left, const FrameInput& right);
+  // One board's sounds of a versus frame, in their order.
+  void playBoardSounds(int side, const PlayEvents& events);
+  void startVersusSong();
 
   GameFlow& flow_;
   Screen& screen_;
@@ -76,9 +90,11 @@ class GameScreens {
   SongTexts& songs_;
   OptionsScreen options_;
   VersusSetup versusSetup_;
+  VersusMatch versus_;
   std::string dataFolder_;  // "": the working folder
   bool loaded_ = false;
   bool versusAtStart_ = false;
+  bool versusStartAsked_ = false;
   bool titleSongPlaying_ = false;  // the title is entered from a screen that kept its song
 };
 

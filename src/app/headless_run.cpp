@@ -28,6 +28,10 @@ HeadlessRun::HeadlessRun(Replay replay, platform::FileWriter* writer, const Game
       PlatformServices{platform_, platform_, shown, platform_, fileWriter, nullptr}, files,
       std::move(settings));
   game_->openWindow();
+  if (replay_.versus()) {
+    game_->setVersusRun(true);
+    recorder_.startVersus();
+  }
 }
 
 HeadlessRun::~HeadlessRun() {
@@ -99,15 +103,21 @@ bool HeadlessRun::runFrame(ReplayFrame input) {
     handleEvent(*game_, event);
   }
   const RawInput sample = replayedSample(input);
+  ReplayFrame secondFrame;
+  secondFrame.directionMask = input.directionMask2;
+  secondFrame.buttons = input.buttons2;
+  const RawInput second = replayedSample(secondFrame);
   game_->effects().clear();
   // The first call only starts the clock; after that each wait reaches the
   // next due time exactly.
-  while (!game_->frameTick(sample)) {
+  while (!game_->frameTick(sample, second)) {
     const uint32_t wait = std::max<uint32_t>(1, game_->msUntilNextFrame());
     platform_.advanceMs(wait);
   }
   game_->audio().renderUntil(samplesDueAt(frameDueMs(game_->framesRun())));
-  if (!outputs_.record.empty()) recorder_.recordFrame(game_->input(), game_->shellKey());
+  if (!outputs_.record.empty()) {
+    recorder_.recordFrame(game_->input(), game_->shellKey(), game_->secondInput());
+  }
   if (trace_ != nullptr) {
     char line[TraceLineCapacity];
     const size_t length = formatTraceLine(*game_, game_->framesRun(), line);

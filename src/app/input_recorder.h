@@ -18,6 +18,12 @@ class InputRecorder {
   void recordFrame(const InputState& input, platform::Key shellKey) {
     replay_.append(ReplayFrame{input.directionMask, input.buttons, shellKey});
   }
+  // A versus recording: both players on every line.
+  void startVersus() { replay_.setVersus(true); }
+  void recordFrame(const InputState& input, platform::Key shellKey, const InputState& second) {
+    replay_.append(ReplayFrame{input.directionMask, input.buttons, shellKey, second.directionMask,
+                               second.buttons});
+  }
   const Replay& replay() const { return replay_; }
   bool save(const std::string& path, platform::FileWriter& writer) const {
     return replay_.save(path, writer);

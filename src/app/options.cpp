@@ -48,8 +48,10 @@ std::string usageText() {
          "                     --headless as fast as possible\n"
          "  --demo             start the attract mode at once: the recorded demo\n"
          "                     games play in turn until a key or button is pressed\n"
-         "  --versus           open the versus setup screen at once: two players join\n"
-         "                     from the two halves of the keyboard or from pads\n"
+         "  --versus           open the versus setup screen at once, where two players\n"
+         "                     join from the two halves of the keyboard or from pads;\n"
+         "                     with --record the match starts at once, left half\n"
+         "                     against right half, so that it replays as played\n"
          "  --headless         no window and no sound device; needs --replay\n"
          "  --frames N         with --headless: run N frames (default: the replay's length)\n"
          "  --trace FILE       with --headless: write one JSON line per frame to FILE\n"
@@ -165,8 +167,9 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
     error = "--demo cannot be used with --headless, --replay or --record";
     return false;
   }
-  if (options.versus && (options.headless || options.demo || !options.replay.empty())) {
-    error = "--versus cannot be used with --headless, --demo or --replay";
+  if (options.versus && (options.demo || !options.replay.empty())) {
+    error =
+        "--versus cannot be used with --demo or --replay (a versus replay starts its match itself)";
     return false;
   }
   if (!options.headless && (options.frames || !options.trace.empty() ||

@@ -94,28 +94,43 @@ uint64_t takeNumber(const std::deque<uint8_t>& from, size_t& at) {
 // What one frame holds, in the order it is packed; the one place to add a
 // value a line carries. The mask shares its number with the key column
 // (0: no key), which keeps a line without a key at one byte for both.
-void packFrame(std::deque<uint8_t>& to, const ReplayFrame& f) {
+// A versus replay's frames add the right player's mask and buttons.
+void packFrame(std::deque<uint8_t>& to, const ReplayFrame& f, bool versus) {
   const uint64_t key = f.key == platform::Key::Count ? 0 : static_cast<uint64_t>(f.key) + 1;
   putNumber(to, key << 32 | static_cast<uint32_t>(f.directionMask));
   putNumber(to, static_cast<uint32_t>(f.buttons));
+  if (!versus) return;
+  putNumber(to, static_cast<uint32_t>(f.directionMask2));
+  putNumber(to, static_cast<uint32_t>(f.buttons2));
 }
 
-ReplayFrame unpackFrame(const std::deque<uint8_t>& from, size_t& at) {
+ReplayFrame unpackFrame(const std::deque<uint8_t>& from, size_t& at, bool versus) {
   ReplayFrame f;
   const uint64_t maskAndKey = takeNumber(from, at);
   const uint64_t key = maskAndKey >> 32;
   f.key = key == 0 ? platform::Key::Count : static_cast<platform::Key>(key - 1);
   f.directionMask = static_cast<int>(static_cast<uint32_t>(maskAndKey));
   f.buttons = static_cast<int32_t>(static_cast<uint32_t>(takeNumber(from, at)));
+  if (!versus) return f;
+  f.directionMask2 = static_cast<int>(static_cast<uint32_t>(takeNumber(from, at)));
+  f.buttons2 = static_cast<int32_t>(static_cast<uint32_t>(takeNumber(from, at)));
   return f;
 }
 
+constexpr std::string_view VersusLine = "versus";
+
 // The values of one input line (not a comment, not empty), or why it has
-// none. framesBefore is what the lines before it hold.
-bool readInputLine(std::string_view line, size_t lineNumber, uint64_t framesBefore,
+// none. framesBefore is what the lines before it hold; a versus line has
+// two masks and two button values.
+bool readInputLine(std::string_view line, size_t lineNumber, uint64_t framesBefore, bool versus,
                    uint64_t& frames, ReplayFrame& frame, std::string& error) {
+  const size_t fieldCount = versus ? 5 : 3;
+  const std::string shape =
+      versus ? "\"COUNT MASK1 BUTTONS1 MASK2 BUTTONS2\"" : "\"COUNT MASK BUTTONS\"";
+  const std::string countWord = versus ? "five" : "three";
   std::string_view rest = line;
-  const std::string_view fields[3] = {nextField(rest), nextField(rest), nextField(rest)};
+  std::string_view fields[5];
+  for (size_t i = 0; i < fieldCount; ++i) fields[i] = nextField(rest);
   platform::Key key = platform::Key::Count;
   const std::string_view keyField = nextField(rest);
   if (keyField.substr(0, KeyPrefix.size()) == KeyPrefix) {
@@ -127,39 +142,43 @@ bool readInputLine(std::string_view line, size_t lineNumber, uint64_t framesBefo
   } else if (!keyField.empty()) {
     rest = keyField;  // not a key column: reported below
   }
-  if (!trim(rest).empty() || fields[2].empty()) {
-    error = lineError(lineNumber, "expected three numbers \"COUNT MASK BUTTONS\"");
+  if (!trim(rest).empty() || fields[fieldCount - 1].empty()) {
+    error = lineError(lineNumber, "expected " + countWord + " numbers " + shape);
     return false;
   }
-  int64_t count = 0, mask = 0, buttons = 0;
-  const Number readCount = readNumber(fields[0], count);
-  const Number readMask = readNumber(fields[1], mask);
-  const Number readButtons = readNumber(fields[2], buttons);
-  if (readCount == Number::Garbage || readMask == Number::Garbage ||
-      readButtons == Number::Garbage) {
-    error = lineError(lineNumber, "expected three decimal numbers \"COUNT MASK BUTTONS\"");
-    return false;
+  int64_t values[5] = {};
+  Number read[5] = {};
+  for (size_t i = 0; i < fieldCount; ++i) {
+    read[i] = readNumber(fields[i], values[i]);
+    if (read[i] == Number::Garbage) {
+      error = lineError(lineNumber, "expected " + countWord + " decimal numbers " + shape);
+      return false;
+    }
   }
-  if (readCount == Number::Negative) {
+  const int64_t count = values[0];
+  if (read[0] == Number::Negative) {
     error = lineError(lineNumber, "negative frame count");
     return false;
   }
-  if (readCount == Number::TooLarge ||
+  if (read[0] == Number::TooLarge ||
       static_cast<uint64_t>(count) > Replay::MaxFrames - framesBefore) {
     error = lineError(lineNumber, "too many frames (a replay holds at most " +
                                       std::to_string(Replay::MaxFrames) + ")");
     return false;
   }
-  if (readMask != Number::Ok || mask > MaxDirectionMask) {
-    error = lineError(lineNumber, "direction mask must be 0 to 15");
-    return false;
-  }
-  if (readButtons != Number::Ok || buttons > std::numeric_limits<int32_t>::max()) {
-    error = lineError(lineNumber, "buttons must be 0 to 2147483647");
-    return false;
+  for (size_t mask = 1; mask < fieldCount; mask += 2) {
+    if (read[mask] != Number::Ok || values[mask] > MaxDirectionMask) {
+      error = lineError(lineNumber, "direction mask must be 0 to 15");
+      return false;
+    }
+    if (read[mask + 1] != Number::Ok || values[mask + 1] > std::numeric_limits<int32_t>::max()) {
+      error = lineError(lineNumber, "buttons must be 0 to 2147483647");
+      return false;
+    }
   }
   frames = static_cast<uint64_t>(count);
-  frame = {static_cast<int>(mask), static_cast<int32_t>(buttons), key};
+  frame = {static_cast<int>(values[1]), static_cast<int32_t>(values[2]), key,
+           static_cast<int>(values[3]), static_cast<int32_t>(values[4])};
   return true;
 }
 
@@ -204,9 +223,22 @@ class Replay::Reader {
     ++lineNumber_;
     const std::string_view trimmed = trim(text);
     if (trimmed.empty() || trimmed.front() == '#') return true;
+    if (trimmed == VersusLine) {
+      if (sawInput_) {
+        error = lineError(lineNumber_, "\"versus\" must come before the first input line");
+        return false;
+      }
+      parsed_.versus_ = true;
+      sawInput_ = true;
+      return true;
+    }
+    sawInput_ = true;
     uint64_t frames = 0;
     ReplayFrame frame;
-    if (!readInputLine(trimmed, lineNumber_, parsed_.length(), frames, frame, error)) return false;
+    if (!readInputLine(trimmed, lineNumber_, parsed_.length(), parsed_.versus_, frames, frame,
+                       error)) {
+      return false;
+    }
     parsed_.appendRun(frame, frames);
     return true;
   }
@@ -214,6 +246,7 @@ class Replay::Reader {
   Replay parsed_;
   std::string partial_;
   size_t lineNumber_ = 0;
+  bool sawInput_ = false;  // an input line or the versus line came already
 };
 
 bool Replay::parse(std::string_view text, Replay& out, std::string& error) {
@@ -258,16 +291,15 @@ ReplayFrame Replay::frame(uint64_t k) const {
   if (k == 0 || k > length()) return {};
   if (k > packedFrames_) return open_;
   // The last mark at or before frame k, then its runs up to the one that holds k.
-  const auto mark = std::upper_bound(marks_.begin(), marks_.end(), k,
-                                     [](uint64_t frame, const Mark& m) {
-                                       return frame <= m.framesBefore;
-                                     }) -
-                    1;
+  const auto mark =
+      std::upper_bound(marks_.begin(), marks_.end(), k,
+                       [](uint64_t frame, const Mark& m) { return frame <= m.framesBefore; }) -
+      1;
   size_t at = mark->offset;
   uint64_t end = mark->framesBefore;
   for (;;) {
     end += takeNumber(packed_, at);
-    const ReplayFrame f = unpackFrame(packed_, at);
+    const ReplayFrame f = unpackFrame(packed_, at, versus_);
     if (end >= k) return f;
   }
 }
@@ -289,7 +321,7 @@ void Replay::appendRun(ReplayFrame f, uint64_t count) {
   if (openCount_ > 0) {
     if (packedRuns_ % RunsPerMark == 0) marks_.push_back({packedFrames_, packed_.size()});
     putNumber(packed_, openCount_);
-    packFrame(packed_, open_);
+    packFrame(packed_, open_, versus_);
     ++packedRuns_;
     packedFrames_ += openCount_;
   }
@@ -302,16 +334,20 @@ void Replay::forEachRun(Visit visit) const {
   size_t at = 0;
   for (size_t i = 0; i < packedRuns_; ++i) {
     const uint64_t count = takeNumber(packed_, at);
-    visit(count, unpackFrame(packed_, at));
+    visit(count, unpackFrame(packed_, at, versus_));
   }
   if (openCount_ > 0) visit(openCount_, open_);
 }
 
 std::string Replay::serialize() const {
   std::string text;
+  if (versus_) text += std::string(VersusLine) + '\n';
   forEachRun([&](uint64_t count, const ReplayFrame& f) {
     text += std::to_string(count) + ' ' + std::to_string(f.directionMask) + ' ' +
             std::to_string(f.buttons);
+    if (versus_) {
+      text += ' ' + std::to_string(f.directionMask2) + ' ' + std::to_string(f.buttons2);
+    }
     if (f.key != platform::Key::Count) text += ' ' + std::string(KeyPrefix) + columnName(f.key);
     text += '\n';
   });

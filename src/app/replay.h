@@ -6,6 +6,11 @@
 // the options, M to mute, the key an options row binds), which adds nothing
 // to the mask or the buttons.
 //
+// A versus replay starts with the line "versus" and gives both players'
+// values on every line, "COUNT MASK1 BUTTONS1 MASK2 BUTTONS2", the left
+// player's first; its run goes from the loading frame straight into a
+// versus match, as --versus does.
+//
 // A replay may come from anywhere and be as long as MaxFileBytes, so the
 // runs are kept packed (a few bytes each, never more than their text) and
 // files are parsed as they are read, never held whole.
@@ -25,6 +30,9 @@ struct ReplayFrame {
   int directionMask = 0;                     // bits 1 left, 2 right, 4 up, 8 down
   int32_t buttons = 0;                       // the whole button-bits value
   platform::Key key = platform::Key::Count;  // Count: no key for the shell
+  // The right player's values in a versus replay; 0 in any other.
+  int directionMask2 = 0;
+  int32_t buttons2 = 0;
   bool operator==(const ReplayFrame&) const = default;
 };
 
@@ -52,6 +60,12 @@ class Replay {
   // Adds one frame at the end, extending the last run when it is the same.
   void append(ReplayFrame f);
   std::string serialize() const;
+  // A versus replay: both players' values on every line. Chosen before the
+  // first frame is appended; later it changes nothing.
+  bool versus() const { return versus_; }
+  void setVersus(bool versus) {
+    if (length() == 0) versus_ = versus;
+  }
   bool save(const std::string& path, platform::FileWriter& writer) const;
 
   bool operator==(const Replay&) const = default;
@@ -81,6 +95,7 @@ class Replay {
   uint64_t packedFrames_ = 0;
   ReplayFrame open_;
   uint64_t openCount_ = 0;  // 0: no run yet
+  bool versus_ = false;
 };
 
 }  // namespace pelundario

@@ -11,10 +11,7 @@ namespace pelundario {
 namespace {
 
 constexpr const char* SongFiles[SongCount] = {
-    "bgm\\main.mml",
-    "bgm\\twomin.mml",
-    "bgm\\scoreatk.mml",
-    "bgm\\title.mml",
+    "bgm\\main.mml", "bgm\\twomin.mml", "bgm\\scoreatk.mml", "bgm\\title.mml", "bgm\\versus.mml",
 };
 
 }  // namespace

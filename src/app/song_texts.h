@@ -1,5 +1,5 @@
-// The four song files, read whole while loading and kept until shutdown:
-// the three game songs and the title song.
+// The song files, read whole while loading and kept until shutdown: the
+// three game songs, the title song and the versus song.
 #pragma once
 
 #include <array>
@@ -12,8 +12,14 @@
 
 namespace pelundario {
 
-enum SongIndex : int { MainSong = 0, TwoMinutesSong = 1, ScoreAttackSong = 2, TitleSong = 3 };
-constexpr int SongCount = 4;
+enum SongIndex : int {
+  MainSong = 0,
+  TwoMinutesSong = 1,
+  ScoreAttackSong = 2,
+  TitleSong = 3,
+  VersusSong = 4,
+};
+constexpr int SongCount = 5;
 
 class SongTexts {
  public:

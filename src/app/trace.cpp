@@ -51,7 +51,9 @@ class LineWriter {
     number(b);
     character(']');
   }
-  size_t length() const { return static_cast<size_t>(pos_ - begin_); }
+  size_t length() const {
+    return static_cast<size_t>(pos_ - begin_);
+  }
 
  private:
   char* begin_;
@@ -61,6 +63,48 @@ class LineWriter {
 
 constexpr GameMode RankingModes[] = {GameMode::Endless, GameMode::TwoMinutes,
                                      GameMode::ScoreAttack};
+
+void writeBoard(LineWriter& w, const Playfield& field) {
+  for (int row = 0; row < PlayfieldRows; ++row) {
+    for (int column = 0; column < PlayfieldColumns; ++column) {
+      w.number(field.cellAt(column, row));
+    }
+  }
+}
+
+// The match and each side of a versus run, after the one-player fields.
+void writeVersus(LineWriter& w, const Game& game) {
+  const VersusMatch& match = game.versus();
+  w.key(",\"versus\":{\"phase\":", static_cast<int32_t>(match.phase()));
+  w.key(",\"timer\":", match.phaseTimer());
+  w.key(",\"round\":", match.round());
+  w.key(",\"paused\":", match.paused() ? 1 : 0);
+  w.key(",\"result\":", static_cast<int32_t>(match.lastResult()));
+  w.text("},\"players\":[");
+  const InputState* inputs[VersusPlayers] = {&game.input(), &game.secondInput()};
+  for (int side = 0; side < VersusPlayers; ++side) {
+    const VersusBoard& b = match.board(side);
+    const MatchVariables& v = b.puzzle.match().vars();
+    if (side > 0) w.character(',');
+    w.key("{\"dir\":", static_cast<int32_t>(inputs[side]->direction));
+    w.key(",\"btn\":", inputs[side]->buttons);
+    w.key(",\"score\":", v.score);
+    w.key(",\"stones\":", b.waitingStones);
+    w.key(",\"rounds\":", b.roundsWon);
+    w.key(",\"sent\":", b.stonesSent);
+    w.key(",\"eat\":", v.eatCount);
+    w.key(",\"phase\":", static_cast<int32_t>(v.pairPhase));
+    w.pair(",\"pivot\":[", v.pivotColumn, v.pivotRow);
+    w.key(",\"rot\":", v.rotation);
+    w.pair(",\"kinds\":[", v.pivotKind, v.satelliteKind);
+    w.pair(",\"next\":[", v.nextPivotKind, v.nextSatelliteKind);
+    w.key(",\"chain\":", v.chainCount);
+    w.text(",\"board\":\"");
+    writeBoard(w, b.puzzle.playfield());
+    w.text("\"}");
+  }
+  w.character(']');
+}
 
 }  // namespace
 
@@ -102,11 +146,7 @@ size_t formatTraceLine(Game& game, uint64_t frame, char (&out)[TraceLineCapacity
   w.character(',');
   w.number(match.stomachIncrement);
   w.text("],\"board\":\"");
-  for (int row = 0; row < PlayfieldRows; ++row) {
-    for (int column = 0; column < PlayfieldColumns; ++column) {
-      w.number(field.cellAt(column, row));
-    }
-  }
+  writeBoard(w, field);
   w.text("\",\"rank\":[");
   for (GameMode mode : RankingModes) {
     if (mode != GameMode::Endless) w.character(',');
@@ -124,7 +164,9 @@ size_t formatTraceLine(Game& game, uint64_t frame, char (&out)[TraceLineCapacity
     if (i > 0) w.character(',');
     w.number(effects.entry(i));
   }
-  w.text("]}\n");
+  w.character(']');
+  if (game.versusRun()) writeVersus(w, game);
+  w.text("}\n");
   return w.length();
 }
 

@@ -18,8 +18,19 @@ enum class GameState : int32_t {
   Finish = 6,
   Ranking = 7,
   Paused = 10,  // no state has 8 or 9
-  VersusSetup = 20,  // the sides join and the opponent is chosen
+  // The versus setup screen, then the match, its states following the
+  // match's own phase.
+  VersusSetup = 11,
+  VersusCountIn = 12,
+  VersusPlaying = 13,
+  VersusRoundOver = 14,
+  VersusMatchOver = 15,
+  VersusPaused = 16,
 };
+
+constexpr bool isVersusState(GameState state) {
+  return state >= GameState::VersusCountIn && state <= GameState::VersusPaused;
+}
 
 enum class GameMode : int32_t { Endless = 0, TwoMinutes = 1, ScoreAttack = 2 };
 

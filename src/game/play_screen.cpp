@@ -10,12 +10,12 @@ namespace {
 constexpr int PieceTile = 32;    // px, cells of the piece sheet
 constexpr int StomachTile = 64;  // px, cells of the stomach sheet
 
-constexpr int StomachSteps = 5;              // gauge cells 0..4 over one stomachIncrement
+constexpr int StomachSteps = 5;  // gauge cells 0..4 over one stomachIncrement
 constexpr int StomachLastCell = 4;
 
-constexpr int SpeedBarWidth = 19;  // px
-constexpr double SpeedBarScale = 2.12;                   // px per unit of fallSpeed
-constexpr int SpeedBarColourColumn = 2;                  // pixel (2, 0) of the colour strip
+constexpr int SpeedBarWidth = 19;        // px
+constexpr double SpeedBarScale = 2.12;   // px per unit of fallSpeed
+constexpr int SpeedBarColourColumn = 2;  // pixel (2, 0) of the colour strip
 constexpr int SpeedPictureCell = 5;
 
 constexpr int LampCount = 5;  // lamp 5 on top, lamp 1 at the bottom
@@ -32,8 +32,14 @@ PlayScreen::PlayScreen(Screen& screen, const Match& match, const Playfield& fiel
 void PlayScreen::drawPlayfield(int left, int top) {
   for (int row = 1; row < PlayfieldRows; ++row) {
     for (int column = 0; column < PlayfieldColumns; ++column) {
+      const CellCode code = field_.cellAt(column, row);
+      if (code == Stone) {
+        screen_.drawTile(VersusPartsSlot, left + PieceTile * column, top + PieceTile * row,
+                         PieceTile, PieceTile, StoneTile);
+        continue;
+      }
       screen_.drawTile(PieceSlot, left + PieceTile * column, top + PieceTile * row, PieceTile,
-                       PieceTile, field_.cellAt(column, row));
+                       PieceTile, code);
     }
   }
 }

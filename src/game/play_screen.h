@@ -11,6 +11,9 @@
 
 namespace pelundario {
 
+// The stone's tile in the versus sheet.
+constexpr int StoneTile = 0;
+
 // A point of the back buffer, in pixels.
 struct ScreenPoint {
   int x;
@@ -30,7 +33,7 @@ struct PlayLayout {
   ScreenPoint kindLamps;  // the top lamp
   bool scoreLineShown;
   ScreenPoint scoreLine;
-  ScreenPoint endText;    // GAME OVER and FINISH
+  ScreenPoint endText;  // GAME OVER and FINISH
   ScreenPoint pauseText;
   ScreenPoint demoLabel;  // over the top of the right-hand panel
 };

@@ -16,6 +16,13 @@ bool isKind(CellCode code) {
   return code >= 1 && code <= MaxKindCount;
 }
 
+// The neighbours through which an eaten piece takes a stone with it.
+constexpr Step StoneNeighbours[] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+
+// The order in which dropped stones take the columns: spread from both
+// edges and the middle, so that any run of eight fills one whole row.
+constexpr int StoneColumns[PlayfieldColumns] = {0, 4, 7, 3, 1, 5, 6, 2};
+
 }  // namespace
 
 bool Playfield::inside(int column, int row) {
@@ -74,15 +81,40 @@ int Playfield::findMatches() {
     }
   }
   if (!found) return 0;
+  // Stones are marked apart (2), so a marked stone takes no stone further.
+  for (int row = 0; row < PlayfieldRows; ++row) {
+    for (int column = 0; column < PlayfieldColumns; ++column) {
+      if (matchMarks_[indexOf(column, row)] != 1) continue;
+      for (const Step& step : StoneNeighbours) {
+        const int c = column + step.column, r = row + step.row;
+        if (cellAt(c, r) == Stone) matchMarks_[indexOf(c, r)] = 2;
+      }
+    }
+  }
   int vanished = 0;
   for (int row = 0; row < PlayfieldRows; ++row) {
     for (int column = 0; column < PlayfieldColumns; ++column) {
-      if (matchMarks_[indexOf(column, row)] == 0) continue;
+      const uint8_t mark = matchMarks_[indexOf(column, row)];
+      if (mark == 0) continue;
       setCell(column, row, Vanishing);
-      ++vanished;
+      if (mark == 1) ++vanished;
     }
   }
   return vanished;
+}
+
+int Playfield::dropStones(int count, int32_t& cursor) {
+  int placed = 0;
+  for (int stone = 0; stone < count; ++stone) {
+    const int column = StoneColumns[cursor];
+    cursor = (cursor + 1) % PlayfieldColumns;
+    int top = 0;  // the first taken row from the top, or PlayfieldRows
+    while (top < PlayfieldRows && cellAt(column, top) == Empty) ++top;
+    if (top == 0) continue;
+    setCell(column, top - 1, Stone);
+    ++placed;
+  }
+  return placed;
 }
 
 void Playfield::clearMarkedCells() {

@@ -21,9 +21,15 @@ class Playfield {
   // Lets every unsupported piece drop one row; true when anything moved.
   bool applyGravityStep();
   // Marks every line of three or more and turns the marked cells Vanishing;
-  // the number of cells that vanished, 0 when no line was found. A cell in
-  // several lines counts once.
+  // the number of pieces that vanished, 0 when no line was found. A cell in
+  // several lines counts once. Stones next to a marked piece (across or
+  // down, not on a diagonal) are marked and vanish too, but are not counted:
+  // they are not eaten.
   int findMatches();
+  // Drops count stones at once, each onto the top of the column that the
+  // fixed pattern names next from cursor on (which it moves on); a stone
+  // whose column is full is lost. The number of stones placed.
+  int dropStones(int count, int32_t& cursor);
   // Empties every cell marked by the last findMatches.
   void clearMarkedCells();
 

@@ -20,6 +20,8 @@ enum ImageSlotId : int {
   StomachSlot = 3,
   ColourSlot = 4,
   TitleSlot = 5,
+  VersusBackgroundSlot = 6,
+  VersusPartsSlot = 7,  // the versus tiles: the stone first
 };
 // Packed colour key, red in the low byte: pure green (0, 255, 0).
 constexpr uint32_t KeyGreen = 0x00FF00;

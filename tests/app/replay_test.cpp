@@ -166,7 +166,8 @@ TEST(Replay, ALongFileReadsAsItsWholeText) {
   std::string text;
   std::vector<ReplayFrame> expected;
   for (int i = 0; text.size() < 300 * 1024; ++i) {
-    const ReplayFrame f{i % 16, (i * 37) % 1000, i % 5 == 0 ? platform::Key::M : platform::Key::Count};
+    const ReplayFrame f{i % 16, (i * 37) % 1000,
+                        i % 5 == 0 ? platform::Key::M : platform::Key::Count};
     const int count = 1 + i % 3;
     text += std::to_string(count) + "   " + std::to_string(f.directionMask) + " " +
             std::to_string(f.buttons) + (f.key == platform::Key::M ? " key=M" : "") + "\n";

@@ -10,6 +10,7 @@
 #include "stomach.h"
 #include "text.h"
 #include "title_screen.h"
+#include "versus_screen.h"
 
 namespace pelundario::assets {
 namespace {
@@ -29,6 +30,8 @@ std::vector<AssetFile> generateAssets() {
   files.push_back(bmp("stomach.bmp", buildStomachSheet()));
   files.push_back(bmp("color.bmp", buildColourStrip()));
   files.push_back(bmp("title.bmp", buildTitle()));
+  files.push_back(bmp("versusbg.bmp", buildVersusBackground()));
+  files.push_back(bmp("versus.bmp", buildVersusSheet()));
   files.push_back(bmp("icon.bmp", buildIcon(32)));
   files.push_back(bmp("icon16.bmp", buildIcon(16)));
   files.push_back({"dist/pelundario.png", encodePngRgba(buildAlphaIcon(DesktopIconSize),

@@ -1,0 +1,54 @@
+// The versus play picture: both boards with their next pairs, stomachs,
+// scores and waiting stones, the rounds won, the count-in, the round's
+// WIN / LOSE / DRAW labels and the pause, over the versus background.
+#pragma once
+
+#include <array>
+
+#include "game/play_screen.h"
+#include "game/versus_match.h"
+#include "gfx/screen.h"
+
+namespace pelundario {
+
+// Where each side's parts go, left board first. The text places are the
+// top-left of the first glyph (16 x 16 px).
+struct VersusSideLayout {
+  PlayLayout board;        // field, preview, stomach; score line at scoreLine
+  ScreenPoint stones;      // "STONES:n" above the field
+  ScreenPoint roundLamps;  // the first of RoundsToWin lamps, left to right
+  ScreenPoint label;       // the centre of WIN / LOSE / DRAW and the count-in
+};
+
+constexpr PlayLayout versusBoardLayout(int boardX, int previewX, int stomachX) {
+  return PlayLayout{
+      /*board*/ {boardX, 16},
+      /*preview*/ {previewX, 64},
+      /*stomach*/ {stomachX, 208},
+      /*speedGaugeShown*/ false,
+      /*speedBar*/ {0, 0},
+      /*speedPicture*/ {0, 0},
+      /*kindLampsShown*/ false,
+      /*kindLamps*/ {0, 0},
+      /*scoreLineShown*/ true,
+      /*scoreLine*/ {boardX, 340},
+      /*endText*/ {0, 0},
+      /*pauseText*/ {0, 0},
+      /*demoLabel*/ {0, 0},
+  };
+}
+
+constexpr std::array<VersusSideLayout, VersusPlayers> VersusLayouts{{
+    {versusBoardLayout(0, 272, 256), {0, 0}, {256, 144}, {128, 176}},
+    {versusBoardLayout(384, 336, 320), {384, 0}, {336, 144}, {512, 176}},
+}};
+constexpr ScreenPoint VersusPauseText{280, 296};
+
+// The whole picture of one versus frame, as the match stands.
+void drawVersus(Screen& screen, const VersusMatch& match);
+
+// The label a side shows at the end of a round: "WIN", "LOSE", "DRAW", or
+// nullptr while no round has ended.
+const char* versusLabel(const VersusMatch& match, int side);
+
+}  // namespace pelundario
