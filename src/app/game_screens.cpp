@@ -284,10 +284,10 @@ void GameScreens::startVersusSong() {
 }
 
 void GameScreens::playBoardSounds(int side, const PlayEvents& events) {
-  // Both boards share the one-player channels for now; each board's own
-  // place in the stereo picture is the sound output's to give.
-  (void)side;
-  events.playOn(sound_);
+  // Each board sounds towards its own side, on channels of its own, so a
+  // chain on one board never cuts off the other's sounds.
+  BoardSound board(sound_, boardSoundPlace(side));
+  events.playOn(board);
 }
 
 void GameScreens::versusFrame(const FrameInput& left, const FrameInput& right) {
