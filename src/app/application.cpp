@@ -32,13 +32,15 @@ int Application::run() {
             GameSettings{settings, files_.settingsFile, files_.settings});
   // A replay plays its frames; then the keyboard and joystick take over.
   if (!options_.replay.empty()) game.feedReplay(&replay_);
-  // A recorded versus run starts its match at once, the keyboard's halves
-  // playing it, so that the recording replays as it was played; without a
-  // recording --versus opens the setup screen, where any device can join.
+  // A recorded --versus run is a versus run from its first frame, its
+  // setup screen joined from the keyboard's halves alone, whose columns its
+  // lines hold; so the recording replays as it was played. Without a
+  // recording --versus just opens the setup screen, where pads join too.
   const bool recordedVersus = options_.versus && !options_.record.empty();
   const bool versus = recordedVersus || replay_.versus();
-  game.setVersusRun(versus);
-  if (versus) recorder.startVersus();
+  const bool throughSetup = recordedVersus || replay_.throughSetup();
+  game.setVersusRun(versus, throughSetup);
+  if (versus) recorder.startVersus(throughSetup);
   // A one-player recording has no columns for a second player: versus
   // cannot be opened from its title.
   if (!options_.record.empty() && !versus) game.allowVersusEntry(false);

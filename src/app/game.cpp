@@ -89,7 +89,23 @@ bool Game::runFrame(const RawInput* sample, const RawInput* second) {
   heldNothing_ = false;
   DeviceReadings devices;
   const bool everyDevice = flow_.gameState == GameState::VersusSetup;
-  if (everyDevice) {
+  if (everyDevice && versusRun_) {
+    // A versus run's lines hold two columns: here, the keyboard's halves.
+    const bool given = sample != nullptr || replaying();
+    RawInput left = given ? (sample != nullptr ? *sample : sampleNow()) : RawInput{};
+    RawInput right = given ? (second != nullptr ? *second : sampleSecondNow()) : RawInput{};
+    if (!given) {
+      const DeviceReadings live = sampleDevices();
+      left = live.leftKeys;
+      right = live.rightKeys;
+    }
+    devices.leftKeys = left;
+    devices.rightKeys = right;
+    input = input_.sampleInput(DirectionMode::FourWay, left);
+    input2 = input2_.sampleInput(DirectionMode::FourWay, right);
+    shell = shellStep(left);
+    heldNothing_ = !anythingHeld(devices);
+  } else if (everyDevice) {
     devices = sample != nullptr || replaying() ? replayedDevices(sample) : sampleDevices();
     // The one-player sample goes on beside it, so that the title after it
     // knows what was held.
@@ -126,7 +142,8 @@ bool Game::runFrame(const RawInput* sample, const RawInput* second) {
   const GameState stateRun = flow_.gameState;
   screens_.stateStep(input, shell, input2, everyDevice ? &devices : nullptr);
   // The loading frame of a versus run leads into the match, not the title.
-  if (versusRun_ && stateRun == GameState::Loading && flow_.gameState == GameState::Title) {
+  if (versusRun_ && !versusThroughSetup_ && stateRun == GameState::Loading &&
+      flow_.gameState == GameState::Title) {
     startVersus();
   }
   // The setup screen's players asked for their match.
@@ -152,7 +169,8 @@ ShellInput Game::shellStep(const RawInput& raw) {
   ShellInput shell;
   shell.firstKey = raw.firstKey;
   shell.optionsPressed = raw.optionsHeld && !optionsHeld_;
-  shell.versusPressed = raw.versusHeld && !versusHeld_ && versusEntryAllowed_ && !replaying();
+  shell.versusPressed =
+      raw.versusHeld && !versusHeld_ && versusEntryAllowed_ && (versusRun_ || !replaying());
   versusHeld_ = raw.versusHeld;
   // M mutes unless the player gave it to an action.
   const bool mutePressed =

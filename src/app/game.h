@@ -83,7 +83,13 @@ class Game final : public OptionsHost {
   // A versus run (--versus, a versus replay): the loading frame leads
   // straight into a versus match, and a recording or a trace of the run
   // holds both players. Set before the first frame.
-  void setVersusRun(bool on) { versusRun_ = on; }
+  // throughSetup: the title goes on to the setup screen first, where the
+  // two players are the keyboard's halves (a replay's two columns).
+  void setVersusRun(bool on, bool throughSetup = false) {
+    versusRun_ = on;
+    versusThroughSetup_ = on && throughSetup;
+    if (versusThroughSetup_) screens_.openVersusAtStart();
+  }
   bool versusRun() const { return versusRun_; }
   // Starts a versus match now with two joined sides, the left player's
   // input being the first sample of each frame. Its pairs follow from the
@@ -199,6 +205,7 @@ class Game final : public OptionsHost {
   bool pausePending_ = false;  // until the Escape of windowLeft or padRemoved is sampled
   bool quitRequested_ = false;
   bool versusRun_ = false;
+  bool versusThroughSetup_ = false;
   bool optionsHeld_ = false;  // in the last sample
   bool muteHeld_ = false;     // in the last sample
   bool versusHeld_ = false;   // in the last sample

@@ -118,6 +118,9 @@ ReplayFrame unpackFrame(const std::deque<uint8_t>& from, size_t& at, bool versus
 }
 
 constexpr std::string_view VersusLine = "versus";
+// After "versus": the run goes through the setup screen, where the two
+// columns are the keyboard's halves, before its match.
+constexpr std::string_view SetupLine = "setup";
 
 // The values of one input line (not a comment, not empty), or why it has
 // none. framesBefore is what the lines before it hold; a versus line has
@@ -232,6 +235,14 @@ class Replay::Reader {
       sawInput_ = true;
       return true;
     }
+    if (trimmed == SetupLine) {
+      if (!parsed_.versus_ || parsed_.length() > 0 || parsed_.throughSetup_) {
+        error = lineError(lineNumber_, "\"setup\" must come right after \"versus\"");
+        return false;
+      }
+      parsed_.throughSetup_ = true;
+      return true;
+    }
     sawInput_ = true;
     uint64_t frames = 0;
     ReplayFrame frame;
@@ -342,6 +353,7 @@ void Replay::forEachRun(Visit visit) const {
 std::string Replay::serialize() const {
   std::string text;
   if (versus_) text += std::string(VersusLine) + '\n';
+  if (versus_ && throughSetup_) text += std::string(SetupLine) + '\n';
   forEachRun([&](uint64_t count, const ReplayFrame& f) {
     text += std::to_string(count) + ' ' + std::to_string(f.directionMask) + ' ' +
             std::to_string(f.buttons);

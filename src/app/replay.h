@@ -66,6 +66,12 @@ class Replay {
   void setVersus(bool versus) {
     if (length() == 0) versus_ = versus;
   }
+  // A versus replay whose run opens the setup screen first (the line
+  // "setup" after "versus"), the columns playing the keyboard's halves there.
+  bool throughSetup() const { return throughSetup_; }
+  void setThroughSetup(bool through) {
+    if (length() == 0 && versus_) throughSetup_ = through;
+  }
   bool save(const std::string& path, platform::FileWriter& writer) const;
 
   bool operator==(const Replay&) const = default;
@@ -96,6 +102,7 @@ class Replay {
   ReplayFrame open_;
   uint64_t openCount_ = 0;  // 0: no run yet
   bool versus_ = false;
+  bool throughSetup_ = false;
 };
 
 }  // namespace pelundario

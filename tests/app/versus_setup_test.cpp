@@ -185,3 +185,58 @@ TEST_F(VersusEntry, TheOptionsKeyOnTheSetupOpensNothing) {
 
 }  // namespace
 }  // namespace pelundario::testing
+
+namespace pelundario::testing {
+namespace {
+
+// A recorded versus run that goes through the setup: the two columns join
+// as the keyboard's halves, the left column's turn key starts the match,
+// and each column then steers its own board.
+TEST_F(VersusEntry, AVersusReplayThroughTheSetupJoinsByColumnsAndSteersEachBoard) {
+  const std::string text =
+      "versus\nsetup\n"
+      "20 0 0 0 0\n"
+      "1 0 0 1 0\n5 0 0 0 0\n"  // the right column's press: it takes the left side
+      "1 1 0 0 0\n5 0 0 0 0\n"  // the left column's: the right side
+      "1 0 0 0 4\n"             // a joined turn key starts
+      "180 0 0 0 0\n"           // the count-in and the first pair
+      "1 1 0 2 0\n1 0 0 0 0\n1 1 0 2 0\n1 0 0 0 0\n";
+  Replay replay;
+  std::string error;
+  ASSERT_TRUE(Replay::parse(text, replay, error)) << error;
+  ASSERT_TRUE(replay.throughSetup());
+  EXPECT_EQ(replay.serialize().rfind("versus\nsetup\n", 0), 0u) << "written back as read";
+
+  HeadlessRun run(replay);
+  uint64_t setupFrames = 0;
+  GameState last = GameState::Loading;
+  while (run.framesRun() < replay.length()) {
+    run.runFrame();
+    last = run.game().flow().gameState;
+    setupFrames += last == GameState::VersusSetup;
+    if (run.framesRun() == 40) EXPECT_EQ(run.game().screens().versusSetup().joined(), 2);
+  }
+  EXPECT_GT(setupFrames, 20u);
+  ASSERT_TRUE(isVersusState(last)) << static_cast<int>(last);
+  const std::array<PlayerDevice, 2> sides = run.game().screens().versusSetup().sides();
+  EXPECT_EQ(sides[0].kind, PlayerDevice::Kind::RightKeys);
+  EXPECT_EQ(sides[1].kind, PlayerDevice::Kind::LeftKeys);
+  // Column one steers the left board left, column two the right one right.
+  const int left = run.game().versus().board(0).puzzle.match().vars().pivotColumn;
+  const int right = run.game().versus().board(1).puzzle.match().vars().pivotColumn;
+  EXPECT_EQ(left, SpawnColumn - 2);
+  EXPECT_EQ(right, SpawnColumn + 2);
+}
+
+TEST(VersusReplay, SetupComesRightAfterVersusOrNotAtAll) {
+  for (const char* text : {"setup\nversus\n5 0 0 0 0\n", "versus\n5 0 0 0 0\nsetup\n",
+                           "5 0 0\nsetup\n", "versus\nsetup\nsetup\n"}) {
+    Replay replay;
+    std::string error;
+    EXPECT_FALSE(Replay::parse(text, replay, error)) << text;
+    EXPECT_NE(error.find("setup"), std::string::npos) << error;
+  }
+}
+
+}  // namespace
+}  // namespace pelundario::testing
