@@ -12,8 +12,8 @@ cd "$(dirname "$0")"
 mode=${1:-play}
 shift || true
 
-runtime_packages=(cmake ninja-build g++ pkg-config libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev)
-test_packages=(xvfb xdotool x11-utils imagemagick openbox appstream desktop-file-utils man-db dpkg-dev xfonts-base procps)
+runtime_packages=(cmake ninja-build g++ pkg-config libsdl2-dev libenet-dev libgtest-dev libgmock-dev libbenchmark-dev)
+test_packages=(ffmpeg python3 xvfb xdotool x11-utils imagemagick openbox appstream desktop-file-utils man-db dpkg-dev xfonts-base procps)
 core_packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev)
 fuzz_packages=(clang libclang-rt-14-dev)
 web_packages=(cmake ninja-build emscripten)
@@ -98,11 +98,11 @@ case "$mode" in
     echo "The browser version is in $(pwd)/build-web/site: serve that folder (./build.sh serve)."
     ;;
   serve)
-    [ -f build-web/site/pelundario.wasm ] || build_web
-    command -v python3 >/dev/null || install_missing python3
-    port=${1:-8000}
-    echo "Pelundario: http://localhost:$port/ (Ctrl-C stops the server)"
-    exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web/site
+    # On loopback, with the pre-compressed copies and the cache rules a
+    # host should give it (scripts/serve_web.mjs).
+    [ -f build-web/site/index.html ] && [ -f build-web/site/sw.js ] || build_web
+    install_node
+    exec node scripts/serve_web.mjs build-web/site "${1:-8000}"
     ;;
   fuzz-tools)
     install_missing "${runtime_packages[@]}" "${fuzz_packages[@]}"

@@ -24,24 +24,36 @@ function quantile(sorted, q) {
   return sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
 }
 
+// What a browser downloads on a first visit, as is and as a server sends
+// the folder's pre-compressed copies (brotli, else gzip, else as is); the
+// copies themselves and the host rules are not downloads.
 function folderSize() {
-  let raw = 0, gzip = 0;
+  let raw = 0, gzip = 0, brotli = 0;
   const lines = [];
+  const sent = (name, suffix, bytes) => {
+    const copy = path.join(site, name + suffix);
+    return fs.existsSync(copy) ? fs.statSync(copy).size : bytes.length;
+  };
   for (const name of fs.readdirSync(site).sort()) {
+    if (/\.(gz|br)$/.test(name) || name.startsWith(".") || name.startsWith("_")) continue;
     const bytes = fs.readFileSync(path.join(site, name));
-    const packed = zlib.gzipSync(bytes, {level: 9}).length;
+    const packed = fs.existsSync(path.join(site, name + ".gz"))
+        ? sent(name, ".gz", bytes) : zlib.gzipSync(bytes, {level: 9}).length;
+    const br = sent(name, ".br", bytes);
     raw += bytes.length;
     gzip += packed;
-    lines.push(`  ${name.padEnd(20)} ${String(bytes.length).padStart(9)} B  gzip ${String(packed).padStart(8)} B`);
+    brotli += br;
+    lines.push(`  ${name.padEnd(32)} ${String(bytes.length).padStart(9)} B  gzip ` +
+               `${String(packed).padStart(8)} B  brotli ${String(br).padStart(8)} B`);
   }
-  return {raw, gzip, lines};
+  return {raw, gzip, brotli, lines};
 }
 
 const size = folderSize();
 console.log(`folder ${site}`);
 for (const line of size.lines) console.log(line);
-console.log(`  total ${(size.raw / 1e6).toFixed(3)} MB, gzip ${(size.gzip / 1e6).toFixed(3)} MB ` +
-            `(budget 1.5 MB)`);
+console.log(`  total ${(size.raw / 1e6).toFixed(3)} MB, gzip ${(size.gzip / 1e3).toFixed(0)} KB, ` +
+            `brotli ${(size.brotli / 1e3).toFixed(0)} KB (budget 1.5 MB)`);
 
 const server = await web.serve();
 const browser = await web.launch();

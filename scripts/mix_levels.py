@@ -1,58 +1,57 @@
 #!/usr/bin/env python3
-"""How far the sound effects cut through each game song, and the mix's peaks.
+"""The mix of recorded games by EBU R 128: music, effects, peak, and how far each effect rises.
 
-Usage: scripts/mix_levels.py [BUILD_DIR] [--replay FILE] [--song NAME ...]
-  (default: build, tests/replays/endless.replay, the songs main twomin scoreatk)
+Usage: scripts/mix_levels.py [BUILD_DIR] [--replay FILE ...] [--versus] [--check]
+  (default: build, every tests/replays/*.replay)
 
-Every song is measured under the same recorded game (the long Endless game
-by default), played headless with that song as its music: the song file is
-copied over bgm/main.mml in a scratch copy of BUILD_DIR/game. A second run
-with empty game songs gives the effects alone; the difference of the two
-mixes is the music alone (the mixer adds channels, so the parts subtract
-exactly while nothing wraps around). The title song plays in both runs: it
-leaves its phases and filter states in the effect channels, and the effects
-of the two runs must start from the same ones to cancel. The two runs must give the same trace,
-which also shows that no game logic hangs on the song.
+Every recorded game is played headless three times from a scratch copy of
+BUILD_DIR/game: as it is, with music_volume = 0 (the effects alone) and with
+effects_volume = 0 (the music alone). The volumes scale channels before the
+mixer adds them, so the last two add up to the first exactly; the three
+runs must give the same trace, which also shows that no game logic hangs on
+the sound. ffmpeg's ebur128 filter (the EBU R 128 meter) measures each WAV
+over the span of the game, from the song's first block to the end screen:
 
-For every move, turn, landing and eat sound the trace reports, the level
-(RMS of both sides, dB full scale) of the 150 ms from the block in which the
-effect starts is compared with the median level of the 150 ms windows in the
-second before it (one window per 100 samples). The table shows per effect
-the number of sounds, the median rise, the rise that nine sounds in ten
-reach at least (p10) and the share of sounds that rise by 3 dB or more; the
-"music alone" line is the same measure on the music without the effects at
-the same moments, the figure a sound must beat to be heard as one. The
-last two columns take only the sounds with no other effect in the second
-before them, so the music alone sets their baseline.
-Events within a second of the song's start are skipped. "peak" is the
-highest absolute sample of the whole rendered game, song and effects.
-Needs Python 3 and nothing else.
+  whole, music, effects  integrated loudness (LUFS)
+  peak                   the highest sample of the whole mix (dBFS)
+  rise                   per effect (move, turn, landing, eat), the median over
+                         its sounds of: the loudest momentary loudness (400 ms
+                         windows, one every 100 ms) of the windows that hold the
+                         sound's first block, over the median of the windows
+                         that lie in the second before it. "music" beside it
+                         is the same figure on the music alone at the same
+                         moments: what the music itself moves there.
+
+Sounds within a second of the song's start are left out.
+
+--versus plays the versus song (data/bgm/versus.mml, rendered with
+pelundario-mml) under the effects of the first recorded game, started where
+that game's song starts, and measures it the same way.
+
+--check exits 1 when a game (or the versus mix) is outside these bounds:
+the music at -31 to -29 LUFS, the median rise of moves and turns at least
++3 dB and of landings at least +2 dB, and the peak under -1 dBFS.
+
+Needs Python 3 and ffmpeg.
 """
-import array
+import glob
 import json
-import math
 import os
+import re
 import shutil
 import statistics
 import subprocess
 import sys
 import tempfile
-import warnings
-import wave
-
-with warnings.catch_warnings():
-    warnings.simplefilter("ignore", DeprecationWarning)
-    try:
-        import audioop  # C speed where it still exists (Python 3.12 and older)
-    except ImportError:
-        audioop = None
 
 SAMPLE_RATE = 44100
 BLOCK = 1500  # frames per mixer block; a request takes effect from the next one
-UNIT = 100  # frames per energy bin
-WINDOW = 66  # bins: 150 ms
-SECOND = 441  # bins: 1 s
-PEAK_LIMIT = 28000
+STEP = 4410  # 100 ms: one momentary loudness value per step
+WINDOW_STEPS = 4  # the momentary window is 400 ms
+
+MUSIC_LUFS = (-31.0, -29.0)
+PEAK_LIMIT_DBFS = -1.0
+MIN_RISE = {"move": 3.0, "turn": 3.0, "landing": 2.0}
 
 EFFECTS = [  # (label, trace fx ids)
     ("move", (0,)),
@@ -61,6 +60,8 @@ EFFECTS = [  # (label, trace fx ids)
     ("eat", (5, 6)),
 ]
 
+PLAYING_STATES = (2, 3, 4, 10)  # GameStart, BoardReset, Playing, Paused
+
 
 def due_ms(frame):
     """Virtual time of frame k on the 16/17/17 ms schedule (16, 32, 49, 66, ...)."""
@@ -68,156 +69,190 @@ def due_ms(frame):
     return 16 + 50 * ((frame - 1) // 3) + (0, 16, 33)[rest]
 
 
-def onset_frame(frame):
+def onset_sample(frame):
     """First sample of the block that carries a request made in this frame."""
     due = (due_ms(frame) * SAMPLE_RATE + 999) // 1000
     return -(-due // BLOCK) * BLOCK
 
 
-def run_game(game_dir, replay, work, name):
+def run_game(game_dir, replay, work, name, settings):
     trace, wav = os.path.join(work, name + ".jsonl"), os.path.join(work, name + ".wav")
-    if os.path.exists(os.path.join(work, "ranking.dat")):
-        os.remove(os.path.join(work, "ranking.dat"))  # every run starts from a fresh table
-    subprocess.run([os.path.join(game_dir, "pelundario"), "--headless", "--replay", replay,
-                    "--trace", trace, "--wav", wav], cwd=work, check=True)
+    ranking = os.path.join(work, "ranking.dat")
+    if os.path.exists(ranking):
+        os.remove(ranking)  # every run starts from a fresh table
+    command = [os.path.join(game_dir, "pelundario"), "--headless", "--replay", replay,
+               "--trace", trace, "--wav", wav]
+    if settings is not None:
+        path = os.path.join(work, name + ".ini")
+        with open(path, "w", encoding="ascii") as f:
+            f.write(settings)
+        command += ["--settings", path]
+    subprocess.run(command, cwd=work, check=True)
     with open(trace, encoding="ascii") as t:
-        lines = t.read().splitlines()
-    with wave.open(wav, "rb") as w:
-        samples = array.array("h", w.readframes(w.getnframes()))
-    if sys.byteorder == "big":
-        samples.byteswap()
-    os.remove(wav)
-    return lines, samples
+        return t.read().splitlines(), wav
 
 
-def difference(a, b):
-    if audioop is not None:
-        return array.array("h", audioop.add(a.tobytes(), audioop.mul(b.tobytes(), 2, -1), 2))
-    return array.array("i", map(int.__sub__, a, b))
+def ebur128(wav, start, end):
+    """Integrated loudness, sample peak and the momentary loudness per 100 ms
+    step of the samples [start, end) of a WAV (step k covers the 400 ms that
+    end at start + (k + 1) * 100 ms)."""
+    chain = (f"atrim=start_sample={start}:end_sample={end},asetpts=PTS-STARTPTS,"
+             f"asetnsamples=n={STEP}:p=0,ebur128=metadata=1:peak=sample,"
+             "ametadata=mode=print:key=lavfi.r128.M:file=-")
+    result = subprocess.run(["ffmpeg", "-hide_banner", "-nostats", "-i", wav, "-af", chain,
+                             "-f", "null", "-"], capture_output=True, text=True, check=True)
+    momentary = [float(v) for v in re.findall(r"lavfi\.r128\.M=(\S+)", result.stdout)]
+    summary = result.stderr[result.stderr.rfind("Summary:"):]
+    integrated = float(re.search(r"I:\s+(\S+) LUFS", summary).group(1))
+    peak = re.search(r"Peak:\s+(\S+) dBFS", summary).group(1)
+    return integrated, float(peak) if peak != "-inf" else float("-inf"), momentary
 
 
-def bin_energy(samples):
-    """Prefix sums of the energy (both sides) per UNIT frames."""
-    prefix = array.array("d", [0.0])
-    total = 0.0
-    step = 2 * UNIT
-    raw = samples.tobytes() if audioop is not None else None
-    width = samples.itemsize
-    for i in range(0, len(samples) - step + 1, step):
-        if raw is not None:
-            total += float(audioop.rms(raw[i * width:(i + step) * width], width)) ** 2 * step
-        else:
-            part = samples[i:i + step]
-            total += sum(map(int.__mul__, part, part))
-        prefix.append(total)
-    return prefix
+def rise(momentary, onset):
+    """The loudest window holding the onset over the median window of the
+    second before it; None when the windows do not reach that far."""
+    k = onset // STEP  # the first step whose window ends after the onset
+    before = [momentary[j] for j in range(k - 10 + WINDOW_STEPS, k)]
+    after = momentary[k:k + WINDOW_STEPS]
+    if k - 10 + WINDOW_STEPS < 0 or len(after) < WINDOW_STEPS:
+        return None
+    return max(after) - statistics.median(before)
 
 
-def level(prefix, a, b):
-    energy = (prefix[b] - prefix[a]) / (2 * UNIT * (b - a))
-    return 10 * math.log10(max(energy, 1e-3) / 32768.0**2)
-
-
-def rise(prefix, onset_bin):
-    after = level(prefix, onset_bin, onset_bin + WINDOW)
-    before = [level(prefix, b, b + WINDOW) for b in range(onset_bin - SECOND, onset_bin - WINDOW + 1)]
-    return after - statistics.median(before)
-
-
-def summary(rises):
-    if not rises:
-        return f"{0:5d} {'-':>7} {'-':>7} {'-':>6}"
-    ordered = sorted(rises)
-    p10 = ordered[len(ordered) // 10]
-    share = sum(r >= 3.0 for r in rises) / len(rises)
-    return f"{len(rises):5d} {statistics.median(rises):+7.1f} {p10:+7.1f} {100 * share:5.0f}%"
-
-
-def summary_alone(rises):
-    if not rises:
-        return f"{0:5d} {'-':>7}"
-    return f"{len(rises):5d} {statistics.median(rises):+7.1f}"
-
-
-def measure(game_dir, replay, song, source_bgm, work):
-    bgm = os.path.join(work, "bgm")
-    for name in ("main", "twomin", "scoreatk", "title"):
-        shutil.copyfile(os.path.join(source_bgm, name + ".mml"), os.path.join(bgm, name + ".mml"))
-    shutil.copyfile(os.path.join(source_bgm, song + ".mml"), os.path.join(bgm, "main.mml"))
-    trace, mix = run_game(game_dir, replay, work, "mix")
-    for name in ("main", "twomin", "scoreatk"):
-        open(os.path.join(bgm, name + ".mml"), "wb").close()
-    trace_fx, fx = run_game(game_dir, replay, work, "fx")
-    if trace != trace_fx:
-        sys.exit(f"{song}: the trace changes with the song")
-    music = difference(mix, fx)
-    peak = max(max(mix), -min(mix))
-
-    events = {label: [] for label, _ in EFFECTS}
-    song_start = None
+def play_span(trace):
+    """First sample of the game's song and the first of the end screen."""
+    start = end = None
     for line in trace:
         record = json.loads(line)
-        frame = record["frame"]
-        if record["state"] == 2:  # GameStart: the song starts from the next block
-            song_start = onset_frame(frame)
+        if start is None and record["state"] == 2:  # GameStart: the song starts from the next block
+            start = onset_sample(record["frame"])
+        if start is not None and end is None and record["state"] not in PLAYING_STATES:
+            end = onset_sample(record["frame"])
+    if start is None:
+        sys.exit("the replay plays no game")
+    return start, end if end is not None else onset_sample(len(trace))
+
+
+def effect_onsets(trace, start):
+    events = {label: [] for label, _ in EFFECTS}
+    for line in trace:
+        record = json.loads(line)
         for fx_id in record["fx"]:
             for label, ids in EFFECTS:
-                if fx_id in ids:
-                    events[label].append(onset_frame(frame))
-    mix_energy, music_energy = bin_energy(mix), bin_energy(music)
-    last_bin = len(mix_energy) - 1 - WINDOW
-    every_onset = sorted(o for onsets in events.values() for o in onsets)
-    rows, lone, music_only = {}, {}, []
-    for label, onsets in events.items():
-        rows[label], lone[label] = [], []
-        for onset in onsets:
-            if song_start is None or onset - song_start < SAMPLE_RATE:
-                continue
-            onset_bin = onset // UNIT
-            if onset_bin - SECOND < 0 or onset_bin > last_bin:
-                continue
-            r = rise(mix_energy, onset_bin)
-            rows[label].append(r)
-            if not any(onset - SAMPLE_RATE <= o < onset for o in every_onset):
-                lone[label].append(r)
-            music_only.append(rise(music_energy, onset_bin))
-    return rows, lone, music_only, peak
+                onset = onset_sample(record["frame"])
+                if fx_id in ids and onset - start >= SAMPLE_RATE:
+                    events[label].append(onset - start)
+    return events
+
+
+def measure(wavs, trace):
+    """Figures of one game from its three WAVs (whole, music, effects)."""
+    start, end = play_span(trace)
+    whole, peak, mix_m = ebur128(wavs["whole"], start, end)
+    music, _, music_m = ebur128(wavs["music"], start, end)
+    effects, _, _ = ebur128(wavs["effects"], start, end)
+    rises = {}
+    for label, onsets in effect_onsets(trace, start).items():
+        pairs = [(rise(mix_m, o), rise(music_m, o)) for o in onsets]
+        pairs = [p for p in pairs if p[0] is not None]
+        rises[label] = (len(pairs), statistics.median(p[0] for p in pairs) if pairs else None,
+                        statistics.median(p[1] for p in pairs) if pairs else None)
+    return {"whole": whole, "music": music, "effects": effects, "peak": peak, "rises": rises}
+
+
+def verdicts(figures):
+    faults = []
+    if not MUSIC_LUFS[0] <= figures["music"] <= MUSIC_LUFS[1]:
+        faults.append(f"music {figures['music']:.1f} LUFS outside {MUSIC_LUFS[0]} to {MUSIC_LUFS[1]}")
+    if figures["peak"] >= PEAK_LIMIT_DBFS:
+        faults.append(f"peak {figures['peak']:.1f} dBFS not under {PEAK_LIMIT_DBFS}")
+    for label, least in MIN_RISE.items():
+        count, median, _ = figures["rises"][label]
+        if count == 0 or median < least:
+            faults.append(f"{label} rises {median if count else '-'} dB, less than {least:+.0f}")
+    return faults
+
+
+def fmt(value, width=6):
+    return f"{value:+{width}.1f}" if value is not None else f"{'-':>{width}}"
+
+
+def report(name, figures):
+    print(f"{name}: whole {figures['whole']:.1f} LUFS, music {figures['music']:.1f} LUFS, "
+          f"effects {figures['effects']:.1f} LUFS, peak {figures['peak']:.1f} dBFS")
+    for label, (count, median, music) in figures["rises"].items():
+        print(f"  {label:8} {count:5d} sounds, median rise {fmt(median)} dB (music alone {fmt(music)})")
+
+
+def ffmpeg(*args):
+    subprocess.run(["ffmpeg", "-hide_banner", "-nostats", "-loglevel", "error", "-y", *args],
+                   check=True)
+
+
+def versus_mix(song_wav, effects_wav, start, work):
+    """The versus song from sample `start` on alone, and under the effects,
+    added sample by sample."""
+    music, whole = os.path.join(work, "versus-music.wav"), os.path.join(work, "versus-whole.wav")
+    delay = f"adelay=delays={start}S:all=1"
+    ffmpeg("-i", song_wav, "-af", delay, "-c:a", "pcm_s16le", music)
+    ffmpeg("-i", music, "-i", effects_wav, "-filter_complex",
+           "amix=inputs=2:normalize=0:duration=shortest", "-c:a", "pcm_s16le", whole)
+    return {"whole": whole, "music": music, "effects": effects_wav}
 
 
 def main(argv):
     here = os.path.dirname(os.path.abspath(__file__))
-    build, replay, songs = "build", os.path.join(here, "..", "tests", "replays", "endless.replay"), []
+    build, replays, versus, check = "build", [], False, False
     args = list(argv)
     while args:
         arg = args.pop(0)
         if arg == "--replay" and args:
-            replay = args.pop(0)
-        elif arg == "--song" and args:
-            songs.append(args.pop(0))
+            replays.append(os.path.abspath(args.pop(0)))
+        elif arg == "--versus":
+            versus = True
+        elif arg == "--check":
+            check = True
         elif arg.startswith("-"):
             sys.exit(__doc__)
         else:
             build = arg
-    songs = songs or ["main", "twomin", "scoreatk"]
+    replays = replays or sorted(glob.glob(os.path.join(here, "..", "tests", "replays", "*.replay")))
     game_dir = os.path.abspath(os.path.join(build, "game"))
-    source_bgm = os.path.join(here, "..", "data", "bgm")
+    tool = os.path.abspath(os.path.join(build, "tools", "pelundario-mml"))
     if not os.access(os.path.join(game_dir, "pelundario"), os.X_OK):
         sys.exit(f"no game at {game_dir}/pelundario; build first")
-    replay = os.path.abspath(replay)
+    if shutil.which("ffmpeg") is None:
+        sys.exit("needs ffmpeg (Debian package ffmpeg)")
+    faults = []
     with tempfile.TemporaryDirectory() as work:
-        shutil.copytree(os.path.join(game_dir, "img"), os.path.join(work, "img"))
-        os.mkdir(os.path.join(work, "bgm"))
-        print(f"replay {os.path.basename(replay)}; rise in dB of the 150 ms after a sound "
-              "over the median of the second before")
-        print(f"{'song':9} {'effect':12} {'count':>5} {'median':>7} {'p10':>7} {'>=3dB':>6}"
-              f" {'alone':>5} {'median':>7}")
-        for song in songs:
-            rows, lone, music_only, peak = measure(game_dir, replay, song, source_bgm, work)
-            for label, rises in rows.items():
-                print(f"{song:9} {label:12} {summary(rises)} {summary_alone(lone[label])}")
-            print(f"{song:9} {'music alone':12} {summary(music_only)}")
-            verdict = "ok" if peak < PEAK_LIMIT else f"OVER {PEAK_LIMIT}"
-            print(f"{song:9} {'peak':12} {peak:5d} ({verdict})")
+        for folder in ("img", "bgm"):
+            shutil.copytree(os.path.join(game_dir, folder), os.path.join(work, folder))
+        for n, replay in enumerate(replays):
+            name = os.path.splitext(os.path.basename(replay))[0]
+            wavs, traces = {}, {}
+            for run, settings in (("whole", None), ("music", "effects_volume = 0\n"),
+                                  ("effects", "music_volume = 0\n")):
+                traces[run], wavs[run] = run_game(game_dir, replay, work, f"{name}-{run}", settings)
+            if not traces["whole"] == traces["music"] == traces["effects"]:
+                sys.exit(f"{name}: the trace changes with the volumes")
+            figures = measure(wavs, traces["whole"])
+            report(name, figures)
+            faults += [f"{name}: {f}" for f in verdicts(figures)]
+            if versus and n == 0:
+                start, end = play_span(traces["whole"])
+                song = os.path.join(work, "versus-song.wav")
+                subprocess.run([tool, "render", os.path.join(here, "..", "data", "bgm", "versus.mml"),
+                                "-o", song, "--seconds", str((end - start) / SAMPLE_RATE + 1)],
+                               check=True, stdout=subprocess.DEVNULL)
+                vs = versus_mix(song, wavs["effects"], start, work)
+                figures = measure(vs, traces["whole"])
+                report(f"versus song over {name}'s effects", figures)
+                faults += [f"versus: {f}" for f in verdicts(figures)]
+            for wav in wavs.values():
+                os.remove(wav)
+    if check and faults:
+        print("\n".join(faults), file=sys.stderr)
+        sys.exit(1)
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/data_paths.h"
 #include "app/event_loop.h"
@@ -18,18 +19,21 @@ void showStartupError(const std::string& text) {
 int Application::run() {
   // The file's settings with the command line's on top; the game writes
   // them back when its options screen is left.
-  const Settings settings = settingsWithOptions(files_.settings.settings(), options_);
+  GameSettings run = windowSettings(files_, options_);
+  // A replay says the level its games start at; a recording writes it.
+  if (!options_.replay.empty()) run.settings.startLevel = replay_.startLevel();
+  const Settings settings = run.settings;
   platform::SdlPlatform sdl;
   platform::SdlSoundDevice soundDevice;
   platform::FileWriter fileWriter;
   InputRecorder recorder;
+  recorder.setStartLevel(settings.startLevel);
 
   // The player's own controller mappings sit beside the settings file.
   if (!files_.settingsFile.empty()) {
     sdl.addControllerMappings(platform::folderOf(files_.settingsFile) + "/gamecontrollerdb.txt");
   }
-  Game game(PlatformServices{sdl, sdl, sdl, sdl, fileWriter, &soundDevice}, files_.game,
-            GameSettings{settings, files_.settingsFile, files_.settings});
+  Game game(PlatformServices{sdl, sdl, sdl, sdl, fileWriter, &soundDevice}, files_.game, run);
   // A replay plays its frames; then the keyboard and joystick take over.
   if (!options_.replay.empty()) game.feedReplay(&replay_);
   // A recorded --versus run is a versus run from its first frame, its
@@ -71,6 +75,13 @@ int Application::run() {
   if (!options_.record.empty() && !recorder.save(options_.record, fileWriter)) {
     std::fprintf(stderr, "pelundario: cannot write replay %s\n", options_.record.c_str());
     exitCode = 1;
+  }
+  if (!game.stopSound()) {
+    // The sound device is still in its open and may never come back from
+    // it (a sound server that does not answer). Everything is saved; the
+    // process ends here instead of destroying what the open still uses.
+    std::fflush(nullptr);
+    std::_Exit(exitCode);
   }
   return exitCode;
 }

@@ -19,11 +19,12 @@ bool IdleRule::countFrame(GameState stateRun, const FrameInput& input) {
 }
 
 AttractMode::AttractMode(GameFlow& flow, Screen& screen, AudioOutput& audio, SongTexts& songs,
-                         std::string dataFolder)
+                         const Catalog& catalog, std::string dataFolder)
     : flow_(flow),
       screen_(screen),
       audio_(audio),
       songs_(songs),
+      catalog_(catalog),
       dataFolder_(std::move(dataFolder)) {}
 
 void AttractMode::useRecordings(std::array<Replay, DemoFiles.size()> recordings) {
@@ -73,7 +74,7 @@ bool AttractMode::startDemo() {
     const size_t index = nextDemo_;
     nextDemo_ = (nextDemo_ + 1) % DemoFiles.size();
     if (recordings_[index].length() == 0) continue;
-    demo_.emplace(recordings_[index], screen_, audio_, songs_);
+    demo_.emplace(recordings_[index], screen_, audio_, songs_, catalog_);
     if (demo_->skipLeadIn()) return true;
     demo_.reset();
   }

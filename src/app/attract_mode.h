@@ -46,8 +46,9 @@ class IdleRule {
 class AttractMode {
  public:
   // dataFolder: where demo/ is, beside img/ and bgm/ ("": the working folder).
+  // catalog: the player's language, for the demo's title and label.
   AttractMode(GameFlow& flow, Screen& screen, AudioOutput& audio, SongTexts& songs,
-              std::string dataFolder = {});
+              const Catalog& catalog, std::string dataFolder = {});
   AttractMode(const AttractMode&) = delete;
   AttractMode& operator=(const AttractMode&) = delete;
 
@@ -83,6 +84,7 @@ class AttractMode {
   Screen& screen_;
   AudioOutput& audio_;
   SongTexts& songs_;
+  const Catalog& catalog_;
   std::string dataFolder_;
   IdleRule idle_;
   std::array<Replay, DemoFiles.size()> recordings_{};

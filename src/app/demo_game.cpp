@@ -4,16 +4,18 @@
 
 namespace pelundario {
 
-void drawDemoLabel(Screen& screen) {
-  screen.drawText(FontSlot, SoloLayout.demoLabel.x, SoloLayout.demoLabel.y, DemoLabel);
+void drawDemoLabel(Screen& screen, const Catalog& catalog) {
+  screen.drawText(FontSlot, SoloLayout.demoLabel.x, SoloLayout.demoLabel.y, catalog.tr(DemoLabel));
 }
 
-DemoGame::DemoGame(const Replay& recording, Screen& screen, AudioOutput& audio, SongTexts& songs)
+DemoGame::DemoGame(const Replay& recording, Screen& screen, AudioOutput& audio, SongTexts& songs,
+                   const Catalog& catalog)
     : recording_(recording),
       screen_(screen),
       sound_(audio),
       ranking_(screen, writer_, messageBox_, ""),
-      screens_(flow_, screen, sound_, audio, puzzle_, ranking_, songs, options_) {
+      catalog_(catalog),
+      screens_(flow_, screen, sound_, audio, puzzle_, ranking_, songs, options_, catalog) {
   // The data is loaded already; the recording's loading frame reads no
   // input, so its title starts with the recording's second frame.
   flow_.setGameState(GameState::Title);
@@ -57,7 +59,7 @@ bool DemoGame::over() const {
 bool DemoGame::frame() {
   if (over()) return false;
   step();
-  if (flow_.redrawPending) drawDemoLabel(screen_);
+  if (flow_.redrawPending) drawDemoLabel(screen_, catalog_);
   return true;
 }
 

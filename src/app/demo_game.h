@@ -25,8 +25,8 @@ namespace pelundario {
 
 // "DEMO" over the top of the play screen's right-hand panel, clear of the
 // field, the preview and the score line.
-constexpr const char* DemoLabel = "DEMO";
-void drawDemoLabel(Screen& screen);
+constexpr const char* DemoLabel = trNoop("DEMO");
+void drawDemoLabel(Screen& screen, const Catalog& catalog);
 
 // How long a demo shows its end screen before the title returns; its
 // recording may not wait for the jingle the way the recorded run did.
@@ -39,7 +39,8 @@ class DemoGame {
  public:
   // recording: a whole run as --record writes it, frame 1 being the loading
   // frame. It must outlive the demo.
-  DemoGame(const Replay& recording, Screen& screen, AudioOutput& audio, SongTexts& songs);
+  DemoGame(const Replay& recording, Screen& screen, AudioOutput& audio, SongTexts& songs,
+           const Catalog& catalog);
   DemoGame(const DemoGame&) = delete;
   DemoGame& operator=(const DemoGame&) = delete;
 
@@ -112,6 +113,7 @@ class DemoGame {
   InputState input_;
   Puzzle puzzle_;
   RankingTable ranking_;
+  const Catalog& catalog_;
   GameScreens screens_;
   uint64_t nextFrame_ = 2;  // frame 1 of a recording is the loading frame
   int endScreenFrames_ = 0;

@@ -12,26 +12,32 @@ Game::Game(const PlatformServices& services, const GameFiles& files, GameSetting
     : device_(services.input),
       display_(services.display),
       fileWriter_(services.fileWriter),
+      dataFolder_(files.dataFolder),
       engine_(),
       audio_(engine_, services.soundDevice),
       effects_(audio_),
       screen_(services.display),
       frameClock_(services.clock),
       ranking_(screen_, services.fileWriter, services.messageBox, files.rankingFile),
-      screens_(flow_, screen_, effects_, audio_, puzzle_, ranking_, songs_, *this,
+      screens_(flow_, screen_, effects_, audio_, puzzle_, ranking_, songs_, *this, catalog_,
                files.dataFolder),
-      attract_(flow_, screen_, audio_, songs_, files.dataFolder),
+      attract_(flow_, screen_, audio_, songs_, catalog_, files.dataFolder),
       settings_(std::move(settings)),
       savedSettings_(settings_.settings),
       keyMap_(keyMapFor(settings_.settings.keys)),
       leftKeyMap_(keyMapFor(settings_.settings.leftKeys)) {
   applyVolumes();
+  chooseCatalog();
   // Without a device the game runs silent; nothing more to do about it here.
   audio_.startAudio(AudioStart::InBackground);
 }
 
 Game::~Game() {
   audio_.stopAudio();
+}
+
+bool Game::stopSound() {
+  return audio_.stopAudio();
 }
 
 bool Game::openWindow() {
@@ -261,6 +267,29 @@ void Game::applySettings(const Settings& settings) {
   applyVolumes();
   if (settings.windowScale != before.windowScale) display_.setWindowScale(settings.windowScale);
   if (settings.fullscreen != before.fullscreen) display_.setFullscreen(settings.fullscreen);
+  if (settings.language != before.language) chooseCatalog();
+}
+
+std::string Game::playerName() const {
+  const std::string& name = settings_.settings.playerName;
+  return name.empty() ? settings_.loginName : name;
+}
+
+void Game::chooseCatalog() {
+  const std::string& language = settings_.settings.language;
+  const std::vector<std::string> wanted =
+      language.empty() ? settings_.locales : std::vector<std::string>{language};
+  for (const std::string& candidate : languageCandidates(wanted)) {
+    for (const std::string& path : catalogPaths(dataFolder_, candidate)) {
+      std::string error;
+      if (catalog_.load(path, error)) return;
+      // A missing catalog is only a language we do not have; a damaged one
+      // is worth a line.
+      if (platform::pathExists(path))
+        std::fprintf(stderr, "pelundario: %s; trying the next language\n", error.c_str());
+    }
+  }
+  catalog_.clear();
 }
 
 void Game::saveSettings() {

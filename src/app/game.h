@@ -7,8 +7,10 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/attract_mode.h"
+#include "app/catalog.h"
 #include "app/effect_log.h"
 #include "app/frame_clock.h"
 #include "app/game_screens.h"
@@ -50,6 +52,12 @@ struct GameSettings {
   Settings settings;
   std::string file;   // "": the run writes no settings
   SettingsFile text;  // the file as read; rewritten from here
+  // The languages the system asks for (the locale, the browser's list),
+  // used while the settings name none. A headless run has none, so it
+  // speaks English on every machine unless its settings say otherwise.
+  std::vector<std::string> locales;
+  // The name results are kept under while the settings name no player.
+  std::string loginName;
 };
 
 class Game final : public OptionsHost {
@@ -70,6 +78,10 @@ class Game final : public OptionsHost {
   // M changed them since they were last written), release the surface, free
   // the channel texts and the song texts. Runs once.
   void closeWindow();
+  // Closes the sound device ahead of the destructor. False when the device
+  // is stuck in its open: the caller then ends the process without
+  // destroying the game (AudioOutput::stopAudio).
+  bool stopSound();
 
   // Runs one frame when one is due: this frame's input sample (from the
   // replay while one is fed, else from the device), the state step, then the
@@ -130,7 +142,9 @@ class Game final : public OptionsHost {
   void saveSettings() override;
   void quit() override { quitRequested_ = true; }
   std::string padName() override { return device_.padName(); }
+  std::string playerName() const override;
 
+  const Catalog& catalog() const { return catalog_; }
   uint64_t framesRun() const { return framesRun_; }
   uint32_t msUntilNextFrame() { return frameClock_.msUntilNextFrame(); }
   // How many of the next frames only wait for a press, as long as nothing
@@ -177,10 +191,13 @@ class Game final : public OptionsHost {
   // The shell's part of a sample: the options key's edge and the mute toggle.
   ShellInput shellStep(const RawInput& raw);
   void applyVolumes();
+  // Loads the catalog of the settings' language, else of the locale's.
+  void chooseCatalog();
 
   platform::InputDevice& device_;
   platform::Display& display_;
   platform::FileWriter& fileWriter_;
+  std::string dataFolder_;
   const Replay* replay_ = nullptr;
   InputState input_;
   InputState input2_;
@@ -193,6 +210,7 @@ class Game final : public OptionsHost {
   Puzzle puzzle_;
   RankingTable ranking_;
   SongTexts songs_;
+  Catalog catalog_;  // before the screens that draw its texts
   GameScreens screens_;
   AttractMode attract_;
   uint64_t framesRun_ = 0;

@@ -1,9 +1,15 @@
 #include "app/game_screens.h"
 
+#include <cstdio>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "app/data_paths.h"
+#include "app/screen_texts.h"
+#include "app/title_texts.h"
 #include "game/versus_screen.h"
+#include "gfx/font_text.h"
 
 namespace pelundario {
 
@@ -24,6 +30,8 @@ constexpr ImageFile ImageFiles[] = {
     {StomachSlot, "img\\stomach.bmp", true},
     {ColourSlot, "img\\color.bmp", true},
     {TitleSlot, "img\\title.bmp", false},
+    {LettersSlot, "img\\letters.bmp", true},
+    {TitleBaseSlot, "img\\titlebase.bmp", false},
     {VersusBackgroundSlot, "img\\versusbg.bmp", false},
     {VersusPartsSlot, "img\\versus.bmp", true},
 };
@@ -34,7 +42,7 @@ constexpr int JingleChannel = soundEffectEntry(SoundEffect::EndJingle).channel;
 
 GameScreens::GameScreens(GameFlow& flow, Screen& screen, SoundRequests& sound, AudioOutput& audio,
                          Puzzle& puzzle, RankingTable& ranking, SongTexts& songs,
-                         OptionsHost& options, std::string dataFolder)
+                         OptionsHost& options, const Catalog& catalog, std::string dataFolder)
     : flow_(flow),
       screen_(screen),
       sound_(sound),
@@ -44,6 +52,7 @@ GameScreens::GameScreens(GameFlow& flow, Screen& screen, SoundRequests& sound, A
       songs_(songs),
       options_(screen, options),
       versusSetup_(screen),
+      catalog_(catalog),
       dataFolder_(std::move(dataFolder)) {}
 
 bool GameScreens::entering() {
@@ -182,7 +191,18 @@ void GameScreens::title(const FrameInput& input, const ShellInput& shell) {
 }
 
 void GameScreens::drawTitle() {
-  screen_.drawImage(TitleSlot, 0, 0);
+  // English is the picture's own; another language writes its words over
+  // the picture that has none.
+  screen_.drawImage(catalog_.empty() ? TitleSlot : TitleBaseSlot, 0, 0);
+  // Made again only when the language or the level changed: the title
+  // draws every frame, and a frame allocates nothing.
+  const int level = options_.host().settings().startLevel;
+  if (titleTextsGeneration_ != catalog_.generation() || titleTextsLevel_ != level) {
+    titleTexts_ = titleTexts(catalog_, level);
+    titleTextsGeneration_ = catalog_.generation();
+    titleTextsLevel_ = level;
+  }
+  drawTitleTexts(screen_, titleTexts_);
   // The cursor shows the row before this frame's input.
   screen_.drawTile(PieceSlot, MenuCursorX, MenuCursorTop + MenuRowHeight * flow_.selectedMode,
                    MenuCursorSize, MenuCursorSize, MenuCursorTile);
@@ -199,7 +219,7 @@ void GameScreens::gameStart() {
 
 void GameScreens::boardReset() {
   if (!entering()) return;
-  puzzle_.resetGame(flow_.mode());
+  puzzle_.resetGame(flow_.mode(), options_.host().settings().startLevel);
   flow_.setGameState(GameState::Playing);
 }
 
@@ -224,13 +244,24 @@ void GameScreens::endScreen(const char* text, const FrameInput& input) {
     screen_.drawText(FontSlot, SoloLayout.endText.x, SoloLayout.endText.y, text);
     const GameMode mode = puzzle_.match().vars().mode;
     const MatchVariables& match = puzzle_.match().vars();
+    const Settings& settings = options_.host().settings();
+    // Only an endless game has levels to start at.
+    const ResultNote note{options_.host().playerName(),
+                          mode == GameMode::Endless ? settings.startLevel : 1,
+                          platform::todayDate()};
+    bool entered = false;
     if (flow_.gameState == GameState::GameOver) {
       // An overflowed timed game enters nothing.
-      if (mode == GameMode::Endless) ranking_.insertResult(GameMode::Endless, match.score);
+      if (mode == GameMode::Endless)
+        entered = ranking_.insertResult(GameMode::Endless, match.score, note);
     } else if (mode == GameMode::TwoMinutes) {
-      ranking_.insertResult(GameMode::TwoMinutes, match.score);
+      entered = ranking_.insertResult(GameMode::TwoMinutes, match.score, note);
     } else if (mode == GameMode::ScoreAttack) {
-      ranking_.insertResult(GameMode::ScoreAttack, match.clockSeconds);
+      entered = ranking_.insertResult(GameMode::ScoreAttack, match.clockSeconds, note);
+    }
+    // A table kept only in memory (a demo's) holds no records to tell of.
+    if (entered && ranking_.keepsResults()) {
+      drawScreenTexts(screen_, newRecordTexts(catalog_, note.name));
     }
     flow_.redrawPending = true;
   }
@@ -265,11 +296,34 @@ void GameScreens::versusSetup(const DeviceReadings* devices) {
 
 void GameScreens::ranking(const FrameInput& input) {
   if (entering()) {
-    screen_.clearBackBuffer();
-    ranking_.drawRankingTable();
-    flow_.redrawPending = true;
+    rankingPage_ = 0;
+    drawRankingPage();
+  }
+  // Left and Right turn the pages, round and round.
+  if (input.previousDirection == DirectionCode::None) {
+    int turn = 0;
+    if (input.direction == DirectionCode::Right) turn = 1;
+    if (input.direction == DirectionCode::Left) turn = RankingPageCount - 1;
+    if (turn != 0) {
+      rankingPage_ = (rankingPage_ + turn) % RankingPageCount;
+      drawRankingPage();
+    }
   }
   if (input.decidePressed()) flow_.setGameState(GameState::Title);
+}
+
+void GameScreens::drawRankingPage() {
+  screen_.clearBackBuffer();
+  if (rankingPage_ == 0) {
+    ranking_.drawRankingTable();
+  } else {
+    drawNamesPage(static_cast<GameMode>(rankingPage_ - 1));
+  }
+  flow_.redrawPending = true;
+}
+
+void GameScreens::drawNamesPage(GameMode mode) {
+  drawScreenTexts(screen_, namesPageTexts(catalog_, ranking_, mode));
 }
 
 void GameScreens::startVersus(uint32_t seed) {

@@ -3,12 +3,16 @@
 // one stateStep per frame; the play frame itself belongs to the puzzle.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "app/catalog.h"
 #include "app/options_screen.h"
 #include "app/song_texts.h"
 #include "app/versus_setup.h"
+#include "app/title_texts.h"
 #include "core/frame_input.h"
 #include "core/game_state.h"
 #include "game/puzzle.h"
@@ -20,18 +24,19 @@
 
 namespace pelundario {
 
-constexpr int MenuCursorX = 48;     // px
-constexpr int MenuCursorTop = 176;  // px, row 0
-constexpr int MenuRowHeight = 32;   // px
-constexpr int MenuCursorTile = 1;   // tile of the piece sheet
-constexpr int MenuCursorSize = 32;  // px, a piece tile
-constexpr int MenuLastRow = 3;      // the ranking screen
+constexpr int MenuCursorX = 48;      // px
+constexpr int MenuCursorTop = 176;   // px, row 0
+constexpr int MenuRowHeight = 32;    // px
+constexpr int MenuCursorTile = 1;    // tile of the piece sheet
+constexpr int MenuCursorSize = 32;   // px, a piece tile
+constexpr int MenuLastRow = 3;       // the ranking screen
+constexpr int RankingPageCount = 4;  // the table, then one page per mode
 
 class GameScreens {
  public:
   GameScreens(GameFlow& flow, Screen& screen, SoundRequests& sound, AudioOutput& audio,
               Puzzle& puzzle, RankingTable& ranking, SongTexts& songs, OptionsHost& options,
-              std::string dataFolder = {});
+              const Catalog& catalog, std::string dataFolder = {});
 
   // True when the current state reads input this frame: the shell then
   // samples once before the step. Loading and the two start states do not,
@@ -62,6 +67,9 @@ class GameScreens {
   void openVersusAtStart() { versusAtStart_ = true; }
   // True once the loading frame has read the data files and the ranking.
   bool loaded() const { return loaded_; }
+  // The ranking screen's page: 0 the table of all modes, 1 + mode a
+  // mode's names page.
+  int rankingPage() const { return rankingPage_; }
 
  private:
   // True once per state: lowers stateEntered on the state's first frame.
@@ -80,6 +88,10 @@ class GameScreens {
   // One board's sounds of a versus frame, in their order.
   void playBoardSounds(int side, const PlayEvents& events);
   void startVersusSong();
+  void drawRankingPage();
+  void drawNamesPage(GameMode mode);
+  // The text drawn in the player's language.
+  const char* tr(const char* english) const { return catalog_.tr(english); }
 
   GameFlow& flow_;
   Screen& screen_;
@@ -91,11 +103,16 @@ class GameScreens {
   OptionsScreen options_;
   VersusSetup versusSetup_;
   VersusMatch versus_;
+  const Catalog& catalog_;
   std::string dataFolder_;  // "": the working folder
   bool loaded_ = false;
   bool versusAtStart_ = false;
   bool versusStartAsked_ = false;
   bool titleSongPlaying_ = false;  // the title is entered from a screen that kept its song
+  int rankingPage_ = 0;
+  std::vector<TitleText> titleTexts_;
+  uint32_t titleTextsGeneration_ = UINT32_MAX;
+  int titleTextsLevel_ = 0;
 };
 
 }  // namespace pelundario

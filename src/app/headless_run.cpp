@@ -22,6 +22,9 @@ constexpr size_t TraceBufferSize = 1 << 20;  // bytes
 HeadlessRun::HeadlessRun(Replay replay, platform::FileWriter* writer, const GameFiles& files,
                          platform::Display* display, GameSettings settings)
     : replay_(std::move(replay)) {
+  // Headless runs read no settings of their own: the replay says the level.
+  settings.settings.startLevel = replay_.startLevel();
+  recorder_.setStartLevel(replay_.startLevel());
   platform::FileWriter& fileWriter = writer != nullptr ? *writer : defaultWriter_;
   platform::Display& shown = display != nullptr ? *display : platform_;
   game_ = std::make_unique<Game>(
@@ -173,8 +176,9 @@ int runHeadless(const Options& options, const RunFiles& files) {
     return 2;
   }
   // Moved in: a long replay is held once.
-  HeadlessRun run(std::move(replay), nullptr, files.game, nullptr,
-                  GameSettings{files.settings.settings(), files.settingsFile, files.settings});
+  HeadlessRun run(
+      std::move(replay), nullptr, files.game, nullptr,
+      GameSettings{files.settings.settings(), files.settingsFile, files.settings, {}, {}});
   if (!run.setOutputs({options.trace, options.screenshot, options.wav, options.record, frames},
                       error)) {
     std::fprintf(stderr, "pelundario: %s\n", error.c_str());

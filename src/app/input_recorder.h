@@ -27,6 +27,8 @@ class InputRecorder {
     replay_.append(ReplayFrame{input.directionMask, input.buttons, shellKey, second.directionMask,
                                second.buttons});
   }
+  // The level the recorded run's endless games start at, for its header.
+  void setStartLevel(int level) { replay_.setStartLevel(level); }
   const Replay& replay() const { return replay_; }
   bool save(const std::string& path, platform::FileWriter& writer) const {
     return replay_.save(path, writer);

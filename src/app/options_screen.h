@@ -32,6 +32,8 @@ class OptionsHost {
   virtual void saveSettings() = 0;
   virtual void quit() = 0;
   virtual std::string padName() = 0;  // empty: none connected
+  // The name results are kept under: the settings' one, or a default.
+  virtual std::string playerName() const { return settings().playerName; }
 };
 
 class OptionsScreen {
@@ -61,6 +63,7 @@ class OptionsScreen {
   void step(const FrameInput& input, const ShellInput& shell);
 
   int row() const { return row_; }
+  OptionsHost& host() const { return host_; }
   bool capturing() const { return capture_ != Capture::Off; }
 
  private:

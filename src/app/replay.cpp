@@ -185,6 +185,8 @@ bool readInputLine(std::string_view line, size_t lineNumber, uint64_t framesBefo
   return true;
 }
 
+constexpr std::string_view StartLevelWord = "start_level";
+
 constexpr const char* OutOfMemory = "more runs than there is memory for";
 
 }  // namespace
@@ -227,23 +229,22 @@ class Replay::Reader {
     const std::string_view trimmed = trim(text);
     if (trimmed.empty() || trimmed.front() == '#') return true;
     if (trimmed == VersusLine) {
-      if (sawInput_) {
-        error = lineError(lineNumber_, "\"versus\" must come before the first input line");
+      if (inputSeen_ || parsed_.versus_) {
+        error = lineError(lineNumber_, "\"versus\" must come once, before the first input line");
         return false;
       }
       parsed_.versus_ = true;
-      sawInput_ = true;
       return true;
     }
     if (trimmed == SetupLine) {
       if (!parsed_.versus_ || parsed_.length() > 0 || parsed_.throughSetup_) {
-        error = lineError(lineNumber_, "\"setup\" must come right after \"versus\"");
+        error = lineError(lineNumber_, "\"setup\" must follow \"versus\", before the first input line");
         return false;
       }
       parsed_.throughSetup_ = true;
       return true;
     }
-    sawInput_ = true;
+    if (trimmed.substr(0, StartLevelWord.size()) == StartLevelWord) return header(trimmed, error);
     uint64_t frames = 0;
     ReplayFrame frame;
     if (!readInputLine(trimmed, lineNumber_, parsed_.length(), parsed_.versus_, frames, frame,
@@ -251,13 +252,34 @@ class Replay::Reader {
       return false;
     }
     parsed_.appendRun(frame, frames);
+    inputSeen_ = true;
     return true;
   }
 
+  // "start_level N", once, before the first input line.
+  bool header(std::string_view text, std::string& error) {
+    std::string_view rest = text.substr(StartLevelWord.size());
+    const std::string_view field = nextField(rest);
+    int64_t level = 0;
+    if (inputSeen_ || levelSeen_) {
+      error = lineError(lineNumber_, "start_level must come once, before the first input line");
+      return false;
+    }
+    if (readNumber(field, level) != Number::Ok || level < 1 || level > MaxStartLevel ||
+        !trim(rest).empty()) {
+      error = lineError(lineNumber_, "start_level must be 1 to " + std::to_string(MaxStartLevel));
+      return false;
+    }
+    parsed_.startLevel_ = static_cast<int>(level);
+    levelSeen_ = true;
+    return true;
+  }
+
+  bool inputSeen_ = false;
+  bool levelSeen_ = false;
   Replay parsed_;
   std::string partial_;
   size_t lineNumber_ = 0;
-  bool sawInput_ = false;  // an input line or the versus line came already
 };
 
 bool Replay::parse(std::string_view text, Replay& out, std::string& error) {
@@ -354,6 +376,9 @@ std::string Replay::serialize() const {
   std::string text;
   if (versus_) text += std::string(VersusLine) + '\n';
   if (versus_ && throughSetup_) text += std::string(SetupLine) + '\n';
+  // Level 1 needs no line: a recording of it reads as every replay before.
+  if (startLevel_ != 1)
+    text += std::string(StartLevelWord) + ' ' + std::to_string(startLevel_) + '\n';
   forEachRun([&](uint64_t count, const ReplayFrame& f) {
     text += std::to_string(count) + ' ' + std::to_string(f.directionMask) + ' ' +
             std::to_string(f.buttons);

@@ -4,7 +4,8 @@
 // lines are comments), so a recording replays the same game exactly. A line
 // may end in "key=NAME": a key held for the shell beside the sample (F1 for
 // the options, M to mute, the key an options row binds), which adds nothing
-// to the mask or the buttons.
+// to the mask or the buttons. A header line "start_level N" before the first
+// input line says the level the run's endless games start at (1 without).
 //
 // A versus replay starts with the line "versus" and gives both players'
 // values on every line, "COUNT MASK1 BUTTONS1 MASK2 BUTTONS2", the left
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "ranking/ranking_names.h"
 
 namespace pelundario {
 
@@ -72,6 +74,9 @@ class Replay {
   void setThroughSetup(bool through) {
     if (length() == 0 && versus_) throughSetup_ = through;
   }
+  // The level the run's endless games start at, 1 .. MaxStartLevel.
+  int startLevel() const { return startLevel_; }
+  void setStartLevel(int level) { startLevel_ = level; }
   bool save(const std::string& path, platform::FileWriter& writer) const;
 
   bool operator==(const Replay&) const = default;
@@ -103,6 +108,7 @@ class Replay {
   uint64_t openCount_ = 0;  // 0: no run yet
   bool versus_ = false;
   bool throughSetup_ = false;
+  int startLevel_ = 1;
 };
 
 }  // namespace pelundario

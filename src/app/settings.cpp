@@ -7,7 +7,7 @@ namespace pelundario {
 
 namespace {
 
-enum class Kind { Number, Switch, Keys };
+enum class Kind { Number, Switch, Keys, Name, Language };
 
 // One line of the file per setting; Number values are whole numbers from
 // low to high.
@@ -20,6 +20,7 @@ struct Spec {
   bool Settings::*toggle = nullptr;
   Action action = Action::Count;
   const char* comment = "";
+  std::string Settings::*text = nullptr;
   KeyBindings Settings::*bindings = &Settings::keys;
 };
 
@@ -43,16 +44,26 @@ constexpr Spec Specs[] = {
     {"key_turn_clockwise", Kind::Keys, 0, 0, nullptr, nullptr, Action::TurnClockwise, ""},
     {"key_pause", Kind::Keys, 0, 0, nullptr, nullptr, Action::Pause, ""},
     {"left_key_left", Kind::Keys, 0, 0, nullptr, nullptr, Action::Left,
-     "versus: the left player's keys (the right player's are the ones above)",
+     "versus: the left player's keys (the right player's are the ones above)", nullptr,
      &Settings::leftKeys},
-    {"left_key_right", Kind::Keys, 0, 0, nullptr, nullptr, Action::Right, "", &Settings::leftKeys},
-    {"left_key_up", Kind::Keys, 0, 0, nullptr, nullptr, Action::Up, "", &Settings::leftKeys},
-    {"left_key_down", Kind::Keys, 0, 0, nullptr, nullptr, Action::Down, "", &Settings::leftKeys},
+    {"left_key_right", Kind::Keys, 0, 0, nullptr, nullptr, Action::Right, "", nullptr,
+     &Settings::leftKeys},
+    {"left_key_up", Kind::Keys, 0, 0, nullptr, nullptr, Action::Up, "", nullptr,
+     &Settings::leftKeys},
+    {"left_key_down", Kind::Keys, 0, 0, nullptr, nullptr, Action::Down, "", nullptr,
+     &Settings::leftKeys},
     {"left_key_turn_counter_clockwise", Kind::Keys, 0, 0, nullptr, nullptr,
-     Action::TurnCounterClockwise, "", &Settings::leftKeys},
+     Action::TurnCounterClockwise, "", nullptr, &Settings::leftKeys},
     {"left_key_turn_clockwise", Kind::Keys, 0, 0, nullptr, nullptr, Action::TurnClockwise, "",
+     nullptr, &Settings::leftKeys},
+    {"left_key_pause", Kind::Keys, 0, 0, nullptr, nullptr, Action::Pause, "", nullptr,
      &Settings::leftKeys},
-    {"left_key_pause", Kind::Keys, 0, 0, nullptr, nullptr, Action::Pause, "", &Settings::leftKeys},
+    {"player_name", Kind::Name, 0, 0, nullptr, nullptr, Action::Count,
+     "up to 10 letters, digits, spaces, - and .; empty: the login's name", &Settings::playerName},
+    {"start_level", Kind::Number, 1, MaxStartLevel, &Settings::startLevel, nullptr, Action::Count,
+     "the level an endless game starts at, 1 to 6"},
+    {"language", Kind::Language, 0, 0, nullptr, nullptr, Action::Count,
+     "de, en, es, fr, it, pt ...; empty: the system's", &Settings::language},
 };
 constexpr int SpecCount = static_cast<int>(std::size(Specs));
 
@@ -149,6 +160,14 @@ bool applyValue(const Spec& spec, std::string_view value, Settings& settings) {
       return parseSwitch(value, settings.*spec.toggle);
     case Kind::Keys:
       return parseKeys(value, (settings.*spec.bindings)[static_cast<int>(spec.action)]);
+    case Kind::Name:
+      if (!validPlayerName(value)) return false;
+      settings.*spec.text = std::string(value);
+      return true;
+    case Kind::Language:
+      if (!validLanguageCode(value)) return false;
+      settings.*spec.text = std::string(value);
+      return true;
   }
   return false;
 }
@@ -165,6 +184,10 @@ void resetValue(const Spec& spec, const Settings& defaults, Settings& settings) 
       (settings.*spec.bindings)[static_cast<int>(spec.action)] =
           (defaults.*spec.bindings)[static_cast<int>(spec.action)];
       break;
+    case Kind::Name:
+    case Kind::Language:
+      settings.*spec.text = defaults.*spec.text;
+      break;
   }
 }
 
@@ -180,6 +203,9 @@ std::string formatValue(const Spec& spec, const Settings& settings) {
       if (keys[1] != NoKey) text += ", " + std::string(keyName(keys[1]));
       return text;
     }
+    case Kind::Name:
+    case Kind::Language:
+      return settings.*spec.text;
   }
   return {};
 }
@@ -193,6 +219,10 @@ std::string expected(const Spec& spec) {
       return "on or off";
     case Kind::Keys:
       return "one or two key names";
+    case Kind::Name:
+      return "a name of up to 10 letters, digits, spaces, - and .";
+    case Kind::Language:
+      return "a language code such as de or pt_BR";
   }
   return {};
 }
@@ -226,6 +256,18 @@ KeyBindings bindingsNamed(const KeyNames& names) {
 }
 
 }  // namespace
+
+bool validLanguageCode(std::string_view code) {
+  if (code.empty()) return true;
+  const auto lower = [](char c) { return c >= 'a' && c <= 'z'; };
+  const auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };
+  size_t letters = 0;
+  while (letters < code.size() && lower(code[letters])) ++letters;
+  if (letters < 2 || letters > 3) return false;
+  if (letters == code.size()) return true;
+  return code.size() == letters + 3 && code[letters] == '_' && upper(code[letters + 1]) &&
+         upper(code[letters + 2]);
+}
 
 KeyBindings defaultKeyBindings() {
   return bindingsNamed({{

@@ -1,5 +1,6 @@
 // What the player sets and the game remembers between runs: window scale,
-// fullscreen, volumes, mutes and the keys of each action, kept in
+// fullscreen, volumes, mutes, the keys of each action, the player's name,
+// the start level and the language, kept in
 // settings.ini as "key = value" lines. Reading never fails: a missing file
 // gives the defaults, a bad value its own default with a warning, and a
 // rewrite keeps every line it does not know, comments included.
@@ -13,6 +14,7 @@
 
 #include "app/key_names.h"
 #include "platform/platform.h"
+#include "ranking/ranking_names.h"
 
 namespace pelundario {
 
@@ -50,9 +52,18 @@ struct Settings {
   bool mute = false;
   KeyBindings keys = defaultKeyBindings();
   KeyBindings leftKeys = defaultLeftKeyBindings();  // versus only
+  // Empty: the login's name where there is one (a windowed run), else none.
+  std::string playerName;
+  int startLevel = 1;  // of an endless game, 1 .. MaxStartLevel
+  // A catalog's language ("de", "pt_BR"); empty: follow the locale.
+  std::string language;
 
   bool operator==(const Settings&) const = default;
 };
+
+// "de", "pt_BR" (two or three small letters, maybe a country), or empty.
+// Anything else could name a path when the catalog is looked up.
+bool validLanguageCode(std::string_view code);
 
 // Only this much of a settings file is read; no real one comes near it.
 constexpr size_t MaxSettingsFileBytes = 64 * 1024;  // bytes

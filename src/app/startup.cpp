@@ -17,6 +17,16 @@ RunFiles runFilesFor(const Options& options, const DataPaths& paths,
   return files;
 }
 
+GameSettings windowSettings(const RunFiles& files, const Options& options) {
+  GameSettings run{settingsWithOptions(files.settings.settings(), options),
+                   files.settingsFile,
+                   files.settings,
+                   platform::preferredLanguages(),
+                   {}};
+  run.loginName = cleanPlayerName(platform::loginName());
+  return run;
+}
+
 Settings settingsWithOptions(Settings settings, const Options& options) {
   if (options.scale) settings.windowScale = *options.scale;
   if (options.fullscreen) settings.fullscreen = *options.fullscreen;

@@ -31,4 +31,8 @@ RunFiles runFilesFor(const Options& options, const DataPaths& paths,
 // The file's settings with --scale, --fullscreen and --window on top.
 Settings settingsWithOptions(Settings settings, const Options& options);
 
+// What a run at a window plays with: settingsWithOptions, the login's name
+// and the system's languages.
+GameSettings windowSettings(const RunFiles& files, const Options& options);
+
 }  // namespace pelundario

@@ -17,11 +17,7 @@ constexpr int LongChainFrom = 3;            // chainCount above this is a long c
 
 FallingPair::FallingPair(SoundRequests& sound, Match& match, Playfield& field,
                          PieceGenerator& generator)
-    : sound_(sound),
-      rules_(sound, match),
-      match_(match),
-      field_(field),
-      generator_(generator) {}
+    : sound_(sound), rules_(sound, match), match_(match), field_(field), generator_(generator) {}
 
 void FallingPair::advancePairQueue() {
   const int32_t kinds = match_.vars().kindCount;
@@ -153,9 +149,11 @@ void FallingPair::lockPair() {
   match_.startChain();
 }
 
-void FallingPair::resetGame(GameMode mode) {
+void FallingPair::resetGame(GameMode mode, int startLevel) {
   field_.fillPlayfield(Empty);
   match_.startGame(mode);
+  // Before the deals, so the first pairs already have the level's kinds.
+  rules_.startAtLevel(startLevel);
   // Two deals: the first moves the last game's preview into the pair and is
   // never played; the second gives the preview this game's kinds.
   advancePairQueue();

@@ -25,8 +25,8 @@ constexpr int SpawnRow = 1;
 
 // What one step of the phase machine's line check found.
 struct LineCheck {
-  int eaten = 0;      // pieces eaten by lines found this frame
-  int chainStep = 0;  // 1 for the first lines after a lock, 2 for the next ...
+  int eaten = 0;            // pieces eaten by lines found this frame
+  int chainStep = 0;        // 1 for the first lines after a lock, 2 for the next ...
   bool chainEnded = false;  // a check found no lines: the lock's chain is over
 };
 
@@ -42,7 +42,7 @@ class FallingPair {
   void rotatePair(const FrameInput& input);
   void fallPair(const FrameInput& input);
   // Empties the field and gives the game variables the mode's starting values.
-  void resetGame(GameMode mode);
+  void resetGame(GameMode mode, int startLevel = 1);
   // True, with the pair halted, when the spawn cell (3, 1) is taken.
   bool checkTopOut();
 

@@ -1,5 +1,8 @@
 #include "game/game_rules.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace pelundario {
 
 namespace {
@@ -41,6 +44,21 @@ bool GameRules::tickClock() {
       return false;
   }
   return false;
+}
+
+int GameRules::levelCount() {
+  return static_cast<int>(std::size(LevelSteps)) + 1;
+}
+
+void GameRules::startAtLevel(int level) {
+  if (mode() != GameMode::Endless) return;
+  const int steps = std::min(level - 1, static_cast<int>(std::size(LevelSteps)));
+  for (int i = 0; i < steps; ++i) {
+    const LevelStep& step = LevelSteps[i];
+    match_.moveClock(step.clockSeconds - match_.vars().clockSeconds);
+    match_.scaleFallSpeed(step.speedFactor);
+    match_.raiseLevel(step.kindCount, step.scoreMultiplier);
+  }
 }
 
 void GameRules::applyLevelStep() {

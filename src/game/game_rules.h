@@ -20,6 +20,14 @@ class GameRules {
   bool tickClock();
   // The rule for one piece that vanishes: score, eat count, stomach.
   void eatPiece();
+  // An endless game that starts at level (2 .. 6) stands as one at level 1
+  // does after the first level - 1 steps: their kinds, multipliers and fall
+  // speed factors, and the clock where the last of them stands. Silent: the
+  // step's sound marks a step taken in play. Level 1 and the timed modes
+  // are left as they start.
+  void startAtLevel(int level);
+  // The levels an endless game has: level 1 and one per step.
+  static int levelCount();
   GameMode mode() const { return match_.vars().mode; }
 
  private:

@@ -39,10 +39,10 @@ void Puzzle::resetScore() {
   match_.resetScore();
 }
 
-void Puzzle::resetGame(GameMode mode) {
+void Puzzle::resetGame(GameMode mode, int startLevel) {
   PlayEvents unused;
   SoundRecorder silent(unused, false);
-  pair(silent).resetGame(mode);
+  pair(silent).resetGame(mode, startLevel);
 }
 
 PlayEvents Puzzle::step(const FrameInput& input, bool turnGuardPlaying) {

@@ -48,8 +48,9 @@ class Puzzle {
   // When a game starts.
   void resetScore();
   // When the board is reset for a game of this mode: the field empties and
-  // the variables take the mode's starting values.
-  void resetGame(GameMode mode);
+  // the variables take the mode's starting values; an endless game may
+  // start at a higher level (GameRules::startAtLevel).
+  void resetGame(GameMode mode, int startLevel = 1);
   // The same for the mode the match holds.
   void resetGame() { resetGame(match_.vars().mode); }
 

@@ -1,4 +1,4 @@
-// A picture loaded into one of the drawing surface's eight slots, with the
+// A picture loaded into one of the drawing surface's ten slots, with the
 // colour-key mask and masked copy made when it was loaded with a key.
 #pragma once
 
@@ -9,7 +9,7 @@
 
 namespace pelundario {
 
-constexpr int SlotCount = 8;
+constexpr int SlotCount = 10;
 
 struct ImageSlot {
   static constexpr uint32_t MaskWhite = 0xFFFFFF;

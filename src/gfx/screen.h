@@ -1,5 +1,5 @@
 // The one drawing surface: a 640 x 360 back buffer of plain 32-bit pixels
-// (0x00RRGGBB) and eight image slots. Every frame is composed here from slot
+// (0x00RRGGBB) and ten image slots. Every frame is composed here from slot
 // pictures and shown in one step by presentBackBuffer.
 #pragma once
 
@@ -20,9 +20,13 @@ enum ImageSlotId : int {
   StomachSlot = 3,
   ColourSlot = 4,
   TitleSlot = 5,
-  VersusBackgroundSlot = 6,
-  VersusPartsSlot = 7,  // the versus tiles: the stone first
+  // 6 and 7 hold the title's letters and its picture without words.
+  VersusBackgroundSlot = 8,
+  VersusPartsSlot = 9,  // the versus tiles: the stone first
 };
+// The font's cells: one character of drawText, and its line height.
+constexpr int FontCellSize = 16;  // px
+
 // Packed colour key, red in the low byte: pure green (0, 255, 0).
 constexpr uint32_t KeyGreen = 0x00FF00;
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -21,14 +22,19 @@ namespace {
 
 constexpr long FileHeaderBytes = 14;
 constexpr int MaxSide = 8192;  // px, far beyond any picture of the game
+// The most pixels a picture may have: a slot never shows more than the
+// whole screen, so anything larger is memory for pixels never drawn (eight
+// 8192 x 8192 pictures would take 2 GB). Long tile strips stay possible.
+constexpr uint64_t MaxPixels = uint64_t{ScreenWidth} * ScreenHeight;  // px
 constexpr uint32_t CoreHeaderBytes = 12;
 constexpr uint32_t Uncompressed = 0, BitFields = 3;
 constexpr size_t LargestInfoHeader = 124;  // BITMAPV5HEADER
 // Enough of the file's start for the largest headers and a full palette.
 constexpr size_t LargestPrefix = FileHeaderBytes + LargestInfoHeader + 256 * 4;  // bytes
-// The largest file worth reading: a MaxSide x MaxSide picture of 32-bit
-// pixels behind the largest headers and a full 256-colour palette.
-constexpr size_t MaxBmpBytes = LargestPrefix + size_t{MaxSide} * MaxSide * 4;  // bytes
+// The largest file worth reading: a picture of MaxPixels 32-bit pixels,
+// each of up to MaxSide rows padded by up to 3 bytes, behind the largest
+// headers and a full 256-colour palette.
+constexpr size_t MaxBmpBytes = LargestPrefix + MaxPixels * 4 + size_t{MaxSide} * 3;  // bytes
 
 bool isInfoHeaderSize(uint32_t size) {
   // BITMAPINFOHEADER and its later extensions (V2, V3, V4, V5).
@@ -55,7 +61,10 @@ struct BmpLayout {
 // is a plain BMP whose stored pixels fit inside it. Only uncompressed and
 // bit-field pictures pass: a run-length picture can claim any size from a
 // few bytes, so its size says nothing about the file.
-bool headerIsSane(const uint8_t* header, size_t got, uint64_t fileSize, BmpLayout& layout) {
+// tooManyPixels tells a picture refused for its size from a broken one.
+bool headerIsSane(const uint8_t* header, size_t got, uint64_t fileSize, BmpLayout& layout,
+                  bool& tooManyPixels) {
+  tooManyPixels = false;
   constexpr size_t InfoEnd = FileHeaderBytes + 40;
   if (got < FileHeaderBytes + 12) return false;
   if (header[0] != 'B' || header[1] != 'M') return false;
@@ -81,6 +90,10 @@ bool headerIsSane(const uint8_t* header, size_t got, uint64_t fileSize, BmpLayou
     return false;
   }
   if (width < 1 || width > MaxSide || height < 1 || height > MaxSide) return false;
+  if (static_cast<uint64_t>(width) * static_cast<uint64_t>(height) > MaxPixels) {
+    tooManyPixels = true;
+    return false;
+  }
   if (l.compression != Uncompressed && l.compression != BitFields) return false;
   if (l.bitsPerPixel != 1 && l.bitsPerPixel != 4 && l.bitsPerPixel != 8 && l.bitsPerPixel != 16 &&
       l.bitsPerPixel != 24 && l.bitsPerPixel != 32) {
@@ -206,16 +219,25 @@ bool decodeBmp(const std::string& path, Image& out) {
   // program writes, so this prefix holds them; the rows are read one by one.
   std::vector<uint8_t> head(static_cast<size_t>(std::min<uint64_t>(size, LargestPrefix)));
   BmpLayout layout;
-  bool ok =
-      readAt(head.data(), head.size(), 0) && headerIsSane(head.data(), head.size(), size, layout);
+  bool tooManyPixels = false;
+  bool ok = readAt(head.data(), head.size(), 0) &&
+            headerIsSane(head.data(), head.size(), size, layout, tooManyPixels);
+  if (tooManyPixels) {
+    std::fprintf(stderr, "pelundario: %s has more pixels than the %d x %d screen; not read\n",
+                 path.c_str(), ScreenWidth, ScreenHeight);
+  }
   Image image;
   if (ok) {
-    std::vector<uint8_t> stored(static_cast<size_t>(layout.rowBytes));
-    const auto rowAt = [&](int r) -> const uint8_t* {
-      const uint64_t at = layout.pixelOffset + layout.rowBytes * static_cast<uint64_t>(r);
-      return readAt(stored.data(), stored.size(), at) ? stored.data() : nullptr;
-    };
-    ok = decodePixels(head.data(), layout, rowAt, image);
+    try {
+      std::vector<uint8_t> stored(static_cast<size_t>(layout.rowBytes));
+      const auto rowAt = [&](int r) -> const uint8_t* {
+        const uint64_t at = layout.pixelOffset + layout.rowBytes * static_cast<uint64_t>(r);
+        return readAt(stored.data(), stored.size(), at) ? stored.data() : nullptr;
+      };
+      ok = decodePixels(head.data(), layout, rowAt, image);
+    } catch (const std::bad_alloc&) {
+      ok = false;  // as a damaged picture: not drawn
+    }
   }
   ::close(fd);
   if (!ok) return false;
@@ -226,12 +248,17 @@ bool decodeBmp(const std::string& path, Image& out) {
 bool decodeBmp(const uint8_t* data, size_t size, Image& out) {
   if (data == nullptr || size > MaxBmpBytes) return false;
   BmpLayout layout;
-  if (!headerIsSane(data, size, size, layout)) return false;
+  bool tooManyPixels = false;
+  if (!headerIsSane(data, size, size, layout, tooManyPixels)) return false;
   const auto rowAt = [&](int r) {
     return data + layout.pixelOffset + layout.rowBytes * static_cast<uint64_t>(r);
   };
   Image image;
-  if (!decodePixels(data, layout, rowAt, image)) return false;
+  try {
+    if (!decodePixels(data, layout, rowAt, image)) return false;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
   out = std::move(image);
   return true;
 }

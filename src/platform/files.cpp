@@ -3,6 +3,7 @@
 // wrong, and the lock that lets several copies of the game share a folder.
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +12,8 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -259,16 +262,80 @@ void removeStaleTemporaries(const std::string& path) {
   ::closedir(dir);
 }
 
-FileLock::FileLock(const std::string& path) {
+namespace {
+
+constexpr int QuitSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr long LockPollMs = 50;  // ms between tries of a busy lock
+
+// A signal handler can reach nothing but a static.
+volatile sig_atomic_t quitDuringLockWait = 0;
+
+extern "C" void onQuitDuringLockWait(int signal) {
+  quitDuringLockWait = signal;
+}
+
+// Catches the quit signals while a lock is waited for, and afterwards gives
+// each its old handler back and passes on the one that came, so the game
+// (or SDL) hears the quit as it would have without the wait.
+class QuitSignalsCaught {
+ public:
+  QuitSignalsCaught() {
+    quitDuringLockWait = 0;
+    struct sigaction catcher {};
+    catcher.sa_handler = onQuitDuringLockWait;
+    sigemptyset(&catcher.sa_mask);
+    for (size_t i = 0; i < std::size(QuitSignals); ++i) {
+      sigaction(QuitSignals[i], nullptr, &previous_[i]);
+      // An ignored signal (nohup) stays ignored.
+      if (previous_[i].sa_handler != SIG_IGN) sigaction(QuitSignals[i], &catcher, nullptr);
+    }
+  }
+  ~QuitSignalsCaught() {
+    for (size_t i = 0; i < std::size(QuitSignals); ++i)
+      sigaction(QuitSignals[i], &previous_[i], nullptr);
+    if (quitDuringLockWait != 0) ::kill(::getpid(), quitDuringLockWait);
+  }
+  QuitSignalsCaught(const QuitSignalsCaught&) = delete;
+  QuitSignalsCaught& operator=(const QuitSignalsCaught&) = delete;
+  bool caught() const { return quitDuringLockWait != 0; }
+
+ private:
+  struct sigaction previous_[std::size(QuitSignals)] {};
+};
+
+}  // namespace
+
+FileLock::FileLock(const std::string& path, uint32_t waitMs) {
   fd_ =
       ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0644);
   if (fd_ < 0) return;
-  while (::flock(fd_, LOCK_EX) != 0) {
-    if (errno == EINTR) continue;
-    ::close(fd_);
-    fd_ = -1;
+  if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+    state_ = LockState::Locked;
     return;
   }
+  if (errno == EWOULDBLOCK) {
+    const QuitSignalsCaught signals;
+    for (uint32_t waited = 0; waited < waitMs && !signals.caught();) {
+      const timespec pause{0, LockPollMs * 1'000'000};
+      ::nanosleep(&pause, nullptr);  // a signal cuts it short
+      waited += static_cast<uint32_t>(LockPollMs);
+      if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+        state_ = LockState::Locked;
+        return;
+      }
+      if (errno != EWOULDBLOCK) {
+        waitMs = 0;  // a file system without locks: as if there were no lock file
+        break;
+      }
+    }
+    if (signals.caught()) {
+      state_ = LockState::Interrupted;
+    } else if (waitMs > 0) {
+      state_ = LockState::Busy;
+    }
+  }
+  ::close(fd_);
+  fd_ = -1;
 }
 
 FileLock::~FileLock() {

@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -55,6 +57,72 @@ std::string homeFolder() {
     home = found->pw_dir;
   }
   return home;
+}
+
+std::string loginName() {
+  std::vector<char> buffer(16 * 1024);
+  struct passwd entry {};
+  struct passwd* found = nullptr;
+  std::string login = environmentValue("USER");
+  std::string fullName;
+  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
+      found != nullptr) {
+    if (found->pw_gecos != nullptr) fullName = found->pw_gecos;
+    if (found->pw_name != nullptr) login = found->pw_name;
+  }
+  // The full name is the first comma-separated field of the GECOS entry.
+  fullName = fullName.substr(0, fullName.find(','));
+  const size_t start = fullName.find_first_not_of(' ');
+  if (start != std::string::npos) {
+    fullName = fullName.substr(start);
+    return fullName.substr(0, fullName.find(' '));
+  }
+  // The browser's stand-in account is nobody's name.
+  if (login == "web_user") return {};
+  return login;
+}
+
+std::string todayDate() {
+  std::time_t now = std::time(nullptr);
+  std::tm parts{};
+  const std::string epoch = environmentValue("SOURCE_DATE_EPOCH");
+  bool fixed = !epoch.empty() && epoch.size() < 16;
+  long long seconds = 0;
+  for (char c : epoch) {
+    fixed = fixed && c >= '0' && c <= '9';
+    if (fixed) seconds = seconds * 10 + (c - '0');
+  }
+  if (fixed) {
+    now = static_cast<std::time_t>(seconds);
+    if (::gmtime_r(&now, &parts) == nullptr) return {};
+  } else if (::localtime_r(&now, &parts) == nullptr) {
+    return {};
+  }
+  char text[32];
+  if (std::strftime(text, sizeof text, "%Y-%m-%d", &parts) != 10) return {};
+  return text;
+}
+
+std::vector<std::string> preferredLanguages() {
+  // The browser build's C library fills LANG from navigator.languages.
+  std::string locale;
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    locale = environmentValue(name);
+    if (!locale.empty()) break;
+  }
+  std::vector<std::string> languages;
+  // As gettext does: LANGUAGE's list counts unless the locale is plain C.
+  if (!locale.empty() && locale != "C" && locale != "POSIX") {
+    const std::string list = environmentValue("LANGUAGE");
+    size_t start = 0;
+    while (start <= list.size()) {
+      const size_t colon = std::min(list.find(':', start), list.size());
+      if (colon > start) languages.push_back(list.substr(start, colon - start));
+      start = colon + 1;
+    }
+  }
+  if (!locale.empty()) languages.push_back(locale);
+  return languages;
 }
 
 bool isFolder(const std::string& path) {

@@ -381,20 +381,34 @@ class FileWriter {
 // no live writer loses its file.
 void removeStaleTemporaries(const std::string& path);
 
+// What taking a FileLock came to.
+enum class LockState : uint8_t {
+  Locked,
+  Unavailable,  // no lock file to be had (a read-only folder, a link in its place)
+  Busy,         // another holder kept it for the whole wait
+  Interrupted   // a quit signal (SIGINT, SIGTERM, SIGHUP) came while waiting
+};
+
 // An exclusive advisory lock on "<path>.lock", held from construction to
 // destruction, that serialises read-merge-write cycles of several processes.
-// Waits for another holder. locked() is false when the lock file cannot be
-// opened (a read-only folder, a link in its place): callers go on unlocked.
+// Waits at most waitMs for another holder, polling, so a copy of the game
+// that keeps the lock (or any process that takes it) never freezes this
+// one. A quit signal ends the wait at once and is passed on to the handler
+// it would have reached. locked() is false in every state but Locked:
+// callers go on unlocked only when the lock is Unavailable.
 class FileLock {
  public:
-  explicit FileLock(const std::string& path);
+  static constexpr uint32_t DefaultWaitMs = 3000;  // ms
+  explicit FileLock(const std::string& path, uint32_t waitMs = DefaultWaitMs);
   ~FileLock();
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;
-  bool locked() const { return fd_ >= 0; }
+  bool locked() const { return state_ == LockState::Locked; }
+  LockState state() const { return state_; }
 
  private:
   int fd_ = -1;
+  LockState state_ = LockState::Unavailable;
 };
 
 // ---- Where things are ------------------------------------------------------
@@ -408,6 +422,17 @@ std::string workingFolder();
 std::string environmentValue(const char* name);
 // The user's home folder: $HOME, else the account's entry; empty if neither.
 std::string homeFolder();
+// The first word of the account's full name, else the login name; empty
+// when the system names neither (the browser).
+std::string loginName();
+// Today as "YYYY-MM-DD" in local time. SOURCE_DATE_EPOCH (seconds, UTC),
+// when set, stands for now, so scripted runs write the same files each time.
+std::string todayDate();
+// The languages the user asks for, most wanted first, as the locale names
+// them ("de_DE.UTF-8", "pt_BR"): LC_ALL, else LC_MESSAGES, else LANG (and
+// LANGUAGE's list before them, as gettext reads it); the browser's
+// navigator.languages.
+std::vector<std::string> preferredLanguages();
 // True when path names a folder (following links).
 bool isFolder(const std::string& path);
 // True when something, of any kind, is at path.

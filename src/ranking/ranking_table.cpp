@@ -1,5 +1,6 @@
 #include "ranking/ranking_table.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 #include <vector>
@@ -95,6 +96,8 @@ RankingValues valuesOf(const RankingLists& lists) {
   return values;
 }
 
+constexpr uint32_t ClosingLockWaitMs = 1000;  // ms
+
 void report(const std::string& line) {
   std::fprintf(stderr, "pelundario: %s\n", line.c_str());
 }
@@ -103,7 +106,11 @@ void report(const std::string& line) {
 
 RankingTable::RankingTable(Screen& screen, platform::FileWriter& writer,
                            platform::MessageBox& messageBox, std::string path)
-    : screen_(screen), writer_(writer), messageBox_(messageBox), path_(std::move(path)) {}
+    : screen_(screen),
+      writer_(writer),
+      messageBox_(messageBox),
+      path_(std::move(path)),
+      namesPath_(path_.empty() ? std::string() : namesPathFor(path_)) {}
 
 void RankingTable::loadRanking() {
   for (int m = 0; m < ModeCount; ++m) lists_[m].spare = DefaultEntry[m];
@@ -112,10 +119,15 @@ void RankingTable::loadRanking() {
     return;
   }
   {
-    // Under the lock, so that no temporary of a save still running goes.
-    const platform::FileLock lock(path_);
-    if (lock.locked()) platform::removeStaleTemporaries(path_);
+    // Under the lock, so that no temporary of a save still running goes;
+    // while another process keeps it, the clearing waits for another start.
+    const platform::FileLock lock(path_, 0);
+    if (lock.locked()) {
+      platform::removeStaleTemporaries(path_);
+      platform::removeStaleTemporaries(namesPath_);
+    }
   }
+  const std::vector<NamedResult> names = readNames();
 
   // A longer file is read as its first 64 bytes, as it always was.
   std::vector<uint8_t> bytes;
@@ -125,6 +137,7 @@ void RankingTable::loadRanking() {
   if (read == platform::ReadResult::Ok && decodeRankingFile(bytes, values)) {
     if (plausible(values)) {
       takeEntries(lists_, values);
+      assignNotes(names);
       return;
     }
     // Signed but impossible: someone made it by hand or a tool went wrong.
@@ -137,16 +150,24 @@ void RankingTable::loadRanking() {
     report(platform::describeRead(read, path_, RankingFileSize) + "; starting a fresh table");
   }
   for (int m = 0; m < ModeCount; ++m) lists_[m].entries.fill(DefaultEntry[m]);
+  assignNotes(names);
 }
 
-void RankingTable::insertResult(GameMode mode, int32_t value) {
-  if (!validMode(mode)) return;
+bool RankingTable::insertResult(GameMode mode, int32_t value, const ResultNote& note) {
+  if (!validMode(mode)) return false;
   RankingList& list = lists_[indexOf(mode)];
   const std::array<int32_t, ListSize> before = list.entries;
+  std::vector<NamedResult> pool = namedResults();
   sortIn(list, mode, value);
-  if (list.entries == before) return;
+  if (list.entries == before) {
+    return false;
+  }
   unsaved_.push_back({mode, value});
+  // Below the equal older results, as its value is.
+  pool.push_back({mode, value, note});
+  assignNotes(pool);
   saveRanking();
+  return true;
 }
 
 void RankingTable::saveRanking(SaveFailureNotice notice) {
@@ -156,7 +177,39 @@ void RankingTable::saveRanking(SaveFailureNotice notice) {
   }
   // Another copy of the game in this folder may have saved since we read
   // the file: its results stay, ours go in by the same rule, each once.
-  const platform::FileLock lock(path_);
+  // Without a lock file at all the save goes ahead unlocked; a lock that
+  // another process keeps counts as a save that failed, so this run's
+  // results wait for the next one.
+  std::string failure;
+  {
+    // On the way out a shorter wait: a quit should end the game at once.
+    const platform::FileLock lock(path_, notice == SaveFailureNotice::Stderr
+                                             ? ClosingLockWaitMs
+                                             : platform::FileLock::DefaultWaitMs);
+    if (lock.state() == platform::LockState::Busy ||
+        lock.state() == platform::LockState::Interrupted) {
+      failure = path_ + ".lock is held by another process";
+    } else {
+      mergeFileAndWrite(failure);
+    }
+  }
+  if (failure.empty()) return;
+  // The lock is let go first: a box waiting for a click must not hold up
+  // another copy of the game.
+  if (notice == SaveFailureNotice::MessageBox) {
+    messageBox_.show("death");
+  } else {
+    report("death: " + failure + "; the results of this run are lost");
+  }
+}
+
+void RankingTable::mergeFileAndWrite(std::string& failure) {
+  // The names another copy wrote come first: their results stand above
+  // our equal ones. Ours follow, each line once.
+  std::vector<NamedResult> names = readNames();
+  for (const NamedResult& mine : namedResults()) {
+    if (std::find(names.begin(), names.end(), mine) == names.end()) names.push_back(mine);
+  }
   std::vector<uint8_t> bytes;
   RankingValues onDisk{};
   if (platform::readFile(path_, bytes, RankingFileSize, platform::Overlong::KeepPrefix) ==
@@ -168,16 +221,69 @@ void RankingTable::saveRanking(SaveFailureNotice notice) {
       sortIn(merged[indexOf(result.mode)], result.mode, result.value);
     lists_ = merged;
   }
+  assignNotes(names);
 
   if (writeRankingFile(path_, encodeRankingFile(valuesOf(lists_)), writer_)) {
     unsaved_.clear();
-    return;
-  }
-  if (notice == SaveFailureNotice::MessageBox) {
-    messageBox_.show("death");
+    saveNames();
   } else {
-    report("death: cannot write " + path_ + "; the results of this run are lost");
+    failure = "cannot write " + path_;
   }
+}
+
+std::vector<NamedResult> RankingTable::readNames() const {
+  std::vector<uint8_t> bytes;
+  const platform::ReadResult read = platform::readFile(namesPath_, bytes, MaxNamesFileBytes);
+  if (read == platform::ReadResult::Ok) {
+    return parseNamesFile(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  }
+  if (read != platform::ReadResult::CannotOpen) {
+    report(platform::describeRead(read, namesPath_, MaxNamesFileBytes) + "; showing no names");
+  }
+  return {};
+}
+
+void RankingTable::assignNotes(const std::vector<NamedResult>& pool) {
+  std::vector<bool> used(pool.size(), false);
+  for (int m = 0; m < ModeCount; ++m) {
+    for (int i = 0; i < ListSize; ++i) {
+      notes_[m][i].reset();
+      for (size_t p = 0; p < pool.size(); ++p) {
+        if (used[p] || indexOf(pool[p].mode) != m || pool[p].value != lists_[m].entries[i])
+          continue;
+        used[p] = true;
+        notes_[m][i] = pool[p].note;
+        break;
+      }
+    }
+  }
+}
+
+std::vector<NamedResult> RankingTable::namedResults() const {
+  std::vector<NamedResult> results;
+  for (int m = 0; m < ModeCount; ++m) {
+    for (int i = 0; i < ListSize; ++i) {
+      if (notes_[m][i])
+        results.push_back({static_cast<GameMode>(m), lists_[m].entries[i], *notes_[m][i]});
+    }
+  }
+  return results;
+}
+
+void RankingTable::saveNames() {
+  // Only the lines of results in the table: the file never grows.
+  const std::string text = renderNamesFile(namedResults());
+  if (!writer_.replaceFile(namesPath_, reinterpret_cast<const uint8_t*>(text.data()),
+                           text.size())) {
+    report("cannot write " + namesPath_ + "; the names of the results are not kept");
+  }
+}
+
+const std::optional<ResultNote>& RankingTable::note(GameMode mode, int place) const {
+  static const std::optional<ResultNote> none;
+  if (!validMode(mode) || place < 0 || place >= ListSize) return none;
+  return notes_[indexOf(mode)][place];
 }
 
 void RankingTable::drawRankingTable() {

@@ -4,12 +4,14 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/game_state.h"
 #include "gfx/screen.h"
 #include "platform/platform.h"
+#include "ranking/ranking_names.h"
 
 namespace pelundario {
 
@@ -40,20 +42,31 @@ class RankingTable {
   // stderr. Also clears away temporaries of saves that a kill cut short.
   void loadRanking();
   // Sorts value into the list of mode; when that changes the list, saves at
-  // once so that no result is lost to a crash.
-  void insertResult(GameMode mode, int32_t value);
+  // once so that no result is lost to a crash. note is kept with it in the
+  // names file. True when the result entered the list.
+  bool insertResult(GameMode mode, int32_t value, const ResultNote& note = {});
   // Under the file's lock: re-reads the file, sorts this run's unsaved
   // results into what another copy of the game may have saved meanwhile,
-  // and writes that atomically. On failure tells the player as notice says
-  // and keeps the results for the next save.
+  // and writes that atomically; then the names file beside it, merged the
+  // same way under the same lock. On failure (a lock another process keeps
+  // past a few seconds included) tells the player as notice says, once the
+  // lock is let go, and keeps the results for the next save.
   void saveRanking(SaveFailureNotice notice = SaveFailureNotice::MessageBox);
   // Draws the table into the back buffer (the caller clears it first).
   void drawRankingTable();
 
   const std::array<int32_t, 5>& entries(GameMode mode) const;
+  // False for a table kept in memory only (path "").
+  bool keepsResults() const { return !path_.empty(); }
   int32_t spare(GameMode mode) const;
+  // Who made the entry at place (0..4) of mode; none when the names file
+  // has no line for it.
+  const std::optional<ResultNote>& note(GameMode mode, int place) const;
 
  private:
+  // The locked part of a save; failure says what went wrong, if anything.
+  void mergeFileAndWrite(std::string& failure);
+
   Screen& screen_;
   platform::FileWriter& writer_;
   platform::MessageBox& messageBox_;
@@ -62,11 +75,24 @@ class RankingTable {
     GameMode mode;
     int32_t value;
   };
+  using Notes =
+      std::array<std::array<std::optional<ResultNote>, RankingListSize>, RankingModeCount>;
+  // The lines of the names file; none when it is missing or damaged.
+  std::vector<NamedResult> readNames() const;
+  // Matches each entry with the first unused line of pool of its mode and
+  // value, in place order, so equal results keep their order.
+  void assignNotes(const std::vector<NamedResult>& pool);
+  // The entries that have a note, mode by mode, best first.
+  std::vector<NamedResult> namedResults() const;
+  // Writes the lines of namedResults(); under the ranking's lock.
+  void saveNames();
   // All zero until loaded.
   std::array<RankingList, RankingModeCount> lists_{};
   // Results that entered the table since the last successful save, oldest
   // first: what this copy adds to the file.
   std::vector<Result> unsaved_;
+  std::string namesPath_;
+  Notes notes_{};
 };
 
 }  // namespace pelundario

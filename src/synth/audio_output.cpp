@@ -20,7 +20,11 @@ AudioOutput::AudioOutput(SoundEngine& engine, platform::SoundDevice* device)
     : engine_(engine), device_(device), mixer_(engine) {}
 
 AudioOutput::~AudioOutput() {
-  stopAudio();
+  // The open may still use this object: nothing safer is left than waiting.
+  if (!stopAudio()) {
+    opener_.join();
+    closeAudioDevice();
+  }
 }
 
 void AudioOutput::startAudio(AudioStart start) {
@@ -28,7 +32,12 @@ void AudioOutput::startAudio(AudioStart start) {
   // Opening may block (a busy or remote sound server); then only this
   // thread waits, and play goes on silent until the device is ready.
   if (start == AudioStart::InBackground) {
-    opener_ = std::thread([this] { openAudioDevice(); });
+    std::promise<void> done;
+    openerDone_ = done.get_future();
+    opener_ = std::thread([this, done = std::move(done)]() mutable {
+      openAudioDevice();
+      done.set_value();
+    });
     return;
   }
   openAudioDevice();
@@ -60,9 +69,14 @@ void AudioOutput::renderBlock(int16_t* block) {
   mixLocked(block);
 }
 
-void AudioOutput::stopAudio() {
-  if (opener_.joinable()) opener_.join();
+bool AudioOutput::stopAudio() {
+  if (opener_.joinable()) {
+    if (openerDone_.wait_for(std::chrono::milliseconds(OpenWaitMs)) != std::future_status::ready)
+      return false;
+    opener_.join();
+  }
   closeAudioDevice();
+  return true;
 }
 
 void AudioOutput::closeAudioDevice() {

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <thread>
 
@@ -34,7 +35,8 @@ class AudioOutput final : public SoundRequests, private platform::BlockSource {
   // device == nullptr: lock-step mode, no thread; the caller renders with
   // renderUntil.
   AudioOutput(SoundEngine& engine, platform::SoundDevice* device);
-  ~AudioOutput() override;  // stopAudio()
+  // stopAudio(); a device still opening is then waited for, however long.
+  ~AudioOutput() override;
   AudioOutput(const AudioOutput&) = delete;
   AudioOutput& operator=(const AudioOutput&) = delete;
 
@@ -44,8 +46,14 @@ class AudioOutput final : public SoundRequests, private platform::BlockSource {
   // InBackground opens it on a thread of its own and returns at once.
   void startAudio(AudioStart start = AudioStart::WaitForDevice);
   // Closes the device, which first finishes a block being mixed, then
-  // releases the channel texts still held. Idempotent.
-  void stopAudio();
+  // releases the channel texts still held. Idempotent. False when a
+  // background open is still under way after OpenWaitMs (a sound server that
+  // never answers, a driver writing into a FIFO): the device is then left as
+  // it is, neither closed nor waited for, and the caller ends the process
+  // without destroying this output or the device, which the open may still
+  // touch. Quitting never waits for ever on a device.
+  static constexpr uint32_t OpenWaitMs = 500;  // ms
+  bool stopAudio();
 
   // Lock-step: mixes whole blocks until at least sampleTime frames are
   // rendered; requests made before the call take effect from the next block.
@@ -108,6 +116,7 @@ class AudioOutput final : public SoundRequests, private platform::BlockSource {
   std::atomic<uint64_t> renderedFrames_{0};
   std::atomic<bool> deviceOpen_{false};
   std::thread opener_;             // a background open; joined before the device closes
+  std::future<void> openerDone_;   // ready once the background open returned
   bool silentBlockGiven_ = false;  // render thread only
   uint32_t quietMs_ = DefaultQuietMs;
   // steady_clock time of the device's last request for a block (or of open).

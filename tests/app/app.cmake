@@ -18,7 +18,16 @@ pelundario_test(app_test
     ${CMAKE_CURRENT_SOURCE_DIR}/controls_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/options_screen_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/versus_setup_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/versus_screens_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/language_test.cpp
   LIBS pelundario_app)
+# The languages whose catalogs the build compiles, for the tests that every
+# one of them fits its screens.
+list(JOIN PELUNDARIO_LANGUAGES "," languages_text)
+target_compile_definitions(app_test PRIVATE PELUNDARIO_LANGUAGES="${languages_text}")
+if(TARGET pelundario_catalogs)
+  add_dependencies(app_test pelundario_catalogs)
+endif()
 # The runs read the pictures and songs of the built game folder.
 add_dependencies(app_test pelundario)
 

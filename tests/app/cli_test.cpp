@@ -1,7 +1,9 @@
 // The pelundario executable's command line: bad arguments and bad replays
 // end with one line on stderr, exit code 2 and no file written; a headless
 // run writes what it was asked for; a recording replays the same game.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -42,12 +44,15 @@ void writeText(const std::string& path, const std::string& text) {
 }
 
 // Runs the game in the current directory; its output goes outside it. With
-// limitKiB, in that much address space.
-Result runGameLimited(int limitKiB, const std::string& args) {
+// limitKiB, in that much address space; with seconds, killed after so long
+// (exit code 124).
+Result runGameLimited(int limitKiB, const std::string& args, int seconds = 0) {
   const std::string outPath = "/tmp/pelundario-cli-" + std::to_string(::getpid()) + ".out";
   const std::string errPath = "/tmp/pelundario-cli-" + std::to_string(::getpid()) + ".err";
   const std::string limit = limitKiB > 0 ? "ulimit -v " + std::to_string(limitKiB) + "; " : "";
-  const std::string command = limit + Binary + " " + args + " >" + outPath + " 2>" + errPath;
+  const std::string timeout = seconds > 0 ? "timeout " + std::to_string(seconds) + " " : "";
+  const std::string command =
+      limit + timeout + Binary + " " + args + " >" + outPath + " 2>" + errPath;
   const int status = std::system(command.c_str());
   Result r;
   r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -233,7 +238,10 @@ TEST(Command, NoWindowPossibleEndsWithoutAGame) {
   EXPECT_FALSE(dir.exists("ranking.dat")) << "no window, so no game and nothing to save";
 }
 
-TEST(Command, SigtermDuringAHeadlessRunSavesAndExitsZero) {
+// A closed terminal (SIGHUP) ends a run as SIGTERM and SIGINT do.
+TEST(Command, SigtermSigintOrSighupDuringAHeadlessRunSavesAndExitsZero) {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+  SCOPED_TRACE(signal);
   GameDir dir;
   writeText(dir.file("in.replay"), "20 0 0\n1 0 4\n9999999 0 0\n");
   const pid_t child = ::fork();
@@ -249,12 +257,29 @@ TEST(Command, SigtermDuringAHeadlessRunSavesAndExitsZero) {
     ASSERT_EQ(::waitpid(child, &status, WNOHANG), 0) << "the run ended before the signal";
     ::usleep(10'000);
   }
-  ::kill(child, SIGTERM);
+  ::kill(child, signal);
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   ASSERT_TRUE(dir.exists("ranking.dat"));
   EXPECT_EQ(fs::file_size(dir.file("ranking.dat")), 64u);
+  }
+}
+
+// Another process keeping ranking.dat.lock (here this test, from another
+// open of the file) costs a run a few seconds, never the whole run: the
+// save that cannot have the lock fails like one that cannot write.
+TEST(Command, ALockKeptByAnotherProcessDelaysARunOnlyAFewSeconds) {
+  GameDir dir;
+  writeText(dir.file("in.replay"), "20 0 0\n");
+  const int holder = ::open(dir.file("ranking.dat.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(holder, 0);
+  ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+  const Result r = runGameLimited(0, "--headless --replay in.replay", 30);
+  ::close(holder);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.err.find("ranking.dat.lock is held by another process"), std::string::npos) << r.err;
+  EXPECT_FALSE(dir.exists("ranking.dat")) << "written without the lock";
 }
 
 // Frames 1..N of the loading, the title, Endless chosen, a few moves.

@@ -96,6 +96,62 @@ INSTANTIATE_TEST_SUITE_P(Modes, OverflowEntry,
                                            EntryCase{"ScoreAttack", GameMode::ScoreAttack}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The text at (x, y) is the font's cells of text: what drawText put there.
+bool showsText(const Screen& screen, int x, int y, const std::string& text) {
+  const platform::Image& font = screen.slot(FontSlot).image;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const int code = static_cast<unsigned char>(text[i]);
+    for (int dy = 0; dy < 16; ++dy)
+      for (int dx = 0; dx < 16; ++dx) {
+        const uint32_t want = font.pixels[(code / 16 * 16 + dy) * font.width + code % 16 * 16 + dx];
+        if (screen.pixel(x + static_cast<int>(i) * 16 + dx, y + dy) != want) return false;
+      }
+  }
+  return true;
+}
+
+// A result that enters the table says so, with the name it is kept under;
+// the names file beside ranking.dat keeps the name, the level and the date.
+TEST(EndScreens, ARecordIsToldWithItsNameAndKeptInTheNamesFile) {
+  GameDir dir;
+  ::setenv("SOURCE_DATE_EPOCH", "1798848000", 1);  // 2027-01-02, UTC
+  GameSettings settings;
+  settings.settings.playerName = "Ana";
+  Replay levelThree;
+  levelThree.setStartLevel(3);
+  GameDriver d(nullptr, settings, levelThree);
+  d.toTitle();
+  d.choose(0);
+  d.edit([&](MatchVariables& v) { v.score = 4321; });
+  ASSERT_TRUE(d.playToEnd(PlayLimit));
+  d.hold(1, 0, 0);
+  const Screen& screen = d.game().screen();
+  EXPECT_TRUE(showsText(screen, 192, 160, "NEW RECORD"));
+  EXPECT_TRUE(showsText(screen, 192, 176, "Ana"));
+  const auto& note = d.game().ranking().note(GameMode::Endless, 0);
+  ASSERT_TRUE(note.has_value());
+  EXPECT_EQ(*note, (ResultNote{"Ana", 3, "2027-01-02"}));
+  std::vector<uint8_t> names;
+  ASSERT_EQ(platform::readFile(dir.file("ranking-names.txt"), names, 4096),
+            platform::ReadResult::Ok);
+  const std::string text(names.begin(), names.end());
+  EXPECT_NE(
+      text.find("endless " + std::to_string(d.game().ranking().entries(GameMode::Endless)[0]) +
+                " 3 2027-01-02 Ana\n"),
+      std::string::npos)
+      << text;
+
+  // The same score again does not enter: no record to tell of.
+  d.hold(60 * 30, 0, 0);
+  d.press(ButtonDecide);
+  d.choose(0);
+  d.edit([&](MatchVariables& v) { v.score = 0; });
+  ASSERT_TRUE(d.playToEnd(PlayLimit));
+  d.hold(1, 0, 0);
+  EXPECT_FALSE(showsText(d.game().screen(), 192, 160, "NEW RECORD"));
+  ::unsetenv("SOURCE_DATE_EPOCH");
+}
+
 TEST(EndScreens, DecideDuringTheJingleIsIgnoredAndAfterItReturnsToTheTitle) {
   GameDir dir;
   GameDriver d;
@@ -119,6 +175,39 @@ TEST(EndScreens, DecideDuringTheJingleIsIgnoredAndAfterItReturnsToTheTitle) {
   EXPECT_EQ(d.state(), GameState::GameOver);
   d.hold(1, 0, 0);
   d.hold(1, 0, ButtonDecide);
+  EXPECT_EQ(d.state(), GameState::Title);
+}
+
+}  // namespace
+}  // namespace pelundario::testing
+
+namespace pelundario::testing {
+namespace {
+
+// Left and Right turn the ranking screen's pages round: the table of all
+// modes as it always was, then each mode's names. Decide leaves from any.
+TEST(RankingPages, LeftAndRightTurnThePagesRound) {
+  GameDir dir;
+  GameDriver d;
+  d.toTitle();
+  d.choose(3);
+  d.hold(1, 0, 0);
+  ASSERT_EQ(d.state(), GameState::Ranking);
+  const auto page = [&] { return d.game().screens().rankingPage(); };
+  EXPECT_EQ(page(), 0);
+  const struct {
+    int mask;
+    int page;
+  } Turns[] = {{MaskRight, 1}, {MaskRight, 2}, {MaskRight, 3}, {MaskRight, 0},
+               {MaskLeft, 3},  {MaskLeft, 2},  {MaskUp, 2}};
+  for (const auto& turn : Turns) {
+    d.tap(turn.mask);
+    EXPECT_EQ(page(), turn.page);
+  }
+  d.hold(3, MaskRight, 0);  // held: one page
+  EXPECT_EQ(page(), 3);
+  d.hold(1, 0, 0);
+  d.press(ButtonDecide);
   EXPECT_EQ(d.state(), GameState::Title);
 }
 

@@ -25,6 +25,8 @@ GameDir::GameDir(GameData data) {
   if (data == GameData::Real) {
     fs::create_directory_symlink(dataDir() + "/bgm", path_ + "/bgm");
     fs::create_directory_symlink(dataDir() + "/demo", path_ + "/demo");
+    if (fs::exists(dataDir() + "/locale"))
+      fs::create_directory_symlink(dataDir() + "/locale", path_ + "/locale");
   }
   if (data == GameData::EmptySongs) {
     fs::create_directory(path_ + "/bgm");

@@ -17,7 +17,9 @@ namespace pelundario::testing {
 
 class GameDriver {
  public:
-  explicit GameDriver(platform::FileWriter* writer = nullptr) : run_(Replay{}, writer) {}
+  explicit GameDriver(platform::FileWriter* writer = nullptr, GameSettings settings = {},
+                      Replay replay = {})
+      : run_(std::move(replay), writer, {}, nullptr, std::move(settings)) {}
 
   void hold(int frames, int mask, int buttons) {
     for (int i = 0; i < frames; ++i) run_.runFrame(ReplayFrame{mask, buttons});

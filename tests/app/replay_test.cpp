@@ -55,6 +55,23 @@ const ParseCase ParseCases[] = {
     {"EmptyKey", "1 0 0 key=\n", false, 0, "line 1: unknown key"},
     {"FieldAfterTheKey", "1 0 0 key=M 5\n", false, 0, "line 1:"},
     {"KeyBeforeTheNumbers", "key=M 1 0 0\n", false, 0, "line 1:"},
+    {"Versus", "# match\nversus\n2 1 4 8 0\n1 0 0 0 256 key=F1\n", true, 3, ""},
+    {"VersusAlone", "versus\n", true, 0, ""},
+    {"VersusOneFieldShort", "versus\n2 1 4 8\n", false, 0, "line 2: expected five numbers"},
+    {"VersusOnePlayerLine", "versus\n2 1 4\n", false, 0, "line 2: expected five"},
+    {"VersusSecondMaskTooBig", "versus\n1 0 0 16 0\n", false, 0, "line 2: direction mask"},
+    {"VersusSecondButtonsNegative", "versus\n1 0 0 0 -1\n", false, 0, "line 2: buttons"},
+    {"VersusAfterInput", "1 0 0\nversus\n", false, 0, "line 2: \"versus\" must come"},
+    {"VersusTwice", "versus\nversus\n", false, 0, "line 2:"},
+    {"OnePlayerWithFiveNumbers", "1 0 0 0 0\n", false, 0, "line 1: expected three"},
+    {"StartLevel", "# made at level 3\nstart_level 3\n2 0 0\n", true, 2, ""},
+    {"StartLevelAlone", "start_level 6", true, 0, ""},
+    {"StartLevelAfterInput", "2 0 0\nstart_level 3\n", false, 0, "line 2: start_level"},
+    {"StartLevelTwice", "start_level 2\nstart_level 3\n", false, 0, "line 2: start_level"},
+    {"StartLevelBeyondSix", "start_level 7\n", false, 0, "line 1: start_level must be 1 to 6"},
+    {"StartLevelZero", "start_level 0\n", false, 0, "line 1: start_level"},
+    {"StartLevelWithoutNumber", "start_level\n", false, 0, "line 1: start_level"},
+    {"StartLevelAndMore", "start_level 2 3\n", false, 0, "line 1: start_level"},
 };
 
 class ReplayParse : public testing::TestWithParam<ParseCase> {};
@@ -111,6 +128,24 @@ TEST(Replay, AppendMergesRunsAndSerializesThem) {
   EXPECT_EQ(reread, recorded);
 }
 
+// A replay made so far has no header and starts at level 1; a recording at
+// another level writes its header first and reads back the same.
+TEST(Replay, TheStartLevelReadsBackAsWritten) {
+  Replay plain;
+  std::string error;
+  ASSERT_TRUE(Replay::parse("5 0 4\n", plain, error)) << error;
+  EXPECT_EQ(plain.startLevel(), 1);
+  EXPECT_EQ(plain.serialize(), "5 0 4\n");
+
+  Replay recorded = plain;
+  recorded.setStartLevel(4);
+  EXPECT_EQ(recorded.serialize(), "start_level 4\n5 0 4\n");
+  Replay back;
+  ASSERT_TRUE(Replay::parse(recorded.serialize(), back, error)) << error;
+  EXPECT_EQ(back, recorded);
+  EXPECT_EQ(back.startLevel(), 4);
+}
+
 TEST(Replay, TheKeyColumnReadsBackAsWritten) {
   Replay recorded;
   for (ReplayFrame f :
@@ -127,6 +162,34 @@ TEST(Replay, TheKeyColumnReadsBackAsWritten) {
   EXPECT_EQ(reread, recorded);
   EXPECT_EQ(reread.frame(4).key, platform::Key::PageUp);
   EXPECT_EQ(reread.frame(5).key, platform::Key::Keypad4);
+}
+
+TEST(Replay, AVersusReplayKeepsBothPlayersAndReadsBackAsWritten) {
+  Replay recorded;
+  recorded.setVersus(true);
+  for (ReplayFrame f : {ReplayFrame{1, 0, platform::Key::Count, 2, 4}, ReplayFrame{1, 0},
+                        ReplayFrame{1, 0}, ReplayFrame{0, 0, platform::Key::F1, 8, 256}}) {
+    recorded.append(f);
+  }
+  // Runs long enough to be packed, so the second player's values go through it too.
+  for (int i = 0; i < 200; ++i) recorded.append({i % 3, 0, platform::Key::Count, i % 5, 8});
+  const std::string text = recorded.serialize();
+  EXPECT_EQ(text.substr(0, 46), "versus\n1 1 0 2 4\n2 1 0 0 0\n1 0 0 8 256 key=F1\n");
+  Replay reread;
+  std::string error;
+  ASSERT_TRUE(Replay::parse(text, reread, error)) << error;
+  EXPECT_TRUE(reread.versus());
+  EXPECT_EQ(reread, recorded);
+  EXPECT_EQ(reread.frame(1), (ReplayFrame{1, 0, platform::Key::Count, 2, 4}));
+  EXPECT_EQ(reread.frame(4), (ReplayFrame{0, 0, platform::Key::F1, 8, 256}));
+  EXPECT_EQ(reread.frame(5 + 137), (ReplayFrame{137 % 3, 0, platform::Key::Count, 137 % 5, 8}));
+  // A one-player replay says nothing of a second player.
+  Replay single;
+  single.append({1, 4});
+  EXPECT_FALSE(single.versus());
+  EXPECT_EQ(single.serialize(), "1 1 4\n");
+  single.setVersus(true);  // too late: its frames are written already
+  EXPECT_FALSE(single.versus());
 }
 
 TEST(Replay, ParseMergesEqualNeighboursLikeAppend) {

@@ -1,4 +1,4 @@
-// Whole recorded games, one per mode, replayed headless: the state after the
+// Whole recorded games, one per mode and a versus match, replayed headless: the state after the
 // last frame must match the stored trace line exactly. The games come from
 // tests/replays/replay_bot.cpp; PELUNDARIO_REFRESH_REPLAYS=1 rewrites the
 // expected lines when a change of the game is meant to change them.
@@ -48,7 +48,7 @@ TEST_P(RecordedGame, EndsInTheStoredState) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, RecordedGame,
-                         ::testing::Values("endless", "two_minutes", "score_attack"));
+                         ::testing::Values("endless", "two_minutes", "score_attack", "versus"));
 
 }  // namespace
 }  // namespace pelundario::testing

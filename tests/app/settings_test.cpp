@@ -102,7 +102,22 @@ INSTANTIATE_TEST_SUITE_P(
                  "mute = \nmusic_volume = 5\nkey_up = Hyper\nkey_down = Down, Down\n"
                  "key_left = Left, A, B\nkey_right =\nkey_pause = ,\neffects_volume = 1e1\n",
                  changed([](Settings& s) { s.musicVolume = 5; }), 9},
-        TextCase{"BinaryBytes", std::string(BinaryText, sizeof BinaryText - 1), Settings{}, 2}),
+        TextCase{"BinaryBytes", std::string(BinaryText, sizeof BinaryText - 1), Settings{}, 2},
+        TextCase{"NameLevelAndLanguage",
+                 "player_name = José María\nstart_level = 6\nlanguage = pt_BR\n",
+                 changed([](Settings& s) {
+                   s.playerName = "José María";
+                   s.startLevel = 6;
+                   s.language = "pt_BR";
+                 }),
+                 0},
+        // A name or a language that could reach a terminal or a path is refused.
+        TextCase{"BadNameLevelAndLanguage",
+                 "player_name = Christopher C\nplayer_name = a\x1b[2J\nstart_level = 0\n"
+                 "start_level = 7\nlanguage = ../../etc\nlanguage = DE\nlanguage = de_de\n",
+                 Settings{}, 3},
+        TextCase{"EmptyNameAndLanguageAreTheDefaults", "player_name =\nlanguage =\n", Settings{},
+                 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SettingsRewrite, KeepsCommentsAndUnknownLinesAndRoundTrips) {

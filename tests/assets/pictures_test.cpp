@@ -76,9 +76,9 @@ TEST(GeneratedPictures, EachPictureHasItsSize) {
     int width, height;
   };
   constexpr Case Cases[] = {
-      {"kirobast.bmp", 256, 256}, {"gamebg.bmp", 640, 360}, {"parts.bmp", 320, 32},
-      {"stomach.bmp", 384, 64},   {"title.bmp", 640, 360},  {"icon.bmp", 32, 32},
-      {"icon16.bmp", 16, 16},
+      {"kirobast.bmp", 256, 256}, {"gamebg.bmp", 640, 360},    {"parts.bmp", 320, 32},
+      {"stomach.bmp", 384, 64},   {"title.bmp", 640, 360},     {"icon.bmp", 32, 32},
+      {"icon16.bmp", 16, 16},     {"titlebase.bmp", 640, 360}, {"letters.bmp", 256, 320},
   };
   for (const Case& c : Cases) {
     const Picture p = load(c.name);
@@ -154,7 +154,17 @@ std::vector<uint32_t> fontCell(const Picture& font, int code) {
   return px;
 }
 
-TEST(GeneratedPictures, FontCoversPrintableAsciiAndNothingElse) {
+// Beyond ASCII the font holds the letters of Spanish, German, French,
+// Portuguese and Italian at their Latin-1 codes.
+bool hasGlyph(int code) {
+  constexpr unsigned char Latin1[] = {0xE1, 0xE9, 0xED, 0xF3, 0xFA, 0xF1, 0xFC, 0xF6, 0xE4, 0xDF,
+                                      0xE7, 0xE8, 0xE0, 0xEA, 0xF4, 0xE3, 0xF5, 0xEF, 0xEB, 0xEC,
+                                      0xF2, 0xF9, 0xE2, 0xEE, 0xFB, 0xA1, 0xBF, 0xAB, 0xBB};
+  return (code >= 33 && code <= 126) ||
+         std::find(std::begin(Latin1), std::end(Latin1), code) != std::end(Latin1);
+}
+
+TEST(GeneratedPictures, FontCoversItsLettersAndNothingElse) {
   const Picture font = load("kirobast.bmp");
   auto cellPixels = [&](int code) { return fontCell(font, code); };
   // The cells are opaque: the ranking screen draws them on black, so any
@@ -165,7 +175,7 @@ TEST(GeneratedPictures, FontCoversPrintableAsciiAndNothingElse) {
   std::set<std::vector<uint32_t>> glyphs;
   for (int code = 0; code < 256; ++code) {
     const std::vector<uint32_t> px = cellPixels(code);
-    if (code >= 33 && code <= 126) {
+    if (hasGlyph(code)) {
       EXPECT_NE(px, space) << "character " << code << " is blank";
       bool margins = true;
       for (int y = 0; y < 16; ++y) margins &= px[y * 16] == 0 && px[y * 16 + 15] == 0;
@@ -176,6 +186,19 @@ TEST(GeneratedPictures, FontCoversPrintableAsciiAndNothingElse) {
           << "cell " << code << " should be blank";
     }
   }
+}
+
+// Texts drawn before the font grew must look as they did: the first 128
+// cells hash as they did when the sheet held ASCII alone.
+TEST(GeneratedPictures, FontKeepsItsAsciiCellsUnchanged) {
+  const Picture font = load("kirobast.bmp");
+  uint64_t hash = 0xcbf29ce484222325u;  // FNV-1a over each pixel's four bytes
+  for (int code = 0; code < 128; ++code) {
+    for (uint32_t pixel : fontCell(font, code)) {
+      for (int k = 0; k < 4; ++k) hash = (hash ^ ((pixel >> (8 * k)) & 0xFF)) * 0x100000001b3u;
+    }
+  }
+  EXPECT_EQ(hash, 0xe45a6b028133c3a1u);
 }
 
 // The rows of a glyph that hold anything but the black cell, top and bottom.

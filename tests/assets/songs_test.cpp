@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <set>
@@ -310,6 +311,52 @@ TEST_P(SongTest, SongAndEffectsTogetherStayClearOfWrapAround) {
   for (int c = 4; c < ChannelCount; ++c) worst += fx[c];
   EXPECT_GT(fx[4] + fx[5] + fx[6] + fx[7], 1000) << "the effects were not rendered";
   EXPECT_LT(worst, Limit) << "song " << songPeak << " plus every effect channel at its peak";
+}
+
+// The notes a song's drum channel starts in each bar, as tick offset, tone,
+// pitch, volume and decay: what makes one bar sound like another, whatever
+// the tempo. Bars without a note are left out.
+std::set<std::string> drumBars(const std::vector<uint8_t>& song, const Form& form) {
+  constexpr int DrumChannel = 3;
+  auto engine = std::make_unique<SoundEngine>();
+  engine->playSong(song.data(), song.size());
+  Voice voice(*engine);
+  const Channel& ch = engine->channel(DrumChannel);
+  const double ticksPerSample = form.bpm * 48 / (60.0 * SampleRate);
+  const auto samples =
+      static_cast<int64_t>((form.bars(false) + form.bars(true)) * form.barSamples());
+  std::map<int64_t, std::ostringstream> bars;
+  std::array<int16_t, 2> frame{};
+  auto noteStarts = [&](int64_t sample) {
+    const auto tick = std::llround(sample * ticksPerSample);
+    bars[tick / 192] << tick % 192 << ':' << int(ch.tone) << ':' << ch.baseFrequency << ':'
+                     << int(ch.volume) << ':' << ch.decayRate << ' ';
+  };
+  if (ch.keyOn) noteStarts(0);
+  for (int64_t sample = 1; sample < samples && ch.playing; ++sample) {
+    const int32_t notesBefore = ch.noteCount;
+    voice.renderChannel(DrumChannel, frame.data(), sizeof frame);
+    if (ch.noteCount != notesBefore && ch.keyOn) noteStarts(sample);
+  }
+  std::set<std::string> result;
+  for (auto& [bar, notes] : bars) result.insert(notes.str());
+  return result;
+}
+
+TEST(SongDrums, NoTwoSongsShareADrumBar) {
+  std::vector<std::pair<std::string, std::set<std::string>>> songs;
+  for (const Song& song : Songs) {
+    Form form;
+    const std::vector<uint8_t> data = readSong(song.file);
+    ASSERT_TRUE(parseForm(data, form)) << song.file;
+    songs.emplace_back(song.file, drumBars(data, form));
+    EXPECT_GE(songs.back().second.size(), 3u) << song.file << ": too few kinds of drum bar";
+  }
+  for (size_t a = 0; a < songs.size(); ++a)
+    for (size_t b = a + 1; b < songs.size(); ++b)
+      for (const std::string& bar : songs[a].second)
+        EXPECT_EQ(songs[b].second.count(bar), 0u)
+            << songs[a].first << " and " << songs[b].first << " share the bar " << bar;
 }
 
 INSTANTIATE_TEST_SUITE_P(Songs, SongTest, ::testing::ValuesIn(Songs),

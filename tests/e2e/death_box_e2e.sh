@@ -3,11 +3,13 @@
 # (a folder of that name is in the way): a finished game shows the "death"
 # box, and a SIGTERM while it is up (a logout) still ends the game at once,
 # with exit code 0, the box gone and the failed shutdown save told on stderr.
-# Usage: death_box_e2e.sh GAME
+# A SIGHUP (the terminal closing) does the same.
+# Usage: death_box_e2e.sh GAME [TERM|HUP]
 # Exit 77 (skipped) while the game binary does not exist yet.
 set -uo pipefail
 
 game=$(realpath -m "$1")
+signal=${2:-TERM}
 
 . "$(dirname "$0")/e2e_common.sh"
 e2e_begin death_box pgrep
@@ -34,9 +36,9 @@ for _ in $(seq 300); do
 done
 [ -n "$box" ] || fail "no death box appeared: $(cat "$tmp/stderr.txt")"
 sleep 0.5
-kill -TERM "$game_pid"
-expect_exit_zero "SIGTERM with the death box up" 20
+kill -"$signal" "$game_pid"
+expect_exit_zero "SIG$signal with the death box up" 20
 grep -q death "$tmp/stderr.txt" || fail "the failed shutdown save was not told: $(cat "$tmp/stderr.txt")"
 kill -0 "$box" 2>/dev/null && fail "the death box outlived the game"
 
-echo "PASS: a SIGTERM ended the game while the death box was up"
+echo "PASS: a SIG$signal ended the game while the death box was up"

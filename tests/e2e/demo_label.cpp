@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   screen.drawImage(BackgroundSlot, 0, 0);
-  drawDemoLabel(screen);
+  const Catalog english;
+  drawDemoLabel(screen, english);
   return writeBmp24(argv[1], screen.backBuffer(), platform::ScreenWidth, platform::ScreenHeight)
              ? 0
              : 1;

@@ -158,3 +158,69 @@ TEST(GameRulesTest, EndlessLevelStepsAtTheirSeconds) {
 
 }  // namespace
 }  // namespace pelundario
+
+namespace pelundario {
+namespace {
+
+// Level N starts where an endless game stands once the clock has taken its
+// first N - 1 steps: the same kinds, multiplier and (bit for bit) fall
+// speed, the clock on the last step taken, and no step sound of its own.
+TEST(StartLevelTest, EachLevelStartsAsAGameAfterItsSteps) {
+  constexpr int StepSeconds[] = {180, 600, 1200, 2400, 3600};  // s
+  for (int level = 1; level <= GameRules::levelCount(); ++level) {
+    SCOPED_TRACE(level);
+    testing::PuzzleRig started(GameMode::Endless);
+    started.puzzle.resetGame(GameMode::Endless, level);
+
+    testing::PuzzleRig played(GameMode::Endless);
+    played.puzzle.resetGame(GameMode::Endless);
+    for (int step = 0; step < level - 1; ++step) {
+      played.edit([&](MatchVariables& v) {
+        v.clockSeconds = StepSeconds[step] - 1;
+        v.frameInSecond = 59;
+      });
+      played.rules().tickClock();
+    }
+    const MatchVariables& a = started.vars();
+    const MatchVariables& b = played.vars();
+    EXPECT_EQ(a.clockSeconds, b.clockSeconds);
+    EXPECT_EQ(a.kindCount, b.kindCount);
+    EXPECT_EQ(a.scoreMultiplier, b.scoreMultiplier);
+    EXPECT_EQ(a.fallSpeed, b.fallSpeed);
+    EXPECT_EQ(a.frameInSecond, 0);
+    EXPECT_TRUE(started.sound.events.empty());
+    EXPECT_EQ(played.sound.events.size(), static_cast<size_t>(level - 1));
+  }
+  // The example of the level row: level 3 is 6 kinds at x4 from 600 s.
+  testing::PuzzleRig third(GameMode::Endless);
+  third.puzzle.resetGame(GameMode::Endless, 3);
+  EXPECT_EQ(third.vars().kindCount, 6);
+  EXPECT_EQ(third.vars().scoreMultiplier, 4);
+  EXPECT_EQ(third.vars().clockSeconds, 600);
+}
+
+// The next step comes at its own clock value, and the timed modes have no
+// levels to start at.
+TEST(StartLevelTest, LaterStepsKeepTheirTimesAndTimedModesIgnoreTheLevel) {
+  testing::PuzzleRig third(GameMode::Endless);
+  third.puzzle.resetGame(GameMode::Endless, 3);
+  third.edit([](MatchVariables& v) {
+    v.clockSeconds = 1199;
+    v.frameInSecond = 59;
+  });
+  third.rules().tickClock();
+  EXPECT_EQ(third.vars().scoreMultiplier, 8);
+  EXPECT_EQ(third.sound.events, (std::vector<int>{8}));
+
+  for (GameMode mode : {GameMode::TwoMinutes, GameMode::ScoreAttack}) {
+    testing::PuzzleRig a(mode), b(mode);
+    a.puzzle.resetGame(mode, 5);
+    b.puzzle.resetGame(mode);
+    EXPECT_EQ(a.vars().clockSeconds, b.vars().clockSeconds);
+    EXPECT_EQ(a.vars().kindCount, b.vars().kindCount);
+    EXPECT_EQ(a.vars().fallSpeed, b.vars().fallSpeed);
+  }
+}
+
+}  // namespace
+}  // namespace pelundario

@@ -124,7 +124,7 @@ TEST_F(ScreenTest, SlotOutsideRangeChangesNothing) {
   const std::string good = folder.writePicture("good.bmp", gradient(2, 2));
   paintBackdrop();
   const std::vector<uint32_t> before = buffer();
-  for (int slot : {8, -1, INT_MAX}) {
+  for (int slot : {SlotCount, -1, INT_MAX}) {
     SCOPED_TRACE(slot);
     EXPECT_FALSE(screen.loadImage(slot, good, false, 0));
     EXPECT_FALSE(screen.drawImage(slot, 0, 0));

@@ -87,5 +87,32 @@ TEST_F(BmpDecoderTest, BrokenPalettesAreRefused) {
   }
 }
 
+// No slot shows more than the screen, so no picture may hold more pixels
+// than it, in whatever shape: eight 1-bit 8192 x 8192 files of 8 MiB each
+// would otherwise take 2 GB.
+TEST_F(BmpDecoderTest, PicturesOfMorePixelsThanTheScreenAreRefused) {
+  const struct {
+    int width, height;
+    bool ok;
+  } cases[] = {
+      {640, 360, true},  {8192, 28, true},  {1, 8192, true},
+      {641, 360, false}, {8192, 29, false}, {8192, 8192, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    const uint32_t rowBytes = (static_cast<uint32_t>(c.width) + 31) / 32 * 4;
+    std::vector<uint8_t> b =
+        testing::bmpHeader(c.width, c.height, 1, 40, 8, rowBytes * c.height, 0);
+    testing::putPalette(b, {0x000000, 0xFFFFFF});
+    b.resize(b.size() + rowBytes * static_cast<size_t>(c.height), 0xFF);
+    Image image;
+    EXPECT_EQ(decodeBmp(write(b), image), c.ok);
+    EXPECT_EQ(decodeBmp(b.data(), b.size(), image), c.ok);
+    if (c.ok) {
+      EXPECT_EQ(image.pixels.size(), static_cast<size_t>(c.width) * c.height);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace pelundario::platform

@@ -3,6 +3,7 @@
 // writes through a planted link, and the lock between copies of the game.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/platform.h"
@@ -322,6 +324,54 @@ TEST_F(FilesTest, TheLockExcludesOthersAndRefusesALinkInItsPlace) {
   const FileLock linked(path("elsewhere.dat"));
   EXPECT_FALSE(linked.locked());
   EXPECT_EQ(readText("victim"), "precious");
+}
+
+volatile sig_atomic_t termsSeen = 0;
+extern "C" void countTerm(int) {
+  termsSeen = termsSeen + 1;
+}
+
+// Another process keeping the lock (a copy of the game with its box up, a
+// script's flock) costs a bounded wait, and a quit signal ends the wait at
+// once and still reaches the handler the game had for it.
+TEST_F(FilesTest, ABusyLockIsWaitedForBoundedAndAQuitSignalEndsTheWait) {
+  const std::string table = path("ranking.dat");
+  const int holder = ::open((table + ".lock").c_str(), O_RDWR | O_CREAT, 0644);
+  ASSERT_GE(holder, 0);
+  ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+
+  auto start = std::chrono::steady_clock::now();
+  {
+    const FileLock busy(table, 300);
+    EXPECT_EQ(busy.state(), LockState::Busy);
+    EXPECT_FALSE(busy.locked());
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+
+  struct sigaction counting {}, previous {};
+  counting.sa_handler = countTerm;
+  sigemptyset(&counting.sa_mask);
+  ASSERT_EQ(sigaction(SIGTERM, &counting, &previous), 0);
+  termsSeen = 0;
+  start = std::chrono::steady_clock::now();
+  std::thread quitter([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ::kill(::getpid(), SIGTERM);
+  });
+  LockState state = LockState::Locked;
+  {
+    const FileLock waiting(table, 60'000);
+    state = waiting.state();
+  }
+  const auto waited = std::chrono::steady_clock::now() - start;
+  quitter.join();
+  sigaction(SIGTERM, &previous, nullptr);
+  EXPECT_EQ(state, LockState::Interrupted);
+  EXPECT_LT(waited, std::chrono::seconds(5));
+  EXPECT_EQ(termsSeen, 1) << "the signal was passed on to the game's handler once";
+
+  ::close(holder);
+  EXPECT_TRUE(FileLock(table, 0).locked()) << "free again once the holder lets go";
 }
 
 TEST_F(FilesTest, CanCreateFileChangesNothing) {

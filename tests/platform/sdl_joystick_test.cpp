@@ -4,11 +4,16 @@
 // and what happens when sticks come and go while the game runs. Runs on
 // SDL's dummy video driver, so it needs no display.
 #include <SDL.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <string>
 
 #include "platform/sdl/sdl_platform.h"
@@ -240,6 +245,25 @@ TEST_F(SdlJoystickTest, AMappingFileTurnsAPlainStickIntoAController) {
   EXPECT_EQ(s.padMask, 1);
   std::remove(file.c_str());
   SDL_JoystickClose(stick);
+}
+
+// Read like every outside file: a FIFO in the mapping file's place is
+// refused at once (SDL's own reader would wait for a writer before the
+// window exists).
+TEST_F(SdlJoystickTest, AMappingFileThatIsAFifoIsRefusedAtOnce) {
+  const std::string fifo = ::testing::TempDir() + "fifo-gamecontrollerdb.txt";
+  std::remove(fifo.c_str());
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  auto adding = std::async(std::launch::async, [&] { platform_->addControllerMappings(fifo); });
+  const bool returned = adding.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+  if (!returned) {
+    // Frees the waiting reader so the test can end.
+    const int writer = ::open(fifo.c_str(), O_WRONLY);
+    ::close(writer);
+  }
+  adding.wait();
+  std::remove(fifo.c_str());
+  EXPECT_TRUE(returned) << "the mapping file was waited on";
 }
 
 TEST_F(SdlJoystickTest, SdlGameControllerConfigMapsAStickFromTheStart) {

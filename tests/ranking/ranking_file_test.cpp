@@ -1,10 +1,15 @@
 // ranking.dat on disk: which files are accepted, the exact byte layout, and
 // that a save that cannot complete keeps the old file and the game going.
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ranking_fixture.h"
 
@@ -225,6 +230,54 @@ TEST_F(RankingFile, UnwritableShowsDeathOnceAndChangesNothing) {
   table.saveRanking();
   EXPECT_EQ(messages_.shown.size(), 2u) << "one message per failed save";
   EXPECT_EQ(readBytes(dir_ / "blocker"), std::vector<uint8_t>{1});
+}
+
+// A box that looks, while it is up, whether another process could take the
+// lock: the box waits for a click, and another copy of the game must not
+// wait with it.
+class LockTryingBox : public platform::MessageBox {
+ public:
+  explicit LockTryingBox(std::string lockPath) : lockPath_(std::move(lockPath)) {}
+  void show(const char* text) override {
+    shown.emplace_back(text);
+    const int fd = ::open(lockPath_.c_str(), O_RDWR);
+    lockFreeWhileShown.push_back(fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0);
+    if (fd >= 0) ::close(fd);
+  }
+  std::vector<std::string> shown;
+  std::vector<bool> lockFreeWhileShown;
+
+ private:
+  std::string lockPath_;
+};
+
+TEST_F(RankingFile, ALockKeptElsewhereFailsTheSaveInBoundedTimeAndTheBoxHoldsNoLock) {
+  writeBytes(file_, validFile(Stored));
+  const std::string lockPath = file_.string() + ".lock";
+  LockTryingBox box(lockPath);
+  NeverWrites never;
+  RankingTable unwritable(screen_, never, box, file_.string());
+  unwritable.loadRanking();
+  unwritable.insertResult(GameMode::Endless, 950);
+  ASSERT_EQ(box.shown, std::vector<std::string>{"death"});
+  EXPECT_TRUE(box.lockFreeWhileShown.front()) << "the death box held the lock";
+
+  RankingTable table(screen_, writer_, box, file_.string());
+  table.loadRanking();
+  const int holder = ::open(lockPath.c_str(), O_RDWR);
+  ASSERT_GE(holder, 0);
+  ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+  table.insertResult(GameMode::Endless, 1000);
+  EXPECT_EQ(box.shown.size(), 2u) << "a lock kept elsewhere counts as a failed save";
+  EXPECT_EQ(readBytes(file_), validFile(Stored)) << "written without the lock";
+  ::close(holder);
+
+  table.saveRanking();
+  EXPECT_EQ(box.shown.size(), 2u);
+  RankingTable reread(screen_, writer_, messages_, file_.string());
+  reread.loadRanking();
+  EXPECT_EQ(reread.entries(GameMode::Endless), (List{1000, 900, 800, 700, 600}))
+      << "the result waited for the next save";
 }
 
 TEST_F(RankingFile, DirectoryStepIsBoundedAndCreatesMissingParents) {

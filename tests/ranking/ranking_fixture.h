@@ -78,12 +78,14 @@ class RankingFixture : public ::testing::Test {
     std::filesystem::remove(dir_.parent_path(), notEmpty);
   }
 
-  // Files in the scratch directory other than ranking.dat and its lock.
+  // Files in the scratch directory other than ranking.dat, its lock and the
+  // names file beside it.
   std::vector<std::string> strayFiles() const {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
       const std::string name = entry.path().filename();
-      if (name != "ranking.dat" && name != "ranking.dat.lock") names.push_back(name);
+      if (name != "ranking.dat" && name != "ranking.dat.lock" && name != "ranking-names.txt")
+        names.push_back(name);
     }
     return names;
   }

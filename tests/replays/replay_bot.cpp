@@ -5,7 +5,11 @@
 // With --demos it writes the attract mode's demo games instead: one per mode,
 // all with the soft drop, each cut off after a stretch of play that suits a
 // shop window (a timed game plays to its end), as NAME.replay only.
-// Usage: pelundario_replay_bot [--demos] OUTPUT-DIR   (working directory: the game's)
+// With --versus it writes versus.replay and versus.expected: a versus match
+// from start to end, a bot on each board (the left one plans chains with the
+// preview, the right one is the plain greedy player), then back to the title.
+// Usage: pelundario_replay_bot [--demos|--versus] OUTPUT-DIR
+//        (working directory: the game's)
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -29,12 +33,13 @@ class Bot {
   // centre: the column preferred among equal placements. lookAhead: plan
   // with the real playfield rules over this pair and the preview, which
   // finds chains; the regression games keep the plain greedy player.
-  Bot(HeadlessRun& run, bool softDrop, int centre = 3, bool lookAhead = false)
-      : run_(run), softDrop_(softDrop), centre_(centre), lookAhead_(lookAhead) {}
+  // side: the versus board it plays, -1 for the one-player game.
+  Bot(HeadlessRun& run, bool softDrop, int centre = 3, bool lookAhead = false, int side = -1)
+      : run_(run), softDrop_(softDrop), centre_(centre), lookAhead_(lookAhead), side_(side) {}
 
   // One frame of play input; every press is followed by a frame of release.
   ReplayFrame nextInput() {
-    const MatchVariables& pair = run_.game().puzzle().match().vars();
+    const MatchVariables& pair = puzzle().match().vars();
     if (pair.pairPhase != PairPhase::Control) {
       planned_ = false;
       return {};
@@ -58,13 +63,16 @@ class Bot {
   }
 
  private:
+  const Puzzle& puzzle() const {
+    return side_ < 0 ? run_.game().puzzle() : run_.game().versus().board(side_).puzzle;
+  }
   ReplayFrame press(ReplayFrame f) {
     released_ = false;
     return f;
   }
 
   int height(int column) const {
-    Playfield& field = run_.game().puzzle().playfield();
+    const Playfield& field = puzzle().playfield();
     int row = 0;
     while (row < PlayfieldRows && field.cellAt(column, row) == Empty) ++row;
     return PlayfieldRows - row;
@@ -73,7 +81,7 @@ class Bot {
   // Lines of three through (column, row) of kind in the field plus the two
   // placed cells.
   int linesThrough(int column, int row, CellCode kind, const int (&placed)[2][3]) const {
-    Playfield& field = run_.game().puzzle().playfield();
+    const Playfield& field = puzzle().playfield();
     auto at = [&](int c, int r) -> CellCode {
       for (const auto& p : placed) {
         if (p[0] == c && p[1] == r) return static_cast<CellCode>(p[2]);
@@ -92,7 +100,7 @@ class Bot {
   }
 
   Placement choose() const {
-    const MatchVariables& pair = run_.game().puzzle().match().vars();
+    const MatchVariables& pair = puzzle().match().vars();
     Placement best;
     int bestValue = -1000000;
     for (int rotation = 0; rotation < 2; ++rotation) {
@@ -183,8 +191,8 @@ class Bot {
 
   // The best placement of this pair over every placement of the preview's.
   Placement chooseAhead() const {
-    const MatchVariables& v = run_.game().puzzle().match().vars();
-    const Playfield& field = run_.game().puzzle().playfield();
+    const MatchVariables& v = puzzle().match().vars();
+    const Playfield& field = puzzle().playfield();
     Placement best;
     int bestValue = -1000000;
     for (int rotation = 0; rotation < 4; ++rotation) {
@@ -217,6 +225,7 @@ class Bot {
   bool softDrop_;
   int centre_;
   bool lookAhead_;
+  int side_;
   bool planned_ = false;
   bool released_ = true;
   int steps_ = 0;
@@ -335,15 +344,76 @@ bool play(const GamePlan& plan, const std::string& outDir) {
   return true;
 }
 
+// Both players' frames of one versus frame on one replay line.
+ReplayFrame bothPlayers(ReplayFrame left, ReplayFrame right) {
+  left.directionMask2 = right.directionMask;
+  left.buttons2 = right.buttons;
+  return left;
+}
+
+bool playVersus(const std::string& outDir) {
+  std::remove("ranking.dat");
+  Replay versus;
+  versus.setVersus(true);
+  HeadlessRun run(versus);
+  Replay recorded;
+  recorded.setVersus(true);
+  auto step = [&](ReplayFrame f) {
+    recorded.append(f);
+    run.runFrame(f);
+  };
+  Bot left(run, true, 2, true, 0);
+  Bot right(run, false, 5, true, 1);
+  auto state = [&] { return run.game().flow().gameState; };
+  while (state() != GameState::VersusMatchOver && run.framesRun() < FrameLimit) {
+    if (state() == GameState::VersusPlaying) {
+      step(bothPlayers(left.nextInput(), right.nextInput()));
+    } else {
+      step({});
+    }
+  }
+  const VersusMatch& match = run.game().versus();
+  const int winner = match.winner();
+  const int rounds = match.round();
+  const int sent[2] = {match.board(0).stonesSent, match.board(1).stonesSent};
+  // The labels and the jingle, then the right player's decide leaves.
+  while ((match.phaseTimer() > 0 || run.game().audio().isChannelPlaying(0)) &&
+         run.framesRun() < FrameLimit) {
+    step({});
+  }
+  step(bothPlayers({}, {0, ButtonDecide}));
+  for (int i = 0; i < 5; ++i) step({});
+
+  char line[TraceLineCapacity];
+  const size_t length = formatTraceLine(run.game(), run.framesRun(), line);
+  std::ofstream(outDir + "/versus.replay")
+      << "# versus: a whole match played by two replay bots, won by the "
+      << (winner == 0 ? "left" : "right") << " player in " << rounds
+      << " rounds, back on the title\n"
+      << recorded.serialize();
+  std::ofstream(outDir + "/versus.expected") << std::string(line, length);
+  std::printf("versus: %s won after %d rounds, %llu frames; last round sent %d and %d stones\n",
+              winner == 0   ? "left"
+              : winner == 1 ? "right"
+                            : "nobody",
+              rounds, static_cast<unsigned long long>(run.framesRun()), sent[0], sent[1]);
+  std::string ignored;
+  run.close(ignored);
+  std::remove("ranking.dat");
+  return true;
+}
+
 }  // namespace
 }  // namespace pelundario
 
 int main(int argc, char** argv) {
   const bool demos = argc == 3 && std::string(argv[1]) == "--demos";
-  if (argc != 2 && !demos) {
-    std::fprintf(stderr, "usage: %s [--demos] OUTPUT-DIR\n", argv[0]);
+  const bool versus = argc == 3 && std::string(argv[1]) == "--versus";
+  if (argc != 2 && !demos && !versus) {
+    std::fprintf(stderr, "usage: %s [--demos|--versus] OUTPUT-DIR\n", argv[0]);
     return 2;
   }
+  if (versus) return pelundario::playVersus(argv[2]) ? 0 : 1;
   if (demos) {
     for (const pelundario::GamePlan& plan : pelundario::DemoPlans) {
       pelundario::playDemo(plan, argv[2]);

@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <future>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -191,6 +195,46 @@ TEST_F(AudioOutputTest, DeviceThatCannotOpenLeavesTheGameSilent) {
   EXPECT_FALSE(device.pull());
   out.stopAudio();
   EXPECT_EQ(device.closes(), 0) << "never opened, never closed";
+}
+
+// A device whose open returns only when the test lets it, as a sound server
+// that does not answer or SDL's disk driver writing into a FIFO.
+class StuckOpenDevice final : public platform::SoundDevice {
+ public:
+  bool open(platform::BlockSource&) override {
+    std::unique_lock<std::mutex> lock(mutex_);
+    released_.wait(lock, [this] { return free_; });
+    return true;
+  }
+  void close() override { ++closes; }
+  void release() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    free_ = true;
+    released_.notify_all();
+  }
+  std::atomic<int> closes{0};
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable released_;
+  bool free_ = false;
+};
+
+TEST_F(AudioOutputTest, AQuitWaitsBoundedForADeviceStuckInItsOpen) {
+  StuckOpenDevice stuck;
+  {
+    AudioOutput out(*engine, &stuck);
+    out.startAudio(AudioStart::InBackground);
+    auto stop = std::async(std::launch::async, [&] { return out.stopAudio(); });
+    const bool returned = stop.wait_for(std::chrono::seconds(3)) == std::future_status::ready;
+    EXPECT_TRUE(returned) << "a quit waited for the open";
+    if (!returned) stuck.release();
+    EXPECT_FALSE(stop.get()) << "told that the open has not returned";
+    EXPECT_EQ(stuck.closes, 0) << "a device still opening is not closed";
+    stuck.release();
+    EXPECT_TRUE(out.stopAudio());
+    EXPECT_EQ(stuck.closes, 1);
+  }
 }
 
 }  // namespace

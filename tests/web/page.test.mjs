@@ -233,7 +233,7 @@ describe("the page", () => {
     await page.close();
   });
 
-  it("says \"death\" when the browser refuses to keep the table, and plays on", async () => {
+  it("says \"death\" and why when the browser refuses to keep the table, and plays on", async () => {
     const page = await session.browser.newPage();
     page.errors = [];
     page.on("pageerror", (e) => page.errors.push("page: " + e.message));
@@ -247,6 +247,9 @@ describe("the page", () => {
     await startEndless(page);
     const over = await topOut(page);
     await page.waitForFunction(() => document.getElementById("message").textContent === "death");
+    // Beside the game's own word, the page says what happened.
+    assert.match(await page.$eval("#note", (n) => n.textContent),
+                 /^This browser refuses to keep the ranking .*only until the page closes\.$/);
     // The result stays in the table for the rest of the visit.
     await web.waitForState(page, (s) => s.rank[0][0] === over.score, 1000);
     assert.deepEqual(page.errors, []);
@@ -292,34 +295,50 @@ describe("the page", () => {
     await page.evaluate(() => window.pelundario.started);
     const message = await page.$eval("#message", (m) => m.textContent);
     assert.match(message, /settings\.ini line 1: music_volume = "eleven" is not a whole number/);
+    assert.doesNotMatch(message, /web_user/, "the page's memory folder is no place the player knows");
     await page.evaluate((k) => localStorage.removeItem(k), key);
     await page.close();
   });
 
   it("scales the canvas in whole steps of device pixels, also in fullscreen", async () => {
+    // The step each window gets (0: too small for one, a fit in between);
+    // where the margin and frame would cost a step, the picture fills the
+    // window and the page's controls follow below it.
     const sizes = [
-      {width: 700, height: 500, deviceScaleFactor: 1},
-      {width: 1920, height: 1080, deviceScaleFactor: 1},
-      {width: 1440, height: 900, deviceScaleFactor: 1.5},
-      {width: 3840, height: 2160, deviceScaleFactor: 1},
+      {width: 700, height: 500, deviceScaleFactor: 1, step: 1},
+      {width: 1280, height: 720, deviceScaleFactor: 1, step: 2},
+      {width: 1366, height: 768, deviceScaleFactor: 1, step: 2},
+      {width: 1920, height: 1080, deviceScaleFactor: 1, step: 3},
+      {width: 1440, height: 900, deviceScaleFactor: 1.5, step: 3},
+      // 125 % display scaling: centred, the picture's edge would fall
+      // between two device pixels.
+      {width: 1500, height: 860, deviceScaleFactor: 1.25, step: 2},
+      {width: 3840, height: 2160, deviceScaleFactor: 1, step: 6},
+      {width: 500, height: 400, deviceScaleFactor: 1, step: 0},
     ];
-    const steps = [];
     for (const viewport of sizes) {
       const page = await openGame(viewport);
       const fit = await page.evaluate(() => {
         const box = document.getElementById("screen").getBoundingClientRect();
-        return {w: box.width * devicePixelRatio, h: box.height * devicePixelRatio,
-                right: box.right, bottom: document.getElementById("bar").getBoundingClientRect().bottom};
+        const r = devicePixelRatio;
+        return {w: box.width * r, h: box.height * r, left: box.left * r, top: box.top * r,
+                right: box.right, bottom: box.bottom, scrollWidth: document.documentElement.scrollWidth};
       });
-      const step = fit.w / 640;
-      assert.ok(Number.isInteger(Math.round(step * 1000) / 1000) && step >= 1, `${fit.w} px wide`);
-      assert.equal(fit.h, 360 * step);
+      const what = `${viewport.width} x ${viewport.height} at ${viewport.deviceScaleFactor}`;
+      if (viewport.step > 0) {
+        assert.ok(Math.abs(fit.w - 640 * viewport.step) < 1e-6, `${what}: ${fit.w} px wide`);
+        assert.ok(Math.abs(fit.h - 360 * viewport.step) < 1e-6, `${what}: ${fit.h} px high`);
+      } else {
+        assert.ok(fit.w < 640 && fit.w >= 0.9 * viewport.width - 40, `${what}: ${fit.w} px wide`);
+      }
+      for (const edge of [fit.left, fit.top]) {
+        assert.ok(Math.abs(edge - Math.round(edge)) < 1e-3, `${what}: an edge at ${edge} device px`);
+      }
       assert.ok(fit.right <= viewport.width && fit.bottom <= viewport.height,
-                `the picture leaves the ${viewport.width} x ${viewport.height} window`);
-      steps.push(step);
+                `the picture leaves the ${what} window`);
+      assert.ok(fit.scrollWidth <= viewport.width, `${what}: the page is wider than the window`);
       await page.close();
     }
-    assert.deepEqual(steps, [1, 2, 3, 5]);
 
     const page = await openGame({width: 1280, height: 720, deviceScaleFactor: 1});
     await web.tap(page, "F11");

@@ -5,7 +5,7 @@
 set -uo pipefail
 site=$(realpath -m "$1") game=$(realpath -m "$2") test=$3
 here=$(dirname "$(realpath "$0")")
-if [ ! -f "$site/pelundario.wasm" ]; then
+if [ ! -f "$site/index.html" ] || [ ! -f "$site/sw.js" ]; then
   echo "SKIP: the browser build $site is not there (./build.sh web)"
   exit 77
 fi

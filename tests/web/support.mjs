@@ -14,53 +14,53 @@ import {fileURLToPath} from "node:url";
 
 import puppeteer from "puppeteer-core";
 
+import {siteHandler} from "../../scripts/serve_web.mjs";
+
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const replayDir = path.resolve(here, "../replays");
 export const site = process.env.PELUNDARIO_SITE;
 export const game = process.env.PELUNDARIO_GAME;
 const chromium = process.env.PELUNDARIO_CHROMIUM || "/usr/bin/chromium";
 
-const types = {
-  ".html": "text/html; charset=utf-8",
-  ".js": "text/javascript",
-  ".wasm": "application/wasm",
-  ".data": "application/octet-stream",
-  ".replay": "text/plain",
-};
-
 // Serves the site at / and tests/replays at /replays/ on a free port of the
-// loopback interface; resolves to the base address.
-export function serve() {
+// loopback interface, as scripts/serve_web.mjs serves a site; resolves to
+// the base address. handler(request, response) may answer a request first
+// (true when it did).
+export function serve(handler = () => false) {
+  const files = siteHandler(site, (name) =>
+      name.startsWith("/replays/") ? path.join(replayDir, path.basename(name)) : null);
   const server = http.createServer((request, response) => {
-    const url = new URL(request.url, "http://localhost");
-    const name = decodeURIComponent(url.pathname);
-    const file = name.startsWith("/replays/")
-        ? path.join(replayDir, path.basename(name))
-        : path.join(site, path.normalize(name === "/" ? "/index.html" : name));
-    fs.readFile(file, (error, bytes) => {
-      if (error) {
-        response.writeHead(404);
-        response.end();
-        return;
-      }
-      response.writeHead(200, {"Content-Type": types[path.extname(file)] || "application/octet-stream"});
-      response.end(bytes);
-    });
+    if (!handler(request, response)) files(request, response);
+  });
+  const sockets = new Set();
+  server.on("connection", (socket) => {
+    sockets.add(socket);
+    socket.on("close", () => sockets.delete(socket));
   });
   return new Promise((resolve) => {
     server.listen(0, "127.0.0.1", () => {
-      resolve({base: `http://127.0.0.1:${server.address().port}/`, close: () => server.close()});
+      const port = server.address().port;
+      resolve({
+        base: `http://127.0.0.1:${port}/`,
+        port,
+        // Stops at once, open connections too.
+        close: () => {
+          server.close();
+          for (const socket of sockets) socket.destroy();
+        },
+      });
     });
   });
 }
 
-export function launch() {
+// Chromium with args beside the usual ones.
+export function launch(args = []) {
   return puppeteer.launch({
     executablePath: chromium,
     headless: true,
     // Root in CI has no user namespace for the sandbox. Audio starts only
     // after a gesture, as in a browser of a player.
-    args: ["--no-sandbox", "--autoplay-policy=user-gesture-required", "--mute-audio"],
+    args: ["--no-sandbox", "--autoplay-policy=user-gesture-required", "--mute-audio", ...args],
   });
 }
 

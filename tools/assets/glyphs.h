@@ -1,5 +1,6 @@
 // The game's own 5 x 7 letter forms (lower case with descenders below): printable ASCII, drawn for
-// this game, plus four arrows (codes 1 to 4) that only the pictures use.
+// this game, the accented small letters and the punctuation of five more languages at their
+// Latin-1 codes, plus four arrows (codes 1 to 4) that only the pictures use.
 #pragma once
 
 #include <array>

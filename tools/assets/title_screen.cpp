@@ -32,7 +32,7 @@ void drawStars(Canvas& c) {
   }
 }
 
-void drawLogo(Canvas& c) {
+void drawLogo(Canvas& c, bool withTexts) {
   TextStyle logo;
   logo.scale = 8;
   logo.top = 0xFFF2A0;
@@ -48,10 +48,10 @@ void drawLogo(Canvas& c) {
   tag.bottom = 0xB0A6F0;
   tag.shadow = 1;
   tag.shadowColour = 0x0A0616;
-  drawTextCentred(c, ScreenWidth / 2, 108, "LINE THEM UP, EAT THEM UP", tag);
+  if (withTexts) drawTextCentred(c, ScreenWidth / 2, 108, "LINE THEM UP, EAT THEM UP", tag);
 }
 
-void drawMenu(Canvas& c) {
+void drawMenu(Canvas& c, bool withTexts) {
   c.bevelPanel(32, 162, 318, 144, 0x221A48, 0x7A6CD0, 0x0A0816);
   c.frameRect(34, 164, 314, 140, 0x3A2F78);
   TextStyle label;
@@ -69,12 +69,13 @@ void drawMenu(Canvas& c) {
   for (int i = 0; i < 4; ++i) {
     const int y = MenuRowY[i];
     c.blendRect(CursorX - 2, y + 1, 296, 30, 0x000000, 60);
+    if (!withTexts) continue;
     drawText(c, CursorX + 42, y + 9, MenuLabels[i], label);
     drawText(c, 342 - textWidth(MenuNotes[i], 1) - 4, y + 13, MenuNotes[i], note);
   }
 }
 
-void drawHint(Canvas& c) {
+void drawHint(Canvas& c, bool withTexts) {
   TextStyle hint;
   hint.scale = 2;
   hint.top = 0xFFFFFF;
@@ -86,7 +87,7 @@ void drawHint(Canvas& c) {
   c.fillRect(0, 322, ScreenWidth, 26, 0x0E0B20);
   c.fillRect(0, 322, ScreenWidth, 1, 0x5A4EA0);
   c.fillRect(0, 347, ScreenWidth, 1, 0x5A4EA0);
-  drawTextCentred(c, ScreenWidth / 2, 328, text, hint);
+  if (withTexts) drawTextCentred(c, ScreenWidth / 2, 328, text, hint);
 }
 
 // A round purple eater, mouth open towards the pieces flying in, shaded and
@@ -170,15 +171,15 @@ void drawFlyingPieces(Canvas& c) {
 
 }  // namespace
 
-Canvas buildTitle() {
+Canvas buildTitle(bool withTexts) {
   Canvas title(ScreenWidth, ScreenHeight);
   drawBackdrop(title, 0x33286E, 0x120E2A);
   drawStars(title);
-  drawLogo(title);
+  drawLogo(title, withTexts);
   drawCreature(title);
   drawFlyingPieces(title);
-  drawMenu(title);
-  drawHint(title);
+  drawMenu(title, withTexts);
+  drawHint(title, withTexts);
   return title;
 }
 

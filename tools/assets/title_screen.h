@@ -6,6 +6,8 @@
 
 namespace pelundario::assets {
 
-Canvas buildTitle();
+// withTexts false: the same picture without the tagline, the menu's labels
+// and notes and the key hint, for the game to write them in another language.
+Canvas buildTitle(bool withTexts = true);
 
 }  // namespace pelundario::assets

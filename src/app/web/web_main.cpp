@@ -46,6 +46,21 @@ void pelundario_page_closing(WebShell* shell) {
   shell->close();
 }
 
+// The touch buttons: direction bits, button values, the options key.
+void pelundario_touch_held(WebShell* shell, int mask, int buttons, int options) {
+  shell->touchHeld(
+      pelundario::platform::TouchSample{mask, static_cast<uint32_t>(buttons), options != 0});
+}
+
+void pelundario_picture_tapped(WebShell* shell, int x, int y) {
+  shell->pictureTapped(x, y);
+}
+
+// With --record FILE: the recording so far, written to FILE.
+int pelundario_save_recording(WebShell* shell) {
+  return shell->saveRecording() ? 1 : 0;
+}
+
 const char* pelundario_state_line(WebShell* shell) {
   return shell->stateLine();
 }

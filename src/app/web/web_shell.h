@@ -7,8 +7,10 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "app/game.h"
+#include "app/input_recorder.h"
 #include "app/options.h"
 #include "app/replay.h"
 #include "app/settings.h"
@@ -68,6 +70,19 @@ class WebShell {
   // (the ranking is saved). Runs once.
   void close();
 
+  // What the page's touch buttons hold (see WebPlatform::setTouchHeld).
+  void touchHeld(const platform::TouchSample& held);
+  // A tap on the picture at game pixel (x, y): on the title a menu row is
+  // chosen (the cursor moves there, then the row is chosen) and the bottom
+  // line's options part opens the options; on the screens that wait for
+  // the decide button it is that button; a demo ends. In play it does
+  // nothing: the touch buttons play. All of it as input samples, so a
+  // recording keeps it.
+  void pictureTapped(int x, int y);
+  // With options.record set, the input of every frame so far as a replay
+  // file there, in the page's memory (never in the browser's storage).
+  bool saveRecording();
+
   // The trace line of the last frame that ran, as the headless trace writes
   // it, terminated; the page's tests read the game's state from it.
   const char* stateLine();
@@ -80,6 +95,8 @@ class WebShell {
   platform::WebAudioQueue audioQueue_;
   Game game_;
   uint64_t blocksMixed_ = 0;
+  std::string recordPath_;  // "": nothing is recorded
+  InputRecorder recorder_;
   bool closed_ = false;
   FrameTimes frameTimes_;
   char stateLine_[TraceLineCapacity + 1] = {};

@@ -39,11 +39,15 @@ HeadlessPlatform::HeadlessPlatform() : presented_(blackFrame()) {
   sigemptyset(&action.sa_mask);
   sigaction(SIGINT, &action, &previousInt_);
   sigaction(SIGTERM, &action, &previousTerm_);
+  // Under nohup a hang-up is meant to change nothing.
+  sigaction(SIGHUP, nullptr, &previousHangUp_);
+  if (previousHangUp_.sa_handler != SIG_IGN) sigaction(SIGHUP, &action, nullptr);
 }
 
 HeadlessPlatform::~HeadlessPlatform() {
   sigaction(SIGINT, &previousInt_, nullptr);
   sigaction(SIGTERM, &previousTerm_, nullptr);
+  sigaction(SIGHUP, &previousHangUp_, nullptr);
 }
 
 void HeadlessPlatform::setInput(int directionMask, uint32_t buttons) {

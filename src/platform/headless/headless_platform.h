@@ -20,8 +20,9 @@ class HeadlessPlatform final : public Clock,
                                public EventSource,
                                public MessageBox {
  public:
-  // Catches SIGINT and SIGTERM so that a headless run can be stopped like a
-  // window that is closed; the destructor puts the previous handlers back.
+  // Catches SIGINT, SIGTERM and SIGHUP (a closed terminal) so that a
+  // headless run can be stopped like a window that is closed; the
+  // destructor puts the previous handlers back.
   HeadlessPlatform();
   ~HeadlessPlatform() override;
   HeadlessPlatform(const HeadlessPlatform&) = delete;
@@ -74,6 +75,7 @@ class HeadlessPlatform final : public Clock,
   std::string lastMessage_;
   struct sigaction previousInt_ = {};
   struct sigaction previousTerm_ = {};
+  struct sigaction previousHangUp_ = {};
 };
 
 }  // namespace pelundario::platform

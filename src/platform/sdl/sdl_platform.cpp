@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <poll.h>
 
+#include "platform/controller_mappings.h"
 #include "platform/sdl/sdl_keys.h"
 
 #if defined(__GLIBC__)
@@ -93,6 +94,14 @@ extern "C" void onQuitSignal(int) {
 
 constexpr int QuitPollMs = 50;  // ms between the watcher's looks
 
+// A closed terminal or a logout sends SIGHUP, which SDL leaves alone: it
+// would end the game on the spot, without the close-time save and with a
+// message box left behind. Passed on as SIGTERM, it is a quit like any
+// other, whichever handler SIGTERM has at the moment.
+extern "C" void onHangUp(int) {
+  ::kill(::getpid(), SIGTERM);
+}
+
 // Ends the processes that a thread started (SDL's message box child).
 void killChildrenOf(pid_t thread) {
   std::ifstream children("/proc/self/task/" + std::to_string(thread) + "/children");
@@ -129,12 +138,21 @@ SdlPlatform::SdlPlatform() {
   // database of common controllers.
   joystickReady_ = videoReady_ && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   if (joystickReady_) openPads();
+  // Under nohup a hang-up is meant to change nothing.
+  sigaction(SIGHUP, nullptr, &previousHangUp_);
+  if (previousHangUp_.sa_handler != SIG_IGN) {
+    struct sigaction passOn = {};
+    passOn.sa_handler = onHangUp;
+    sigemptyset(&passOn.sa_mask);
+    sigaction(SIGHUP, &passOn, nullptr);
+  }
 }
 
 SdlPlatform::~SdlPlatform() {
   closePads();
   destroyWindow();
   SDL_Quit();
+  sigaction(SIGHUP, &previousHangUp_, nullptr);
 }
 
 bool SdlPlatform::createWindow(const std::string& iconFile, int scale, bool fullscreen) {
@@ -241,7 +259,17 @@ bool SdlPlatform::keyHeld(Key key) {
 }
 
 void SdlPlatform::addControllerMappings(const std::string& file) {
-  if (!joystickReady_ || SDL_GameControllerAddMappingsFromFile(file.c_str()) <= 0) return;
+  if (!joystickReady_) return;
+  // Read here with the bounds of every outside file: SDL's own reader takes
+  // a file whole, and waits on a FIFO before the window exists.
+  std::string warning;
+  const ControllerMappings mappings = readControllerMappings(file, SDL_GetPlatform(), warning);
+  if (!warning.empty()) std::fprintf(stderr, "pelundario: %s\n", warning.c_str());
+  int added = 0;
+  for (const std::string& line : mappings.lines) {
+    if (SDL_GameControllerAddMapping(line.c_str()) >= 0) ++added;
+  }
+  if (added == 0) return;
   // A stick in use may have just become a known controller.
   closePads();
   openPads();

@@ -6,6 +6,8 @@
 // fullscreen and Ctrl+Q quits here, below the game.
 #pragma once
 
+#include <signal.h>
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -51,7 +53,9 @@ class SdlPlatform final : public Clock,
   uint32_t takeRemovedPads() override { return std::exchange(removedPads_, 0u); }
   std::string padName() override;
   // Adds the controller mappings of a gamecontrollerdb.txt file (the
-  // player's own, beside the settings); a missing file adds nothing.
+  // player's own, beside the settings); a missing file adds nothing. Read
+  // like every outside file: a regular file of at most 1 MiB, else one
+  // line on stderr and no mappings.
   void addControllerMappings(const std::string& file);
   // Skips the copy when the pixels equal the frame shown, unless the system
   // has asked for a repaint since (pollEvent then returned Repaint).
@@ -118,6 +122,7 @@ class SdlPlatform final : public Clock,
   int windowScale_ = 1;            // of the window when not fullscreen
   bool resizeOnWindowed_ = false;  // the scale changed while fullscreen
   bool quitPending_ = false;       // a quit signal took the message box down
+  struct sigaction previousHangUp_ = {};  // SIGHUP's handler before ours
 };
 
 // An error message box of its own, before or without a window. False when

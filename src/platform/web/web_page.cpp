@@ -12,6 +12,11 @@ EM_JS(void, pageStarted, (void* shell, const char* mode), {
   if (page && page.started) page.started(shell, UTF8ToString(mode));
 });
 
+EM_JS(void, pageGameEnded, (), {
+  const page = Module["page"];
+  if (page && page.ended) page.ended();
+});
+
 EM_JS(void, pageReplayFinished, (double frames, const char* error), {
   const page = Module["page"];
   if (page && page.replayFinished) page.replayFinished(frames, UTF8ToString(error));
@@ -31,6 +36,10 @@ void stopAnimationFrames() {
 
 void announceToPage(void* shell, const char* mode) {
   pageStarted(shell, mode);
+}
+
+void gameEnded() {
+  pageGameEnded();
 }
 
 void replayFinished(uint64_t frames, const char* error) {

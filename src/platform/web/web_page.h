@@ -16,6 +16,10 @@ void stopAnimationFrames();
 // runs ("play", or "replay" for a fast run that writes a trace).
 void announceToPage(void* shell, const char* mode);
 
+// The player quit (the options' quit row, Ctrl+Q): the game has shut down
+// as when its window closes, and the page says so.
+void gameEnded();
+
 // A fast replay has ended after frames frames, its files written where the
 // page's command line asked for them; error says what went wrong ("" when
 // nothing did).

@@ -75,12 +75,9 @@ JoystickSample rawSample(const EmscriptenGamepadEvent& pad) {
 
 EM_BOOL onKey(int eventType, const EmscriptenKeyboardEvent* event, void* userData) {
   auto* platform = static_cast<WebPlatform*>(userData);
-  const bool used =
-      platform->keyEvent(event->key, event->code, eventType == EMSCRIPTEN_EVENT_KEYDOWN);
-  // The game's keys would otherwise scroll the page; with a modifier the
-  // browser's own shortcut goes first.
   const bool modified = event->ctrlKey || event->altKey || event->metaKey;
-  return used && !modified;
+  return platform->keyboardEvent(event->key, event->code, eventType == EMSCRIPTEN_EVENT_KEYDOWN,
+                                 event->ctrlKey != 0, modified);
 }
 
 // The canvas is the page's element "screen"; its pixels are a view of the
@@ -106,6 +103,15 @@ EM_JS(int, requestPageFullscreen, (int on), {
   if (!page || !page.setFullscreen) return 0;
   page.setFullscreen(on !== 0);
   return 1;
+});
+
+// A control of the page (a button, a link) has the keyboard focus: its keys
+// are its own, as Enter on the fullscreen button.
+EM_JS(int, pageControlFocused, (), {
+  const focused = document.activeElement;
+  if (!focused || focused === document.body || focused === document.documentElement) return 0;
+  const page = Module["page"];
+  return page && focused === page.canvas ? 0 : 1;
 });
 
 EM_JS(int, pageIsFullscreen, (), {
@@ -184,6 +190,57 @@ bool WebPlatform::keyEvent(const char* key, const char* code, bool down) {
   return true;
 }
 
+bool WebPlatform::keyboardEvent(const char* key, const char* code, bool down, bool ctrl,
+                                bool modified) {
+  if (down && pageControlFocused()) return false;
+  if (down && ctrl && webKeyFor(key, code) == Key::Q) {
+    quitKey_ = true;
+    return true;
+  }
+  if (down && !tabForGame_ && std::strcmp(key, "Tab") == 0) return false;
+  const bool used = keyEvent(key, code, down);
+  // The game's keys would otherwise scroll the page; with a modifier the
+  // browser's own shortcut goes first.
+  return used && !modified;
+}
+
+bool WebPlatform::takeQuitKey() {
+  const bool asked = quitKey_;
+  quitKey_ = false;
+  return asked;
+}
+
+void WebPlatform::setTouchHeld(const TouchSample& held) {
+  touchLatched_.mask |= held.mask & ~touchHeld_.mask;
+  touchLatched_.buttons |= held.buttons & ~touchHeld_.buttons;
+  touchLatched_.options = touchLatched_.options || (held.options && !touchHeld_.options);
+  touchHeld_ = held;
+}
+
+bool WebPlatform::queueTouchSteps(const TouchSample* steps, int count) {
+  if (count < 0 || touchStepsCount_ + count > TouchStepSlots) return false;
+  for (int i = 0; i < count; ++i) {
+    touchSteps_[(touchStepsFirst_ + touchStepsCount_) % TouchStepSlots] = steps[i];
+    ++touchStepsCount_;
+  }
+  return true;
+}
+
+TouchSample WebPlatform::nextTouchSample() {
+  if (touchStepsCount_ > 0) {
+    const TouchSample step = touchSteps_[touchStepsFirst_];
+    touchStepsFirst_ = (touchStepsFirst_ + 1) % TouchStepSlots;
+    --touchStepsCount_;
+    return step;
+  }
+  TouchSample sample = touchHeld_;
+  sample.mask |= touchLatched_.mask;
+  sample.buttons |= touchLatched_.buttons;
+  sample.options = sample.options || touchLatched_.options;
+  touchLatched_ = TouchSample{};
+  return sample;
+}
+
 void WebPlatform::releaseAllKeys() {
   held_.fill(HeldKey{});
 }
@@ -194,6 +251,17 @@ bool WebPlatform::keyHeld(Key key) {
 }
 
 JoystickSample WebPlatform::readJoystick() {
+  JoystickSample sample = readGamepad();
+  const TouchSample touch = nextTouchSample();
+  if (!touch.any()) return sample;
+  sample.ok = true;  // with the stick centred when no pad is there
+  sample.padMask |= touch.mask;
+  sample.buttons |= touch.buttons;
+  sample.back = sample.back || touch.options;
+  return sample;
+}
+
+JoystickSample WebPlatform::readGamepad() {
   padName_[0] = '\0';
   firstPad_ = -1;
   if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return JoystickSample{};

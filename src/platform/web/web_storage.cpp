@@ -20,6 +20,11 @@ EM_JS(int, storeFile, (const char* prefix, const char* path, const uint8_t* data
   }
 });
 
+EM_JS(void, tellStorageRefused, (const char* path), {
+  const page = Module["page"];
+  if (page && page.storageRefused) page.storageRefused(UTF8ToString(path));
+});
+
 EM_JS(void, restoreFiles, (const char* prefixText), {
   const prefix = UTF8ToString(prefixText);
   let keys = [];
@@ -48,7 +53,12 @@ EM_JS(void, restoreFiles, (const char* prefixText), {
 }  // namespace
 
 bool WebFileWriter::replaceFile(const std::string& path, const uint8_t* data, size_t size) {
-  if (!storeFile(StoredFilePrefix, path.c_str(), data, static_cast<int>(size))) return false;
+  if (!storeFile(StoredFilePrefix, path.c_str(), data, static_cast<int>(size))) {
+    // The game's own message ("death" for the ranking) says only that it
+    // failed; the page says why.
+    tellStorageRefused(path.c_str());
+    return false;
+  }
   return FileWriter::replaceFile(path, data, size);
 }
 

@@ -1,0 +1,58 @@
+// The online match's link over ENet: one host listening on a UDP port for
+// one peer, or one side joining it. Reliable packets (the hello, the
+// goodbye, checksums) keep their order; inputs go unsequenced, since each
+// packet carries every input the peer has not acknowledged. ENet is told
+// the largest packet we ever send, so a peer cannot make it buffer more.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/net_transport.h"
+
+struct _ENetHost;
+struct _ENetPeer;
+
+namespace pelundario::platform {
+
+class EnetTransport : public NetTransport {
+ public:
+  ~EnetTransport() override;
+  EnetTransport(const EnetTransport&) = delete;
+  EnetTransport& operator=(const EnetTransport&) = delete;
+
+  // Listens on every address of this machine; null with a one-line message
+  // when the port cannot be had.
+  static std::unique_ptr<EnetTransport> host(uint16_t port, std::string& error);
+  // Starts joining hostName:port (a name is looked up once, here); null with
+  // a message when the name is unknown.
+  static std::unique_ptr<EnetTransport> join(const std::string& hostName, uint16_t port, std::string& error);
+
+  void send(std::span<const uint8_t> packet, bool reliable) override;
+  bool receive(std::vector<uint8_t>& packet) override;
+  bool connected() const override;
+  // A host before its peer arrived, or a join before the host answered.
+  bool waitingForPeer() const { return !gone_ && peer_ == nullptr; }
+  // Says goodbye and waits up to waitMs for the peer to hear it.
+  void close(uint32_t waitMs);
+
+ private:
+  EnetTransport() = default;
+  // Handles what ENet has for us; stops at the first packet, kept in packet.
+  bool service(std::vector<uint8_t>* packet);
+
+  _ENetHost* host_ = nullptr;
+  _ENetPeer* peer_ = nullptr;
+  bool joining_ = false;
+  bool gone_ = false;
+};
+
+// Splits "host", "host:port" or "[v6]:port"; false when the port is not a
+// number from 1 to 65535 or the host is empty.
+bool parseHostPort(const std::string& text, uint16_t defaultPort, std::string& hostName, uint16_t& port);
+// The IPv4 addresses of this machine's interfaces that are up, loopback last.
+std::vector<std::string> localAddresses();
+
+}  // namespace pelundario::platform

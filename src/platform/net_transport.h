@@ -1,0 +1,25 @@
+// What the online session needs of a network link: datagrams that may be
+// lost or reordered (inputs are sent again until acknowledged), and the news
+// that the link is gone. ENet gives it between machines; the tests use a link
+// in memory that loses, delays and reorders packets on purpose.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace pelundario {
+
+class NetTransport {
+ public:
+  virtual ~NetTransport() = default;
+  // reliable: delivered once and in order (the hello and the goodbye);
+  // otherwise it may be lost, and the next packet carries its contents again.
+  virtual void send(std::span<const uint8_t> packet, bool reliable) = 0;
+  // The next packet that arrived, false when none is waiting. Never blocks.
+  virtual bool receive(std::vector<uint8_t>& packet) = 0;
+  // False once the link is gone (the peer left, timed out or was refused).
+  virtual bool connected() const = 0;
+};
+
+}  // namespace pelundario
