@@ -4,13 +4,15 @@
 # stime of all its threads) over a stretch on the title screen, the wake-ups
 # per second (voluntary and involuntary context switches of all its threads)
 # and the peak resident size. The X server's own CPU time is shown beside it.
-# Usage: scripts/measure.sh [--scale N] [BUILD_DIR] [SECONDS] [play | versus | REPLAY]
+# Usage: scripts/measure.sh [--scale N] [BUILD_DIR] [SECONDS] [play | versus | computer | REPLAY]
 #   (default: build, 10, the title screen)
 # With "play" the game plays the recorded endless game of tests/replays in
 # real time and the figures are taken during play; with "versus" it does
 # that, then plays the recorded versus match the same way, and gives the
-# game CPU of versus play as a multiple of one-player play; REPLAY names
-# another replay file. Runs from BUILD_DIR/game, so the game's data (and the songs)
+# game CPU of versus play as a multiple of one-player play; with "computer"
+# the recorded versus match of tests/replays plays its left side while the
+# computer at level 5 plays the right; REPLAY names another replay file.
+# Runs from BUILD_DIR/game, so the game's data (and the songs)
 # are found, with settings of its own, so the user's are neither read nor
 # changed. With --scale N the figures are taken twice on a 1920 x 1080
 # display, with the window at scale 1 and at scale N, and the game CPU of
@@ -58,13 +60,18 @@ replay_args=()
 if [ $# -ge 3 ]; then
   replay=$3
   scene=play
+  computer_args=()
   [ "$replay" = play ] && replay=$(dirname "$0")/../tests/replays/endless.replay
   if [ "$replay" = versus ]; then
     replay=$(dirname "$0")/../tests/replays/versus.replay
     scene=versus
   fi
+  if [ "$replay" = computer ]; then
+    replay=$(dirname "$0")/../tests/replays/versus.replay
+    computer_args=(--computer 5)
+  fi
   [ -r "$replay" ] || { echo "no replay $replay" >&2; exit 2; }
-  replay_args=(--replay "$(cd "$(dirname "$replay")" && pwd)/$(basename "$replay")")
+  replay_args=(--replay "$(cd "$(dirname "$replay")" && pwd)/$(basename "$replay")" "${computer_args[@]}")
 fi
 game_dir=$build/game
 timer=$build/tests/e2e/title_map_timer

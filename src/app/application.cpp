@@ -48,6 +48,7 @@ int Application::run() {
   // A one-player recording has no columns for a second player: versus
   // cannot be opened from its title.
   if (!options_.record.empty() && !versus) game.allowVersusEntry(false);
+  if (options_.computer) game.setComputerOpponent(*options_.computer);
   // A demo would put frames into a replay or a recording that its playback
   // does not have; only a run at the keyboard shows them.
   if (options_.replay.empty() && options_.record.empty() && !versus) game.attract().enable();

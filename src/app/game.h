@@ -6,9 +6,11 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "ai/computer_player.h"
 #include "app/attract_mode.h"
 #include "app/catalog.h"
 #include "app/effect_log.h"
@@ -107,6 +109,12 @@ class Game final : public OptionsHost {
   // input being the first sample of each frame. Its pairs follow from the
   // frame it starts on, so a replay of the run deals them again.
   void startVersus();
+  // Who plays the right side of the versus matches started from now on:
+  // the computer at level 1..5, or a person (0). The computer's presses are
+  // that side's samples, so a recording holds them like a person's and
+  // replays without it.
+  void setComputerOpponent(int level) { computerLevel_ = level; }
+  int computerOpponent() const { return computerLevel_; }
   // Frames take their samples from the replay while it lasts; after its last
   // frame the device takes over. nullptr: the device only.
   void feedReplay(const Replay* replay) { replay_ = replay; }
@@ -122,6 +130,13 @@ class Game final : public OptionsHost {
   // The platform's removed slots are asked here: only the pad the game
   // reads pauses it (a platform that cannot tell which pauses it always).
   void padRemoved();
+  // The one way a game pauses because the player left it, whatever the
+  // shell saw (the focus, a minimised window, a hidden page, a pad pulled
+  // out): a game in play pauses with the next frame that samples, as if
+  // Escape were pressed then, so a recording replays the pause as it was.
+  void pauseOnLeaving();
+  // A pause asked for by pauseOnLeaving that no frame has taken yet.
+  bool pausePending() const { return pausePending_; }
   // F11 or Alt+Enter: the display goes fullscreen or back, and the settings
   // (the options screen's row, the file written at the end) follow it.
   void toggleFullscreen();
@@ -144,7 +159,7 @@ class Game final : public OptionsHost {
   std::string padName() override { return device_.padName(); }
   std::string playerName() const override;
 
-  const Catalog& catalog() const { return catalog_; }
+  const Catalog& catalog() const override { return catalog_; }
   uint64_t framesRun() const { return framesRun_; }
   uint32_t msUntilNextFrame() { return frameClock_.msUntilNextFrame(); }
   // How many of the next frames only wait for a press, as long as nothing
@@ -184,9 +199,10 @@ class Game final : public OptionsHost {
   uint32_t padsReadBy(int firstPad) const;
   // The right player's sample: the replay's second values while one is fed.
   RawInput sampleSecondNow();
+  // The computer opponent's presses for this frame, from the match as the
+  // last frame left it.
+  RawInput computerSample();
   bool replaying() const { return replay_ != nullptr && framesRun_ <= replay_->length(); }
-  // Pauses a game in play with the next sample's Escape (withPendingPause).
-  void pauseInPlay();
   RawInput withPendingPause(RawInput raw);
   // The shell's part of a sample: the options key's edge and the mute toggle.
   ShellInput shellStep(const RawInput& raw);
@@ -224,8 +240,11 @@ class Game final : public OptionsHost {
   bool quitRequested_ = false;
   bool versusRun_ = false;
   bool versusThroughSetup_ = false;
+  int computerLevel_ = 0;
+  std::unique_ptr<ai::ComputerPlayer> computer_;  // the right side of this match, if any
   bool optionsHeld_ = false;  // in the last sample
   bool muteHeld_ = false;     // in the last sample
+  bool backHeld_ = false;     // in the last sample
   bool versusHeld_ = false;   // in the last sample
   bool versusEntryAllowed_ = true;
   bool heldNothing_ = false;  // the last frame sampled, and found no key, button or stick held

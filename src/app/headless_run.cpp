@@ -138,23 +138,24 @@ bool HeadlessRun::close(std::string& error) {
   if (closed_) return true;
   closed_ = true;
   bool ok = true;
+  // What could not be finished (a full disk) is removed, not left behind
+  // empty or cut short; the first failure is the one told.
+  const auto failed = [&](const std::string& what, const std::string& path) {
+    platform::removeUnfinishedFile(path);
+    if (ok) error = "cannot write " + what + " " + path;
+    ok = false;
+  };
   if (!outputs_.screenshot.empty() && !writeBmp24(outputs_.screenshot, game_->screen().backBuffer(),
                                                   platform::ScreenWidth, platform::ScreenHeight)) {
-    error = "cannot write screenshot " + outputs_.screenshot;
-    ok = false;
+    failed("screenshot", outputs_.screenshot);
   }
   game_->closeWindow();
   if (trace_ != nullptr) {
-    if (std::fclose(trace_) != 0 && ok) {
-      error = "cannot write trace file " + outputs_.trace;
-      ok = false;
-    }
+    const bool writesFailed = std::ferror(trace_) != 0;
+    if (std::fclose(trace_) != 0 || writesFailed) failed("trace file", outputs_.trace);
     trace_ = nullptr;
   }
-  if (!outputs_.wav.empty() && !wav_.finish() && ok) {
-    error = "cannot write sound file " + outputs_.wav;
-    ok = false;
-  }
+  if (!outputs_.wav.empty() && !wav_.finish()) failed("sound file", outputs_.wav);
   if (!outputs_.record.empty() && !recorder_.save(outputs_.record, defaultWriter_) && ok) {
     error = "cannot write replay " + outputs_.record;
     ok = false;
@@ -167,6 +168,10 @@ int runHeadless(const Options& options, const RunFiles& files) {
   std::string error;
   if (!Replay::load(options.replay, replay, error)) {
     std::fprintf(stderr, "pelundario: %s\n", error.c_str());
+    return 2;
+  }
+  if (options.computer && !replay.versus()) {
+    std::fprintf(stderr, "pelundario: --computer needs a versus replay\n");
     return 2;
   }
   const uint64_t frames = options.frames.value_or(replay.length());
@@ -184,6 +189,7 @@ int runHeadless(const Options& options, const RunFiles& files) {
     std::fprintf(stderr, "pelundario: %s\n", error.c_str());
     return 2;
   }
+  if (options.computer) run.game().setComputerOpponent(*options.computer);
   run.runFrames(frames);
   if (!run.close(error)) {
     std::fprintf(stderr, "pelundario: %s\n", error.c_str());

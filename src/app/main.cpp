@@ -2,11 +2,14 @@
 // or the headless game.
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/application.h"
+#include "app/arena_command.h"
 #include "app/data_paths.h"
 #include "app/headless_run.h"
+#include "app/online_command.h"
 #include "app/options.h"
 #include "app/replay.h"
 #include "platform/platform.h"
@@ -29,6 +32,8 @@ int main(int argc, char** argv) {
     std::printf("pelundario %s\n", PELUNDARIO_VERSION);
     return 0;
   }
+  // The arena plays on the match core alone: no data, no files.
+  if (options.arena) return runArenaCommand(options);
   DataPaths paths = locateDataPaths();
   paths.settingsFile = settingsFileFor(options, paths);
   if (options.help) {
@@ -42,14 +47,41 @@ int main(int argc, char** argv) {
     if (!options.headless) showStartupError(message);
     return 1;
   }
+  // An output written over the replay being played would lose the replay.
+  if (!options.replay.empty()) {
+    const std::pair<const char*, const std::string*> outputs[] = {
+        {"--trace", &options.trace},
+        {"--screenshot", &options.screenshot},
+        {"--wav", &options.wav},
+        {"--record", &options.record}};
+    for (const auto& [option, file] : outputs) {
+      if (!file->empty() && platform::sameFile(*file, options.replay)) {
+        std::fprintf(stderr, "pelundario: %s %s is the replay being played; not overwriting it\n",
+                     option, file->c_str());
+        return 2;
+      }
+    }
+  }
   std::vector<std::string> warnings;
   RunFiles files = runFilesFor(options, paths, warnings);
   for (const std::string& w : warnings) std::fprintf(stderr, "pelundario: %s\n", w.c_str());
+  if (options.host || !options.join.empty()) {
+#ifdef PELUNDARIO_ONLINE
+    return runOnlineCommand(options, files);
+#else
+    std::fprintf(stderr, "pelundario: this build has no online play (it was built without ENet)\n");
+    return 2;
+#endif
+  }
   if (options.headless) return runHeadless(options, files);
 
   Replay replay;
   if (!options.replay.empty() && !Replay::load(options.replay, replay, error)) {
     std::fprintf(stderr, "pelundario: %s\n", error.c_str());
+    return 2;
+  }
+  if (options.computer && !options.versus && !replay.versus()) {
+    std::fprintf(stderr, "pelundario: --computer needs --versus or a versus replay\n");
     return 2;
   }
   // Checked before the window opens: a recording that could not be written

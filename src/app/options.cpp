@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "app/settings.h"
+#include "net/net_protocol.h"
 
 namespace pelundario {
 
@@ -12,6 +13,17 @@ namespace {
 
 // The largest --frames accepted; more than two weeks of play at 60 per second.
 constexpr uint64_t MaxFrameCount = 100'000'000;  // frames
+
+// A computer level for --arena, or `none` (0) for the second.
+bool parseLevel(const std::string& text, bool noneAllowed, int& out) {
+  if (noneAllowed && text == "none") {
+    out = 0;
+    return true;
+  }
+  if (text.size() != 1 || text[0] < '1' || text[0] > '5') return false;
+  out = text[0] - '0';
+  return true;
+}
 
 bool parseCount(const std::string& text, uint64_t& out) {
   if (text.empty() || text.size() > 20) return false;
@@ -57,6 +69,20 @@ std::string usageText() {
          "  --trace FILE       with --headless: write one JSON line per frame to FILE\n"
          "  --screenshot FILE  with --headless: write the last picture to FILE as a BMP\n"
          "  --wav FILE         with --headless: write all rendered sound to FILE as a WAV\n"
+         "  --arena A B        with --headless: computer level A (1-5) against level B\n"
+         "                     (1-5, or none: A plays an endless board alone); the last\n"
+         "                     line is `A wins X, B wins Y, draws Z`\n"
+         "  --computer LEVEL   with --versus or a versus replay: the computer at LEVEL\n"
+         "                     (1-5) plays the right side (a replay's right-hand input\n"
+         "                     is then not used)\n"
+         "  --host [PORT]      with --headless and a versus replay: wait on UDP PORT\n"
+         "                     (default 7650) for the other side of an online match and\n"
+         "                     play the replay's left-hand input in real time\n"
+         "  --join HOST[:PORT] the same, joining the match that HOST offers and playing\n"
+         "                     the replay's right-hand input\n"
+         "  --matches N        with --arena: how many matches (default 1)\n"
+         "  --seed S           with --arena: the seed every match's deal is drawn from\n"
+         "                     (default 1)\n"
          "  --settings FILE    read and keep the settings in FILE; without it a window\n"
          "                     uses the settings file below and --headless none\n"
          "  --scale N          show the window N times 640 x 360 (0: the largest that\n"
@@ -69,8 +95,9 @@ std::string usageText() {
          "\n"
          "Keys (by default): arrows move, Z or Space turns and chooses, X or Return\n"
          "turns the other way, Escape pauses. F11 or Alt+Enter toggles fullscreen;\n"
-         "Ctrl+Q quits, saving the ranking as closing the window does. F2 on the title\n"
-         "opens versus; there the left player's keys are A / D, W, S, G, H and Tab.\n"
+         "Ctrl+Q quits, saving the ranking as closing the window does. On the pause,\n"
+         "Backspace asks to leave the game. F2 on the title opens versus; there the\n"
+         "left player's keys are A / D, W, S, G, H and Tab.\n"
          "\n"
          "The game reads img/ and bgm/ from the first folder that holds both: the\n"
          "working directory, the program's folder, ../share/pelundario beside it, or\n"
@@ -81,7 +108,15 @@ std::string usageText() {
          "After 30 seconds on the title screen with nothing pressed, a windowed game\n"
          "plays its recorded demo games (in demo/ beside img/) until a key or button is\n"
          "pressed; runs with --headless, --replay or --record never do, so that\n"
-         "replays and recordings play as they were made.\n";
+         "replays and recordings play as they were made.\n"
+         "\n"
+         "Exit status:\n"
+         "  0  a normal end\n"
+         "  1  the data cannot be found, an output file cannot be finished (what was\n"
+         "     cut short is removed), or an online match was refused or broken off\n"
+         "     (other versions or rules, a desync, a malformed packet)\n"
+         "  2  bad options, an unreadable replay, an output file that cannot be created,\n"
+         "     or an output that would overwrite the replay\n";
 }
 
 bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
@@ -142,6 +177,60 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
       options.*p.field = args[++i];
     }
     if (isPathOption) continue;
+    if (arg == "--arena") {
+      int a = 0, b = 0;
+      if (i + 2 >= args.size() || !parseLevel(args[i + 1], false, a) ||
+          !parseLevel(args[i + 2], true, b)) {
+        error = "option --arena needs two computer levels 1 to 5 (the second may be none)";
+        return false;
+      }
+      options.arena = std::pair{a, b};
+      i += 2;
+      continue;
+    }
+    if (arg == "--computer") {
+      int level = 0;
+      if (i + 1 >= args.size() || !parseLevel(args[i + 1], false, level)) {
+        error = "option --computer needs a computer level 1 to 5";
+        return false;
+      }
+      options.computer = level;
+      ++i;
+      continue;
+    }
+    if (arg == "--host") {
+      options.host = DefaultNetPort;
+      uint64_t port = 0;
+      if (i + 1 < args.size() && !args[i + 1].empty() && args[i + 1][0] != '-') {
+        if (!parseCount(args[i + 1], port) || port < 1 || port > 65535) {
+          error = "option --host takes a UDP port from 1 to 65535";
+          return false;
+        }
+        options.host = static_cast<uint16_t>(port);
+        ++i;
+      }
+      continue;
+    }
+    if (arg == "--join") {
+      if (i + 1 >= args.size() || args[i + 1].empty()) {
+        error = "option --join needs HOST or HOST:PORT";
+        return false;
+      }
+      options.join = args[++i];
+      continue;
+    }
+    if (arg == "--matches" || arg == "--seed") {
+      uint64_t value = 0;
+      const bool seed = arg == "--seed";
+      if (i + 1 >= args.size() || !parseCount(args[i + 1], value) || (!seed && value == 0) ||
+          value > UINT32_MAX) {
+        error = "option " + arg + (seed ? " needs a whole number" : " needs a whole number from 1");
+        return false;
+      }
+      (seed ? options.seed : options.matches) = value;
+      ++i;
+      continue;
+    }
     if (arg == "--frames") {
       uint64_t count = 0;
       if (i + 1 >= args.size() || !parseCount(args[i + 1], count)) {
@@ -159,7 +248,32 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
     out = options;
     return true;
   }
-  if (options.headless && options.replay.empty()) {
+  if ((options.matches || options.seed) && !options.arena) {
+    error = "--matches and --seed need --arena";
+    return false;
+  }
+  if (options.arena && (!options.headless || !options.replay.empty() || !options.record.empty() ||
+                        options.frames || !options.trace.empty() ||
+                        !options.screenshot.empty() || !options.wav.empty())) {
+    error = "--arena needs --headless and runs without --replay, --record, --frames or outputs";
+    return false;
+  }
+  if (options.computer && !options.versus && options.replay.empty()) {
+    error = "--computer needs --versus or a versus replay";
+    return false;
+  }
+  if (options.host && !options.join.empty()) {
+    error = "--host and --join cannot be used together";
+    return false;
+  }
+  if ((options.host || !options.join.empty()) &&
+      (!options.headless || options.replay.empty() || options.computer || options.frames ||
+       !options.screenshot.empty() || !options.wav.empty())) {
+    error = "--host and --join play a versus replay headless: they need --headless --replay FILE "
+            "(with --trace and --record as the only outputs)";
+    return false;
+  }
+  if (options.headless && options.replay.empty() && !options.arena) {
     error = "--headless needs --replay FILE";
     return false;
   }

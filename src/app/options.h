@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pelundario {
@@ -26,6 +27,16 @@ struct Options {
   std::string settings;
   std::optional<int> scale;        // --scale N, window only; 0: the largest that fits
   std::optional<bool> fullscreen;  // --fullscreen or --window, the last one given
+  // --arena A B (headless only): computer levels 1..5; B 0 for `none`.
+  std::optional<std::pair<int, int>> arena;
+  std::optional<uint64_t> matches;  // --matches N, with --arena
+  std::optional<uint64_t> seed;     // --seed S, with --arena
+  // --computer LEVEL: the computer plays the right side of the versus match.
+  std::optional<int> computer;
+  // --host [PORT] or --join HOST[:PORT]: an online versus match, this side
+  // playing its own column of the --replay (the host the left player).
+  std::optional<uint16_t> host;
+  std::string join;  // as typed: HOST or HOST:PORT
 };
 
 // Parses argv[1..]. False with a one-line message for an unknown option, a
