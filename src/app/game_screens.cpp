@@ -29,7 +29,7 @@ constexpr ImageFile ImageFiles[] = {
     {FontSlot, "img\\kirobast.bmp", false},     {BackgroundSlot, "img\\gamebg.bmp", false},
     {PieceSlot, "img\\parts.bmp", true},        {StomachSlot, "img\\stomach.bmp", true},
     {ColourSlot, "img\\color.bmp", true},       {TitleSlot, "img\\title.bmp", false},
-    {LettersSlot, "img\\letters.bmp", true},    {VersusBackgroundSlot, "img\\versusbg.bmp", false},
+    {VersusBackgroundSlot, "img\\versusbg.bmp", false},
     {VersusPartsSlot, "img\\versus.bmp", true},
     {HintSlot, "img\\hints.bmp", true},
 };
