@@ -19,6 +19,7 @@ class EffectLog final : public SoundRequests {
   void playEffect(int id) override;
   void playChannelText(int channel, const char* text) override;
   void playSong(const uint8_t* data, size_t length) override;
+  void playSongPart(const uint8_t* data, size_t length) override;
   void stopAllChannels() override;
   bool isChannelPlaying(int channel) override;
 

@@ -145,7 +145,7 @@ class Game final : public OptionsHost {
   std::string padName() override { return device_.padName(); }
   std::string playerName() const override;
 
-  const Catalog& catalog() const { return catalog_; }
+  const Catalog& catalog() const override { return catalog_; }
   uint64_t framesRun() const { return framesRun_; }
   uint32_t msUntilNextFrame() { return frameClock_.msUntilNextFrame(); }
   // How many of the next frames only wait for a press, as long as nothing

@@ -93,6 +93,15 @@ class GameScreens {
   void drawNamesPage(GameMode mode);
   // The text drawn in the player's language.
   const char* tr(const char* english) const { return catalog_.tr(english); }
+  // The endless game's music: once a level step has asked for it, or the
+  // part has played its passes, starts the next part on the first bar line
+  // that comes.
+  void followEndlessMusic();
+  // Passes of its loop an endless part plays before the next one takes
+  // over, when no level step has come first.
+  static constexpr int PassesPerPart = 2;
+  // Notes that the music plays part `part` from the mixer's next sample.
+  void startPart(size_t part);
 
   GameFlow& flow_;
   Screen& screen_;
@@ -112,9 +121,16 @@ class GameScreens {
   std::vector<OverlayText> titleTexts_;
   std::vector<OverlayText> playTexts_;
   VersusWords versusWords_;
+  std::string translatedHint_;  // the title's key line in another language
+  KeyBindings translatedHintKeys_{};
+  uint32_t translatedHintGeneration_ = UINT32_MAX;
   uint32_t textsGeneration_ = UINT32_MAX;
   uint32_t pictureGeneration_ = 0;
   int titleTextsLevel_ = 0;
+  size_t endlessPart_ = 0;    // index into EndlessParts
+  uint64_t partStart_ = 0;    // the mixer's sample at which the part started
+  double partBars_ = 0;       // its bar lines passed, counted at the last frame
+  bool nextPartDue_ = false;  // a level step has come and its bar line not yet
 };
 
 }  // namespace pelundario

@@ -60,6 +60,14 @@ std::vector<std::string> titleHintItems(const KeyBindings& keys) {
   };
 }
 
+std::vector<std::string> titleHintItems(const KeyBindings& keys, const Catalog& catalog) {
+  return {
+      upDownKeys(keys) + " " + catalog.tr("SELECT"),
+      actionKeys(keys, Action::TurnCounterClockwise) + "  " + catalog.tr("CHOOSE"),
+      std::string("F1  ") + catalog.tr("OPTIONS"),
+  };
+}
+
 std::string hintLine(const std::vector<std::string>& items) {
   std::string line;
   for (const char* gap : ItemGaps) {

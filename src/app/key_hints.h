@@ -5,6 +5,8 @@
 // rebinding the hint is drawn over the picture in the same letters.
 #pragma once
 
+#include "app/catalog.h"
+
 #include <array>
 #include <string>
 #include <string_view>
@@ -26,6 +28,8 @@ std::string leftRightKeys(const KeyBindings& keys);
 // The items of the title's bottom line, each keys and what they do, left
 // to right. A new item (another screen to open) is one more entry.
 std::vector<std::string> titleHintItems(const KeyBindings& keys);
+// The same in the catalog's language (the keys as their caps name them).
+std::vector<std::string> titleHintItems(const KeyBindings& keys, const Catalog& catalog);
 // A bottom line's text: the items spaced as the title paints them, closer
 // when that would not fit the screen.
 std::string hintLine(const std::vector<std::string>& items);

@@ -7,7 +7,9 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "app/catalog.h"
 #include "app/settings.h"
 
 namespace pelundario {
@@ -30,6 +32,9 @@ enum class OptionId : uint8_t {
   KeyTurnClockwise,
   KeyPause,
   Gamepad,
+  PlayerName,
+  StartLevel,
+  Language,
   Reset,
   Back,
   Quit,
@@ -43,7 +48,7 @@ enum class OptionKind : uint8_t {
   Command,  // Z does it
 };
 
-enum class OptionCommand : uint8_t { None, Reset, Back, Quit };
+enum class OptionCommand : uint8_t { None, Reset, Back, Quit, EditName };
 
 struct OptionRow {
   OptionId id;
@@ -70,5 +75,10 @@ int optionIndex(OptionId id);
 // A key as a key cap names it, short enough for two in a value column and
 // for the play screen's panel: "KP4", "SPACE", "ESC", an arrow glyph.
 std::string keyCapName(KeyCode key);
+
+// The language row's choices in order: the system's (""), English, then the
+// catalogs the build makes (po/LINGUAS), and the name each shows.
+const std::vector<std::string>& languageChoices();
+std::string languageShown(const std::string& code, const Catalog& catalog);
 
 }  // namespace pelundario

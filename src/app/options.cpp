@@ -108,9 +108,11 @@ std::string usageText() {
          "\n"
          "Exit status:\n"
          "  0  a normal end\n"
-         "  1  the data cannot be found, or an output file cannot be finished\n"
-         "  2  bad options, an unreadable replay, or an output file that cannot be\n"
-         "     created\n";
+         "  1  the data cannot be found, an output file cannot be finished (what was\n"
+         "     cut short is removed), or an online match was refused or broken off\n"
+         "     (other versions or rules, a desync, a malformed packet)\n"
+         "  2  bad options, an unreadable replay, an output file that cannot be created,\n"
+         "     or an output that would overwrite the replay\n";
 }
 
 bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {

@@ -60,7 +60,14 @@ void OptionsScreen::close() {
 
 void OptionsScreen::step(const FrameInput& input, const ShellInput& shell) {
   if (!open_) return;
-  if (capture_ != Capture::Off) {
+  if (nameEditor_.isOpen()) {
+    // Every key types while the name is edited, F1 and Escape included.
+    if (nameEditor_.step(input, shell.firstKey) == NameEditor::Result::Done) {
+      Settings next = host_.settings();
+      next.playerName = nameEditor_.text();
+      if (!(next == host_.settings())) host_.applySettings(next);
+    }
+  } else if (capture_ != Capture::Off) {
     captureStep(input, shell);
   } else if (shell.optionsPressed || input.pausePressed() || input.pressed(ButtonTurn)) {
     // F1 again, Escape, or a controller's Back, Start or B.
@@ -151,6 +158,9 @@ void OptionsScreen::confirm() {
           close();
           host_.quit();
           break;
+        case OptionCommand::EditName:
+          nameEditor_.open(host_.playerName());
+          break;
         case OptionCommand::None:
           break;
       }
@@ -171,7 +181,7 @@ std::string OptionsScreen::valueText(int row, size_t* markedFrom, size_t* marked
     // An empty second slot shows only when the cursor points at it.
     if (keys[k] == NoKey && !marked) continue;
     std::string key = keys[k] == NoKey ? "-" : keyCapName(keys[k]);
-    if (marked && capture_ != Capture::Off) key = "PRESS A KEY";
+    if (marked && capture_ != Capture::Off) key = tr("PRESS A KEY");
     if (k > 0) text += " / ";
     if (marked && markedFrom != nullptr) {
       *markedFrom = text.size();
@@ -209,28 +219,31 @@ void OptionsScreen::drawValue(int row, int y) {
 }
 
 std::string OptionsScreen::keysHint() const {
-  if (capture_ != Capture::Off) return "PRESS THE KEY TO BIND" + std::string(Gap) + "ESC CANCELS";
+  if (nameEditor_.isOpen())
+    return tr("TYPE OR CHOOSE THE LETTERS") + std::string(Gap) + tr("ESC CANCELS");
+  if (capture_ != Capture::Off)
+    return tr("PRESS THE KEY TO BIND") + std::string(Gap) + tr("ESC CANCELS");
   const KeyBindings& keys = host_.settings().keys;
   const std::string choose = actionKeys(keys, Action::TurnCounterClockwise, false);
-  std::vector<std::string> items = {upDownKeys(keys) + " ROW"};
+  std::vector<std::string> items = {upDownKeys(keys) + " " + tr("ROW")};
   switch (optionRow(row_).kind) {
     case OptionKind::Value:
-      items.push_back(leftRightKeys(keys) + " CHANGE");
+      items.push_back(leftRightKeys(keys) + " " + tr("CHANGE"));
       break;
     case OptionKind::Switch:
-      items.push_back(leftRightKeys(keys) + " OR " + choose + " SWITCH");
+      items.push_back(leftRightKeys(keys) + " " + tr("OR") + " " + choose + " " + tr("SWITCH"));
       break;
     case OptionKind::Keys:
-      items.push_back(leftRightKeys(keys) + " WHICH KEY");
-      items.push_back(choose + " BIND");
+      items.push_back(leftRightKeys(keys) + " " + tr("WHICH KEY"));
+      items.push_back(choose + " " + tr("BIND"));
       break;
     case OptionKind::Command:
-      items.push_back(choose + " CHOOSE");
+      items.push_back(choose + " " + tr("CHOOSE"));
       break;
     case OptionKind::Show:
       break;
   }
-  items.push_back(actionKeys(keys, Action::Pause, false) + " BACK");
+  items.push_back(actionKeys(keys, Action::Pause, false) + " " + tr("BACK"));
   return hintLine(items);
 }
 
@@ -246,7 +259,7 @@ void OptionsScreen::draw() {
   drawFramedPanel(screen_, L::PanelX, L::PanelY, L::PanelWidth, L::PanelHeight);
   drawn_.push_back({Part::Heading, -1,
                     drawLettersCentred(screen_, L::PanelX + L::PanelWidth / 2, L::HeadingY,
-                                       "OPTIONS", LetterStyle::Label)});
+                                       tr("OPTIONS"), LetterStyle::Label)});
 
   // One tab a group, evenly across the panel; the selected row's is lit.
   std::vector<int> groupStarts;
@@ -255,7 +268,7 @@ void OptionsScreen::draw() {
   }
   const int tabWidth = (L::PanelWidth - 16) / static_cast<int>(groupStarts.size());
   for (size_t g = 0; g < groupStarts.size(); ++g) {
-    const std::string_view name = groupOf(groupStarts[g]);
+    const std::string_view name = tr(groupOf(groupStarts[g]));
     const int centre = L::PanelX + 8 + tabWidth * static_cast<int>(g) + tabWidth / 2;
     if (sameGroup(groupStarts[g], row_)) {
       const int width = lettersWidth(name, LetterStyle::Note);
@@ -276,7 +289,7 @@ void OptionsScreen::draw() {
       text(Part::Cursor, r, L::CursorX, y, ">", LetterStyle::Label);
     }
     text(Part::Label, r, L::LabelX, y,
-         fittedLetters(optionRow(r).label, LetterStyle::Label, L::LabelRight - L::LabelX),
+         fittedLetters(tr(optionRow(r).label), LetterStyle::Label, L::LabelRight - L::LabelX),
          LetterStyle::Label);
     drawValue(r, y);
   }
@@ -286,9 +299,10 @@ void OptionsScreen::draw() {
   drawn_.push_back(
       {Part::Help, -1,
        drawLettersCentred(screen_, L::PanelX + L::PanelWidth / 2, L::HelpLineY,
-                          fittedLetters(optionRow(row_).help, LetterStyle::Hint, helpWidth),
+                          fittedLetters(tr(optionRow(row_).help), LetterStyle::Hint, helpWidth),
                           LetterStyle::Hint)});
   drawn_.push_back({Part::Keys, -1, drawHintLine(screen_, keysHint())});
+  if (nameEditor_.isOpen()) nameEditor_.draw(screen_, host_.catalog());
 }
 
 }  // namespace pelundario

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/catalog.h"
+#include "app/name_editor.h"
 #include "app/option_rows.h"
 #include "app/settings.h"
 #include "core/frame_input.h"
@@ -37,6 +39,11 @@ class OptionsHost {
   virtual std::string padName() = 0;  // empty: none connected
   // The name results are kept under: the settings' one, or a default.
   virtual std::string playerName() const { return settings().playerName; }
+  // The player's language for the screen's words; English by default.
+  virtual const Catalog& catalog() const {
+    static const Catalog english;
+    return english;
+  }
 };
 
 // Where the screen's parts go, in pixels of the back buffer.
@@ -69,7 +76,9 @@ class OptionsScreen {
   // The selected row's index in the table.
   int row() const { return row_; }
   OptionsHost& host() const { return host_; }
-  bool capturing() const { return capture_ != Capture::Off; }
+  // Waiting for a key to bind, or editing the name: every key is the screen's.
+  bool capturing() const { return capture_ != Capture::Off || nameEditor_.isOpen(); }
+  const NameEditor& nameEditor() const { return nameEditor_; }
 
   // What the last drawing put where, for the tests of the layout.
   enum class Part : uint8_t { Heading, Tab, Cursor, Label, Value, Help, Keys };
@@ -101,6 +110,8 @@ class OptionsScreen {
   int slot_ = 0;  // which of an action's two keys a key row points at
   Capture capture_ = Capture::Off;
   std::vector<DrawnText> drawn_;
+  NameEditor nameEditor_;
+  const char* tr(const char* english) const { return host_.catalog().tr(english); }
 };
 
 }  // namespace pelundario

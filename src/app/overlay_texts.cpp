@@ -26,7 +26,6 @@ constexpr int MenuLabelDrop = 9;    // px below the row's top
 constexpr int MenuNoteDrop = 13;    // px below the row's top
 constexpr int MenuNoteRight = 338;  // px: notes end here
 constexpr int MenuPanelLeft = 50, MenuPanelRight = 342;
-constexpr int HintY = 328;
 constexpr int EnglishEndlessEnd = 172;  // px: where the picture's ENDLESS ends
 constexpr int LevelGap = 8;             // px between the label and the level
 
@@ -34,8 +33,6 @@ constexpr const char* Labels[] = {trNoop("ENDLESS"), trNoop("2 MINUTES"), trNoop
                                   trNoop("RANKING")};
 constexpr const char* Notes[] = {trNoop("UNTIL IT OVERFLOWS"), trNoop("BEAT THE CLOCK"),
                                  trNoop("RACE TO 5000"), trNoop("BEST FIVE")};
-// The hint's arrows (codes 1 and 2 of the overlay) go before the translation.
-constexpr char HintArrows[] = "\x01\x02 ";
 
 // The play background's layout (tools/assets/play_background.cpp).
 constexpr int HelpLeft = 342, HelpRight = 568, HelpCentre = 455;  // inside the panels
@@ -118,7 +115,6 @@ std::vector<OverlayText> titleTexts(const Catalog& catalog, int startLevel) {
       texts.push_back({note, LetterSize::Small, noteX, MenuRowTop[row] + MenuNoteDrop,
                        labelEnd + SmallAdvance, MenuPanelRight});
     }
-    centred(HintArrows + tr("SELECT    Z / SPACE  CHOOSE    F1  OPTIONS"), HintY);
   }
   if (startLevel != 1) {
     char level[64];

@@ -32,7 +32,7 @@ enum class LetterSize { Large, Small };
 struct OverlayText {
   std::string text;  // the font's letters
   LetterSize size;
-  int x, y;          // where it starts
+  int x, y;                 // where it starts
   int areaLeft, areaRight;  // px; the text must lie within
   int areaBottom = 360;     // px; and above
 };

@@ -44,16 +44,16 @@ constexpr char ArrowRightGlyph = 4;
 
 namespace letters {
 
-constexpr int CodeCount = 128;                            // codes 0 .. 127; others draw as '?'
-constexpr int SheetWidth = 192;                           // px
+constexpr int CodeCount = 256;  // codes 0 .. 255: ASCII and the font's Latin-1 letters
+constexpr int SheetWidth = 192;                         // px
 constexpr int LargeCellWidth = 12, LargeCellHeight = 20;  // px, a double-size glyph with its edges
 constexpr int SmallCellWidth = 6, SmallCellHeight = 10;   // px
 // Where a glyph's top-left dot sits in its cell: room for the outline.
 constexpr int LargeOriginX = 1, LargeOriginY = 1;  // px
 // The first pixel row of every section, in LetterStyle order; the palette
 // row sits above them all.
-constexpr int SectionTop[] = {20, 180, 340, 500};  // px
-constexpr int SheetHeight = 540;                   // px
+constexpr int SectionTop[] = {20, 340, 660, 980};  // px
+constexpr int SheetHeight = 1060;                  // px
 
 constexpr bool large(LetterStyle style) {
   return style != LetterStyle::Note;

@@ -10,6 +10,8 @@
 namespace pelundario {
 
 constexpr int ChannelCount = 8;
+// The channels a game song plays on; the effects take the ones after them.
+constexpr int MusicChannels = 4;
 constexpr int ProgramSize = 2048;  // bytes per ChannelProgram
 constexpr int LoopLevels = 6;      // slot 0 is "no loop"; 1..4 usable
 

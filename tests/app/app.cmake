@@ -5,6 +5,7 @@ pelundario_test(app_test
     ${CMAKE_CURRENT_SOURCE_DIR}/game_dir.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/screens_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/end_screens_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/endless_music_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/replays_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/data_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/trace_test.cpp
@@ -23,6 +24,7 @@ pelundario_test(app_test
     ${CMAKE_CURRENT_SOURCE_DIR}/versus_screens_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/versus_computer_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/language_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/name_editor_test.cpp
   LIBS pelundario_app)
 # The languages whose catalogs the build compiles, for the tests that every
 # one of them fits its screens.

@@ -4,7 +4,9 @@
 // pixel of text lies outside the boxes reported (so the boxes tell the truth).
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/key_hints.h"
 #include "app/options_screen.h"
@@ -25,8 +27,11 @@ class Host final : public OptionsHost {
   void saveSettings() override {}
   void quit() override {}
   std::string padName() override { return pad; }
+  const Catalog& catalog() const override { return catalog_; }
+  std::string playerName() const override { return settings_.playerName; }
   Settings settings_;
   std::string pad;
+  Catalog catalog_;
 };
 
 bool inside(const TextBox& b, int x, int y) {
@@ -165,6 +170,59 @@ TEST_F(OptionsLayout, EveryPageIsTidyWithTheLongestValues) {
         frame(DirectionCode::None, 0, platform::Key::Escape);
         ASSERT_FALSE(options_.capturing());
       }
+      frame(DirectionCode::Down, 0);
+      frame(DirectionCode::None, 0);
+    }
+  }
+}
+
+// Every language the build makes, with the longest name and every choice of
+// language shown: every page as tidy as in English, and no label, help line,
+// tab or value cut short to fit.
+TEST_F(OptionsLayout, EveryPageIsTidyInEveryLanguage) {
+  std::vector<std::string> languages{""};
+  std::stringstream list(PELUNDARIO_LANGUAGES);
+  for (std::string lang; std::getline(list, lang, ',');) languages.push_back(lang);
+  ASSERT_GT(languages.size(), 5u);
+  for (const std::string& lang : languages) {
+    host_.catalog_ = Catalog{};
+    if (!lang.empty()) {
+      std::string error;
+      ASSERT_TRUE(
+          host_.catalog_.load(dataDir() + "/locale/" + lang + "/LC_MESSAGES/pelundario.mo", error))
+          << error;
+    }
+    const Catalog& c = host_.catalog_;
+    const auto uncut = [](const std::string& text, LetterStyle style, int width) {
+      return fittedLetters(text, style, width) == text;
+    };
+    int tabs = 0;
+    for (int r = 0; r < optionRowCount(); ++r) {
+      const OptionRow& row = optionRow(r);
+      if (r == 0 || std::string_view(row.group) != optionRow(r - 1).group) ++tabs;
+      EXPECT_TRUE(uncut(c.tr(row.label), LetterStyle::Label, L::LabelRight - L::LabelX))
+          << lang << ": " << c.tr(row.label);
+      EXPECT_TRUE(uncut(c.tr(row.help), LetterStyle::Hint, L::PanelWidth - 32))
+          << lang << ": " << c.tr(row.help);
+    }
+    for (int r = 0; r < optionRowCount(); ++r) {
+      EXPECT_LE(lettersWidth(c.tr(optionRow(r).group), LetterStyle::Note) + 12,
+                (L::PanelWidth - 16) / tabs)
+          << lang << ": " << c.tr(optionRow(r).group);
+    }
+    for (const std::string& choice : languageChoices()) {
+      EXPECT_TRUE(
+          uncut(languageShown(choice, c), LetterStyle::Hint, L::ValueRight - L::ValueX - 2));
+    }
+    for (const char* value : {"ON", "OFF", "AUTO", "NONE", "PRESS A KEY"}) {
+      EXPECT_TRUE(uncut(c.tr(value), LetterStyle::Hint, L::ValueRight - L::ValueX - 2))
+          << lang << ": " << c.tr(value);
+    }
+    host_.settings_ = Settings{};
+    host_.settings_.playerName = "WWWWWWWWWW";
+    options_.open();
+    for (int r = 0; r < optionRowCount(); ++r) {
+      expectTidy(lang + ", row " + optionRow(r).label + ": ");
       frame(DirectionCode::Down, 0);
       frame(DirectionCode::None, 0);
     }

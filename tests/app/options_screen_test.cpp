@@ -131,7 +131,7 @@ TEST_F(OptionsScreenRun, EscapeCancelsABindingAndBackLeavesWithoutChoosingAMode)
   run(std::string(ToOptions) +                      //
       repeat(5, press(MaskDown, 0)) +               // the first key row
       press(0, 4, "Z") + press(0, 256, "Escape") +  // bind, then cancel
-      repeat(9, press(MaskDown, 0)) +               // back (row 14)
+      repeat(optionIndex(OptionId::Back) - 5, press(MaskDown, 0)) +  // back
       press(0, 4, "Z") +                            // leave; Z is still decide
       "30 0 0\n");
   EXPECT_FALSE(game().screens().options().isOpen());
@@ -152,7 +152,7 @@ TEST_F(OptionsScreenRun, QuitEndsTheRunAfterSaving) {
 
 TEST_F(OptionsScreenRun, ResetGivesTheDefaultsBack) {
   run(std::string(ToOptions) + repeat(2, press(MaskDown, 0)) + press(MaskLeft, 0) +
-      repeat(11, press(MaskDown, 0)) +  // reset (row 13)
+      repeat(optionIndex(OptionId::Reset) - 2, press(MaskDown, 0)) +  // reset
       press(0, 4, "Z") + press(0, 256, "Escape"));
   EXPECT_EQ(game().settings(), Settings{});
 }
@@ -395,6 +395,46 @@ TEST(Volumes, AtFiveHalveAGamesSound) {
     loud += std::abs(today[i]) > 1000;
   }
   EXPECT_GT(loud, 10000) << "the game made too little sound to compare";
+}
+
+}  // namespace
+}  // namespace pelundario::testing
+
+namespace pelundario::testing {
+namespace {
+
+// The player's rows: the name typed and chosen on the editor, the start
+// level stepped within 1 to 6, the language through the system's, English
+// and each catalog; all written to the settings file when the screen is left.
+TEST(OptionsPlayerRows, NameLevelAndLanguageAreSetAndKept) {
+  GameDir dir;
+  std::string text = std::string(ToOptions) +
+                     repeat(optionIndex(OptionId::PlayerName), press(MaskDown, 0)) +
+                     press(0, 4, "Z") +  // opens the editor on OK
+                     press(0, 0, "A") + press(0, 0, "N") + press(0, 0, "A") +
+                     press(0, 0, "Backspace") + press(0, 0, "I") +
+                     press(MaskUp, 0) + press(MaskLeft, 0) +  // from OK up and left: the cell of ì
+                     press(0, 4) +                            // the pad's decide takes it
+                     press(0, 256) +                          // and its Start ends
+                     press(MaskDown, 0) + repeat(7, press(MaskRight, 0)) +  // level 6 at most
+                     press(MaskDown, 0) + repeat(3, press(MaskRight, 0)) +  // "", en, de, es
+                     press(0, 256, "Escape") + "5 0 0\n";
+  Replay replay;
+  std::string error;
+  ASSERT_TRUE(Replay::parse(text, replay, error)) << error;
+  GameSettings settings;
+  settings.file = dir.file("settings.ini");
+  HeadlessRun run(replay, nullptr, GameFiles{}, nullptr, std::move(settings));
+  run.runFrames(replay.length());
+  EXPECT_FALSE(run.game().screens().options().isOpen());
+  EXPECT_EQ(run.game().settings().playerName, "Aniì");
+  EXPECT_EQ(run.game().settings().startLevel, 6);
+  EXPECT_EQ(run.game().settings().language, "es");
+  EXPECT_STREQ(run.game().catalog().tr("NAME"), "NOMBRE") << "in force at once";
+  const std::string file = readText(dir.file("settings.ini"));
+  EXPECT_NE(file.find("player_name = Aniì\n"), std::string::npos) << file;
+  EXPECT_NE(file.find("start_level = 6\n"), std::string::npos) << file;
+  EXPECT_NE(file.find("language = es\n"), std::string::npos) << file;
 }
 
 }  // namespace

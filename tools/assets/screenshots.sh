@@ -29,4 +29,9 @@ shot names
 cp -r "$game/locale" "$work/"
 printf 'language = de\n' >de.ini
 ./pelundario --headless --replay "$here/screenshots/title.rep" --settings de.ini --screenshot title-de.bmp
-for s in title game options ranking names title-de; do convert "$s.bmp" -strip "$out/screenshot-$s.png"; done
+printf 'language = es\n' >es.ini
+./pelundario --headless --replay "$here/screenshots/player-es.rep" --settings es.ini --screenshot player-es.bmp
+printf 'language = es\nplayer_name = Nuria\n' >es.ini
+./pelundario --headless --replay "$here/screenshots/player-page-es.rep" --settings es.ini \
+  --screenshot player-page-es.bmp
+for s in title game options ranking names title-de player-es player-page-es; do convert "$s.bmp" -strip "$out/screenshot-$s.png"; done
