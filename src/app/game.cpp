@@ -136,7 +136,9 @@ bool Game::runFrame(const RawInput* sample, const RawInput* second) {
   } else if (screens_.samplesInput()) {
     // A match at the machine reads each player's own device; a replay, or
     // a caller that gives the samples, plays both columns as given.
-    const bool twoPlayers = screens_.inVersus() && sample == nullptr && !replaying();
+    // Against the computer the one player plays with the one-player input.
+    const bool twoPlayers =
+        screens_.inVersus() && sample == nullptr && !replaying() && computerLevel_ == 0;
     RawInput raw2;
     RawInput raw;
     if (twoPlayers) {
