@@ -29,7 +29,7 @@ constexpr ImageFile ImageFiles[] = {
     {FontSlot, "img\\kirobast.bmp", false},     {BackgroundSlot, "img\\gamebg.bmp", false},
     {PieceSlot, "img\\parts.bmp", true},        {StomachSlot, "img\\stomach.bmp", true},
     {ColourSlot, "img\\color.bmp", true},       {TitleSlot, "img\\title.bmp", false},
-    {LettersSlot, "img\\letters.bmp", true},    {VersusBackgroundSlot, "img\\versusbg.bmp", false},
+    {VersusBackgroundSlot, "img\\versusbg.bmp", false},
     {VersusPartsSlot, "img\\versus.bmp", true},
     {HintSlot, "img\\hints.bmp", true},
 };
@@ -174,7 +174,7 @@ void GameScreens::followEndlessMusic() {
   // A request sounds from the next sample the mixer renders: the part
   // starts on the block boundary nearest a bar line, within half a block.
   const int part = EndlessParts[endlessPart_];
-  const double bar = songs_.barSamples(part);
+  const double bar = partBar_;
   const double next = double(audio_.renderedFrames() - partStart_) + platform::BlockFrames / 2.0;
   const double bars = bar > 0 ? std::floor(next / bar) : 0;
   if (bar > 0 && bars <= partBars_) return;  // no bar line since the last frame
@@ -202,6 +202,7 @@ void GameScreens::followEndlessMusic() {
 void GameScreens::startPart(size_t part) {
   endlessPart_ = part;
   partStart_ = audio_.renderedFrames();
+  partBar_ = songs_.barSamples(EndlessParts[part]);
   partBars_ = 0;
 }
 

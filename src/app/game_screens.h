@@ -143,6 +143,7 @@ class GameScreens {
   int titleTextsLevel_ = 0;
   size_t endlessPart_ = 0;    // index into EndlessParts
   uint64_t partStart_ = 0;    // the mixer's sample at which the part started
+  double partBar_ = 0;        // samples of one of its bars; 0: no tempo known
   double partBars_ = 0;       // its bar lines passed, counted at the last frame
   bool nextPartDue_ = false;  // a level step has come and its bar line not yet
 };
