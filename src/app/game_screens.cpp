@@ -51,6 +51,7 @@ GameScreens::GameScreens(GameFlow& flow, Screen& screen, SoundRequests& sound, A
       ranking_(ranking),
       songs_(songs),
       options_(screen, options),
+      versusSetup_(screen),
       catalog_(catalog),
       dataFolder_(std::move(dataFolder)) {}
 
@@ -68,6 +69,7 @@ bool GameScreens::samplesInput() const {
     case GameState::Finish:
     case GameState::Ranking:
     case GameState::Paused:
+    case GameState::VersusSetup:
     case GameState::VersusCountIn:
     case GameState::VersusPlaying:
     case GameState::VersusRoundOver:
@@ -93,7 +95,7 @@ bool GameScreens::waitsForPress() const {
 }
 
 void GameScreens::stateStep(const FrameInput& input, const ShellInput& shell,
-                            const FrameInput& second) {
+                            const FrameInput& second, const DeviceReadings* devices) {
   switch (flow_.gameState) {
     case GameState::Loading:
       loading();
@@ -122,6 +124,9 @@ void GameScreens::stateStep(const FrameInput& input, const ShellInput& shell,
     case GameState::Paused:
       paused(input);
       break;
+    case GameState::VersusSetup:
+      versusSetup(devices);
+      break;
     case GameState::VersusCountIn:
     case GameState::VersusPlaying:
     case GameState::VersusRoundOver:
@@ -148,7 +153,8 @@ void GameScreens::loading() {
 }
 
 void GameScreens::title(const FrameInput& input, const ShellInput& shell) {
-  if (entering()) {
+  // Back from the versus setup the title song is still playing on.
+  if (entering() && !std::exchange(titleSongPlaying_, false)) {
     sound_.stopAllChannels();
     sound_.playSong(songs_.data(TitleSong), songs_.length(TitleSong));
   }
@@ -163,6 +169,11 @@ void GameScreens::title(const FrameInput& input, const ShellInput& shell) {
   }
   if (shell.optionsPressed) {
     options_.open();
+    return;
+  }
+  // Versus has a key of its own rather than a menu row: the menu stays as it is.
+  if (shell.versusPressed || std::exchange(versusAtStart_, false)) {
+    flow_.setGameState(GameState::VersusSetup);
     return;
   }
   drawTitle();
@@ -260,6 +271,29 @@ void GameScreens::endScreen(const char* text, const FrameInput& input) {
   }
 }
 
+void GameScreens::versusSetup(const DeviceReadings* devices) {
+  const DeviceReadings none;
+  const DeviceReadings& readings = devices != nullptr ? *devices : none;
+  flow_.redrawPending = true;
+  if (entering()) {
+    versusSetup_.open(readings);
+    return;
+  }
+  switch (versusSetup_.step(readings)) {
+    case VersusSetup::Outcome::Waiting:
+      break;
+    case VersusSetup::Outcome::Back:
+      // Back on the title's row the player left it from.
+      titleSongPlaying_ = true;
+      flow_.setGameState(GameState::Title);
+      break;
+    case VersusSetup::Outcome::Start:
+      // The shell gives the match its players' devices and starts it.
+      versusStartAsked_ = true;
+      break;
+  }
+}
+
 void GameScreens::ranking(const FrameInput& input) {
   if (entering()) {
     rankingPage_ = 0;
@@ -304,10 +338,10 @@ void GameScreens::startVersusSong() {
 }
 
 void GameScreens::playBoardSounds(int side, const PlayEvents& events) {
-  // Both boards share the one-player channels for now; each board's own
-  // place in the stereo picture is the sound output's to give.
-  (void)side;
-  events.playOn(sound_);
+  // Each board sounds towards its own side, on channels of its own, so a
+  // chain on one board never cuts off the other's sounds.
+  BoardSound board(sound_, boardSoundPlace(side));
+  events.playOn(board);
 }
 
 void GameScreens::versusFrame(const FrameInput& left, const FrameInput& right) {

@@ -5,11 +5,13 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/catalog.h"
 #include "app/options_screen.h"
 #include "app/song_texts.h"
+#include "app/versus_setup.h"
 #include "app/title_texts.h"
 #include "core/frame_input.h"
 #include "core/game_state.h"
@@ -43,19 +45,26 @@ class GameScreens {
   // Dispatches one frame to the current state with this frame's input. A
   // state value that names no state does nothing. The shell's keys open the
   // options screen from the title.
-  // second: the right player's input, read in the versus states only.
+  // second: the right player's input, read in the versus states only; the
+  // versus setup reads every device on its own: devices holds them
+  // (nullptr in any other state).
   void stateStep(const FrameInput& input, const ShellInput& shell = {},
-                 const FrameInput& second = {});
+                 const FrameInput& second = {}, const DeviceReadings* devices = nullptr);
   // A versus match begins with two joined sides, its pairs fixed by seed:
   // the count-in of its first round runs from the next frame.
   void startVersus(uint32_t seed);
   bool inVersus() const { return isVersusState(flow_.gameState); }
   const VersusMatch& versus() const { return versus_; }
+  // True once after the setup screen's players have asked for the match.
+  bool takeVersusStart() { return std::exchange(versusStartAsked_, false); }
   // True when, with nothing held, the next frame only waits for a press:
   // past its entry, on the title (options shut), the end screens, the
   // ranking and the pause. Such a frame redraws what is shown already.
   bool waitsForPress() const;
   const OptionsScreen& options() const { return options_; }
+  const VersusSetup& versusSetup() const { return versusSetup_; }
+  // The first title goes on to the versus setup as if F2 were pressed.
+  void openVersusAtStart() { versusAtStart_ = true; }
   // True once the loading frame has read the data files and the ranking.
   bool loaded() const { return loaded_; }
   // The ranking screen's page: 0 the table of all modes, 1 + mode a
@@ -74,6 +83,7 @@ class GameScreens {
   void paused(const FrameInput& input);
   void endScreen(const char* text, const FrameInput& input);
   void ranking(const FrameInput& input);
+  void versusSetup(const DeviceReadings* devices);
   void versusFrame(const FrameInput& left, const FrameInput& right);
   // One board's sounds of a versus frame, in their order.
   void playBoardSounds(int side, const PlayEvents& events);
@@ -91,10 +101,14 @@ class GameScreens {
   RankingTable& ranking_;
   SongTexts& songs_;
   OptionsScreen options_;
+  VersusSetup versusSetup_;
   VersusMatch versus_;
   const Catalog& catalog_;
   std::string dataFolder_;  // "": the working folder
   bool loaded_ = false;
+  bool versusAtStart_ = false;
+  bool versusStartAsked_ = false;
+  bool titleSongPlaying_ = false;  // the title is entered from a screen that kept its song
   int rankingPage_ = 0;
   std::vector<TitleText> titleTexts_;
   uint32_t titleTextsGeneration_ = UINT32_MAX;

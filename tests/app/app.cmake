@@ -17,6 +17,7 @@ pelundario_test(app_test
     ${CMAKE_CURRENT_SOURCE_DIR}/settings_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/controls_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/options_screen_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/versus_setup_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/versus_screens_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/versus_computer_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/language_test.cpp
