@@ -125,6 +125,24 @@ TEST(ComputerPlayer, PlansAgainWhenThePairIsNotWhereItsPlanSays) {
                                                           v.pivotKind, v.satelliteKind, {}, 0}));
 }
 
+// The decision is spread over the reaction time: no frame weighs every
+// placement, and the choice is there by the first press.
+TEST(ComputerPlayer, SpreadsItsDecisionOverTheReactionTime) {
+  for (int level = LowestLevel; level <= HighestLevel; ++level) {
+    ComputerPlayer player(level, 1);
+    SimCore core;
+    core.load(pairAtSpawn(1, 2), Playfield{});
+    int frames = 0;
+    while (player.chosen() < 0 && frames < 100) {
+      const MatchVariables& v = core.vars();
+      core.step(player.nextInput(BoardView{v, core.field()}));
+      ++frames;
+    }
+    EXPECT_GT(frames, 2) << "level " << level;
+    EXPECT_LE(frames, levelTraits(level).reactionFrames) << "level " << level;
+  }
+}
+
 // The presses come no faster than the level's rate.
 TEST(ComputerPlayer, PressesAtItsLevelsRate) {
   for (int level = LowestLevel; level <= HighestLevel; ++level) {
