@@ -121,6 +121,34 @@ const char* Catalog::tr(const char* english) const {
   return found == texts_.end() ? english : found->second->c_str();
 }
 
+namespace {
+
+// The conversions of a printf format in order ("%d", "%5s"), "%%" left out.
+std::vector<std::string_view> conversions(std::string_view format) {
+  std::vector<std::string_view> found;
+  for (size_t i = format.find('%'); i != std::string_view::npos; i = format.find('%', i)) {
+    if (i + 1 < format.size() && format[i + 1] == '%') {
+      i += 2;
+      continue;
+    }
+    size_t end = i + 1;
+    while (end < format.size() && std::string_view("diouxXcsfeEgGaApn").find(format[end]) ==
+                                      std::string_view::npos)
+      ++end;
+    found.push_back(format.substr(i, end + 1 - i));
+    i = end + 1;
+  }
+  return found;
+}
+
+}  // namespace
+
+const char* Catalog::trFormat(const char* english) const {
+  const char* translated = tr(english);
+  if (translated == english) return english;
+  return conversions(translated) == conversions(english) ? translated : english;
+}
+
 std::vector<std::string> catalogPaths(const std::string& dataFolder, const std::string& language) {
   const std::string inTree = "locale/" + language + "/LC_MESSAGES/pelundario.mo";
   std::vector<std::string> paths{dataFile(dataFolder, inTree)};

@@ -38,6 +38,10 @@ class Catalog {
   // The translation of english in the font's letters, or english itself.
   // Looks up without allocating, so a screen may ask every frame.
   const char* tr(const char* english) const;
+  // The same for a printf format: the translation only when it holds the
+  // same conversions in the same order, so no catalog can make a format
+  // read what its caller does not pass.
+  const char* trFormat(const char* english) const;
   bool empty() const { return texts_.empty(); }
   // Changes with every load or clear, so what was made of the texts can
   // tell when to make it again.

@@ -7,7 +7,7 @@
 
 #include "app/data_paths.h"
 #include "app/screen_texts.h"
-#include "app/title_texts.h"
+#include "app/overlay_texts.h"
 #include "game/versus_screen.h"
 #include "gfx/font_text.h"
 
@@ -31,7 +31,6 @@ constexpr ImageFile ImageFiles[] = {
     {ColourSlot, "img\\color.bmp", true},
     {TitleSlot, "img\\title.bmp", false},
     {LettersSlot, "img\\letters.bmp", true},
-    {TitleBaseSlot, "img\\titlebase.bmp", false},
     {VersusBackgroundSlot, "img\\versusbg.bmp", false},
     {VersusPartsSlot, "img\\versus.bmp", true},
 };
@@ -94,8 +93,36 @@ bool GameScreens::waitsForPress() const {
   return flow_.gameState != GameState::Title || !options_.isOpen();
 }
 
+void GameScreens::followLanguage() {
+  if (loaded_ && pictureGeneration_ != catalog_.generation()) {
+    pictureGeneration_ = catalog_.generation();
+    const bool english = catalog_.empty();
+    screen_.loadImage(TitleSlot, dataFile(dataFolder_, english ? TitlePicture : TitleBasePicture),
+                      false, KeyGreen);
+    screen_.loadImage(BackgroundSlot,
+                      dataFile(dataFolder_, english ? PlayPicture : PlayBasePicture), false,
+                      KeyGreen);
+    screen_.loadImage(StomachSlot,
+                      dataFile(dataFolder_, english ? StomachPicture : StomachBasePicture), true,
+                      KeyGreen);
+  }
+  // Made again only when the language or the level changed: the title and
+  // the play screen draw every frame, and a frame allocates nothing.
+  const int level = options_.host().settings().startLevel;
+  if (textsGeneration_ != catalog_.generation() || titleTextsLevel_ != level) {
+    titleTexts_ = titleTexts(catalog_, level);
+    playTexts_ = playTexts(catalog_);
+    versusWords_ = {tr("WIN"),       tr("LOSE"),
+                    tr("DRAW"),      catalog_.trFormat("SCORE:%d"),
+                    catalog_.trFormat("STONES:%d"), tr("PAUSE")};
+    textsGeneration_ = catalog_.generation();
+    titleTextsLevel_ = level;
+  }
+}
+
 void GameScreens::stateStep(const FrameInput& input, const ShellInput& shell,
                             const FrameInput& second, const DeviceReadings* devices) {
+  followLanguage();
   switch (flow_.gameState) {
     case GameState::Loading:
       loading();
@@ -143,8 +170,14 @@ void GameScreens::loading() {
   flow_.redrawPending = true;
   // Load results are deliberately not checked: an empty slot simply draws nothing.
   for (const ImageFile& f : ImageFiles) {
-    screen_.loadImage(f.slot, dataFile(dataFolder_, f.path), f.keyed, KeyGreen);
+    // The pictures with words take the language's form.
+    const char* path = f.path;
+    if (f.slot == TitleSlot) path = catalog_.empty() ? TitlePicture : TitleBasePicture;
+    if (f.slot == BackgroundSlot) path = catalog_.empty() ? PlayPicture : PlayBasePicture;
+    if (f.slot == StomachSlot) path = catalog_.empty() ? StomachPicture : StomachBasePicture;
+    screen_.loadImage(f.slot, dataFile(dataFolder_, path), f.keyed, KeyGreen);
   }
+  pictureGeneration_ = catalog_.generation();
   audio_.newAllChannelTexts();
   songs_.loadSongs(dataFolder_);
   ranking_.loadRanking();
@@ -193,16 +226,8 @@ void GameScreens::title(const FrameInput& input, const ShellInput& shell) {
 void GameScreens::drawTitle() {
   // English is the picture's own; another language writes its words over
   // the picture that has none.
-  screen_.drawImage(catalog_.empty() ? TitleSlot : TitleBaseSlot, 0, 0);
-  // Made again only when the language or the level changed: the title
-  // draws every frame, and a frame allocates nothing.
-  const int level = options_.host().settings().startLevel;
-  if (titleTextsGeneration_ != catalog_.generation() || titleTextsLevel_ != level) {
-    titleTexts_ = titleTexts(catalog_, level);
-    titleTextsGeneration_ = catalog_.generation();
-    titleTextsLevel_ = level;
-  }
-  drawTitleTexts(screen_, titleTexts_);
+  screen_.drawImage(TitleSlot, 0, 0);
+  drawOverlayTexts(screen_, titleTexts_);
   // The cursor shows the row before this frame's input.
   screen_.drawTile(PieceSlot, MenuCursorX, MenuCursorTop + MenuRowHeight * flow_.selectedMode,
                    MenuCursorSize, MenuCursorSize, MenuCursorTile);
@@ -227,6 +252,9 @@ void GameScreens::playing(const FrameInput& input) {
   // Nothing happens on entry, so a game resumed from the pause carries on unchanged.
   entering();
   playSoloFrame(puzzle_, flow_, screen_, sound_, input);
+  // The words of the background in another language; nothing the frame
+  // draws lies under them.
+  drawOverlayTexts(screen_, playTexts_);
 }
 
 void GameScreens::paused(const FrameInput& input) {
@@ -354,7 +382,7 @@ void GameScreens::versusFrame(const FrameInput& left, const FrameInput& right) {
     sound_.playEffect(SoundEffect::EndJingle);
   }
   if (events.countInStarted) startVersusSong();
-  drawVersus(screen_, versus_);
+  drawVersus(screen_, versus_, versusWords_);
   flow_.redrawPending = true;
 
   GameState next = GameState::VersusPlaying;

@@ -10,13 +10,14 @@
 
 #include "app/catalog.h"
 #include "app/options_screen.h"
+#include "app/overlay_texts.h"
 #include "app/song_texts.h"
 #include "app/versus_setup.h"
-#include "app/title_texts.h"
 #include "core/frame_input.h"
 #include "core/game_state.h"
 #include "game/puzzle.h"
 #include "game/versus_match.h"
+#include "game/versus_screen.h"
 #include "gfx/screen.h"
 #include "music/sound_requests.h"
 #include "ranking/ranking_table.h"
@@ -74,6 +75,9 @@ class GameScreens {
  private:
   // True once per state: lowers stateEntered on the state's first frame.
   bool entering();
+  // After a change of language: the pictures with words and the words
+  // written over them.
+  void followLanguage();
   void loading();
   void title(const FrameInput& input, const ShellInput& shell);
   void drawTitle();
@@ -110,8 +114,11 @@ class GameScreens {
   bool versusStartAsked_ = false;
   bool titleSongPlaying_ = false;  // the title is entered from a screen that kept its song
   int rankingPage_ = 0;
-  std::vector<TitleText> titleTexts_;
-  uint32_t titleTextsGeneration_ = UINT32_MAX;
+  std::vector<OverlayText> titleTexts_;
+  std::vector<OverlayText> playTexts_;
+  VersusWords versusWords_;
+  uint32_t textsGeneration_ = UINT32_MAX;
+  uint32_t pictureGeneration_ = 0;
   int titleTextsLevel_ = 0;
 };
 

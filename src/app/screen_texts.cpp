@@ -29,8 +29,9 @@ constexpr int HintY = 320;
 constexpr const char* ModeNames[] = {trNoop("ENDLESS"), trNoop("2 MINUTES"),
                                      trNoop("SCORE ATTACK")};
 
-// Below the end banner at (192, 128).
-constexpr int NewRecordX = 192;
+// Below the end banner at (192, 128), centred over the well, clear of the
+// panel beside it.
+constexpr int WellLeft = 68, WellRight = 324;  // px
 constexpr int NewRecordY = 160;
 
 ScreenText centred(std::string text, int y) {
@@ -75,11 +76,13 @@ std::vector<ScreenText> namesPageTexts(const Catalog& catalog, const RankingTabl
 }
 
 std::vector<ScreenText> newRecordTexts(const Catalog& catalog, const std::string& name) {
-  std::vector<ScreenText> texts{
-      {catalog.tr("NEW RECORD"), NewRecordX, NewRecordY, NewRecordX, ScreenRight}};
-  if (!name.empty())
-    texts.push_back(
-        {fontText(name), NewRecordX, NewRecordY + FontCellSize, NewRecordX, ScreenRight});
+  std::vector<ScreenText> texts;
+  const auto centred = [&](std::string text, int y) {
+    const int width = static_cast<int>(text.size()) * FontCellSize;
+    texts.push_back({std::move(text), (WellLeft + WellRight - width) / 2, y, WellLeft, WellRight});
+  };
+  centred(catalog.tr("NEW RECORD"), NewRecordY);
+  if (!name.empty()) centred(fontText(name), NewRecordY + FontCellSize);
   return texts;
 }
 

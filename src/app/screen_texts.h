@@ -28,7 +28,8 @@ void drawScreenTexts(Screen& screen, const std::vector<ScreenText>& texts);
 std::vector<ScreenText> namesPageTexts(const Catalog& catalog, const RankingTable& ranking,
                                        GameMode mode);
 
-// "NEW RECORD" below the end banner, and the name the result is kept under.
+// "NEW RECORD" below the end banner, and the name the result is kept
+// under, centred over the well.
 std::vector<ScreenText> newRecordTexts(const Catalog& catalog, const std::string& name);
 
 }  // namespace pelundario

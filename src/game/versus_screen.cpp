@@ -10,7 +10,7 @@ namespace {
 constexpr int GlyphSize = 16;  // px
 constexpr int LampTile = 32;   // px
 constexpr int LampUnlitTile = 8, LampLitTile = 9;
-constexpr int TextSize = 24;  // "STONES:" and a number
+constexpr int TextSize = 64;  // "STONES:" and a number, in any language
 
 void drawCentred(Screen& screen, ScreenPoint centre, const char* text) {
   const int width = static_cast<int>(std::strlen(text)) * GlyphSize;
@@ -19,45 +19,47 @@ void drawCentred(Screen& screen, ScreenPoint centre, const char* text) {
 
 }  // namespace
 
-const char* versusLabel(const VersusMatch& match, int side) {
+const char* versusLabel(const VersusMatch& match, int side, const VersusWords& words) {
   const bool shown =
       match.phase() == VersusPhase::RoundOver || match.phase() == VersusPhase::MatchOver;
   switch (shown ? match.lastResult() : RoundResult::None) {
     case RoundResult::Draw:
-      return "DRAW";
+      return words.draw;
     case RoundResult::LeftWins:
-      return side == 0 ? "WIN" : "LOSE";
+      return side == 0 ? words.win : words.lose;
     case RoundResult::RightWins:
-      return side == 1 ? "WIN" : "LOSE";
+      return side == 1 ? words.win : words.lose;
     case RoundResult::None:
       break;
   }
   return nullptr;
 }
 
-void drawVersus(Screen& screen, const VersusMatch& match) {
+void drawVersus(Screen& screen, const VersusMatch& match, const VersusWords& words) {
   screen.drawImage(VersusBackgroundSlot, 0, 0);
   for (int side = 0; side < VersusPlayers; ++side) {
     const VersusSideLayout& layout = VersusLayouts[side];
     const VersusBoard& b = match.board(side);
     b.puzzle.drawBoard(screen, layout.board);
     char text[TextSize];
-    std::snprintf(text, sizeof text, "SCORE:%d", b.puzzle.match().vars().score);
+    std::snprintf(text, sizeof text, words.score, b.puzzle.match().vars().score);
     screen.drawText(FontSlot, layout.board.scoreLine.x, layout.board.scoreLine.y, text);
-    std::snprintf(text, sizeof text, "STONES:%d", b.waitingStones);
+    std::snprintf(text, sizeof text, words.stones, b.waitingStones);
     screen.drawText(FontSlot, layout.stones.x, layout.stones.y, text);
     for (int lamp = 0; lamp < RoundsToWin; ++lamp) {
       screen.drawTile(PieceSlot, layout.roundLamps.x + LampTile * lamp, layout.roundLamps.y,
                       LampTile, LampTile, b.roundsWon > lamp ? LampLitTile : LampUnlitTile);
     }
-    if (const char* label = versusLabel(match, side)) drawCentred(screen, layout.label, label);
+    if (const char* label = versusLabel(match, side, words)) {
+      drawCentred(screen, layout.label, label);
+    }
     if (match.phase() == VersusPhase::CountIn) {
       const int left = (match.phaseTimer() + CountInStepFrames - 1) / CountInStepFrames;
       std::snprintf(text, sizeof text, "%d", left);
       drawCentred(screen, layout.label, text);
     }
   }
-  if (match.paused()) screen.drawText(FontSlot, VersusPauseText.x, VersusPauseText.y, "PAUSE");
+  if (match.paused()) screen.drawText(FontSlot, VersusPauseText.x, VersusPauseText.y, words.pause);
 }
 
 }  // namespace pelundario

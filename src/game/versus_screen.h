@@ -44,11 +44,22 @@ constexpr std::array<VersusSideLayout, VersusPlayers> VersusLayouts{{
 }};
 constexpr ScreenPoint VersusPauseText{280, 296};
 
+// The words of the versus picture, in the font's letters: English unless
+// the shell gives the player's language. score and stones hold one %d.
+struct VersusWords {
+  const char* win = "WIN";
+  const char* lose = "LOSE";
+  const char* draw = "DRAW";
+  const char* score = "SCORE:%d";
+  const char* stones = "STONES:%d";
+  const char* pause = "PAUSE";
+};
+
 // The whole picture of one versus frame, as the match stands.
-void drawVersus(Screen& screen, const VersusMatch& match);
+void drawVersus(Screen& screen, const VersusMatch& match, const VersusWords& words = {});
 
 // The label a side shows at the end of a round: "WIN", "LOSE", "DRAW", or
 // nullptr while no round has ended.
-const char* versusLabel(const VersusMatch& match, int side);
+const char* versusLabel(const VersusMatch& match, int side, const VersusWords& words = {});
 
 }  // namespace pelundario

@@ -20,7 +20,8 @@ enum ImageSlotId : int {
   StomachSlot = 3,
   ColourSlot = 4,
   TitleSlot = 5,
-  // 6 and 7 hold the title's letters and its picture without words.
+  // 6 holds the letters written over the pictures in other languages
+  // (app/overlay_texts.h); 7 is free.
   VersusBackgroundSlot = 8,
   VersusPartsSlot = 9,  // the versus tiles: the stone first
 };

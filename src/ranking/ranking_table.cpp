@@ -44,9 +44,14 @@ bool better(GameMode mode, int32_t a, int32_t b) {
 // s: the untimed default is also the longest time a result can take.
 constexpr int32_t LongestTime = DefaultEntry[static_cast<int>(GameMode::ScoreAttack)];
 
+// s: no game reaches 5000 points before its clock's first tick, so a time
+// of 0 is no result (a file of zeros would pass its check word with it).
+constexpr int32_t ShortestTime = 1;
+
 // Whether a value can be a result of mode at all.
 bool possible(GameMode mode, int32_t value) {
-  return mode == GameMode::ScoreAttack ? value >= 0 && value <= LongestTime : value >= 0;
+  return mode == GameMode::ScoreAttack ? value >= ShortestTime && value <= LongestTime
+                                       : value >= 0;
 }
 
 // A file the game could have written: possible values, best first.
@@ -97,6 +102,10 @@ RankingValues valuesOf(const RankingLists& lists) {
 }
 
 constexpr uint32_t ClosingLockWaitMs = 1000;  // ms
+// Of a ranking.dat too long to be one, at most this much is kept as .bad.
+constexpr size_t MaxKeptBytes = 64 * 1024;  // bytes
+// ranking.dat.bad, ranking.dat.bad.2 ... ranking.dat.bad.99
+constexpr int MaxBadCopies = 99;
 
 void report(const std::string& line) {
   std::fprintf(stderr, "pelundario: %s\n", line.c_str());
@@ -129,12 +138,16 @@ void RankingTable::loadRanking() {
   }
   const std::vector<NamedResult> names = readNames();
 
-  // A longer file is read as its first 64 bytes, as it always was.
+  // Read past the 64 bytes so that a longer file shows as one; of a file far
+  // too long to be ours, what is kept as .bad is its start.
   std::vector<uint8_t> bytes;
   const platform::ReadResult read =
-      platform::readFile(path_, bytes, RankingFileSize, platform::Overlong::KeepPrefix);
+      platform::readFile(path_, bytes, MaxKeptBytes, platform::Overlong::KeepPrefix);
   RankingValues values{};
-  if (read == platform::ReadResult::Ok && decodeRankingFile(bytes, values)) {
+  if (read == platform::ReadResult::Ok && bytes.size() > RankingFileSize) {
+    // The game never writes more; what it is, is for its owner to look at.
+    keepAsBad(bytes, path_ + " is longer than " + std::to_string(RankingFileSize) + " bytes");
+  } else if (read == platform::ReadResult::Ok && decodeRankingFile(bytes, values)) {
     if (plausible(values)) {
       takeEntries(lists_, values);
       assignNotes(names);
@@ -142,10 +155,7 @@ void RankingTable::loadRanking() {
     }
     // Signed but impossible: someone made it by hand or a tool went wrong.
     // Keep it for them rather than let the next save overwrite it unseen.
-    const std::string badPath = path_ + ".bad";
-    const bool kept = writer_.replaceFile(badPath, bytes.data(), bytes.size());
-    report(path_ + " holds impossible results; " +
-           (kept ? "kept it as " + badPath + " and started" : "starting") + " a fresh table");
+    keepAsBad(bytes, path_ + " holds impossible results");
   } else if (read != platform::ReadResult::Ok && read != platform::ReadResult::CannotOpen) {
     report(platform::describeRead(read, path_, RankingFileSize) + "; starting a fresh table");
   }
@@ -153,9 +163,26 @@ void RankingTable::loadRanking() {
   assignNotes(names);
 }
 
+void RankingTable::keepAsBad(const std::vector<uint8_t>& bytes, const std::string& why) {
+  // An earlier damaged table keeps its copy: each one gets the next number.
+  std::string badPath;
+  for (int copy = 1; copy <= MaxBadCopies && badPath.empty(); ++copy) {
+    const std::string name = path_ + ".bad" + (copy == 1 ? "" : "." + std::to_string(copy));
+    if (!platform::pathExists(name)) badPath = name;
+  }
+  const bool kept = !badPath.empty() && writer_.replaceFile(badPath, bytes.data(), bytes.size());
+  report(why + "; " + (kept ? "kept it as " + badPath + " and started" : "starting") +
+         " a fresh table");
+}
+
 bool RankingTable::insertResult(GameMode mode, int32_t value, const ResultNote& note) {
   if (!validMode(mode)) return false;
   RankingList& list = lists_[indexOf(mode)];
+  if (!possible(mode, value)) {
+    // Never enters: a table holding it would read back as damaged.
+    list.spare = value;
+    return false;
+  }
   const std::array<int32_t, ListSize> before = list.entries;
   std::vector<NamedResult> pool = namedResults();
   sortIn(list, mode, value);

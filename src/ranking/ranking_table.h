@@ -36,10 +36,12 @@ class RankingTable {
                std::string path = "ranking.dat");
 
   // Fills the table from the file, or with the defaults when the file is
-  // missing, unreadable, short or fails its check word. A file whose check
-  // word matches but whose results cannot be (negative scores, times
-  // outside a day, lists out of order) is kept as "<path>.bad" and named on
-  // stderr. Also clears away temporaries of saves that a kill cut short.
+  // missing, unreadable, short or fails its check word. A file longer than
+  // 64 bytes, or one whose check word matches but whose results cannot be
+  // (negative scores, Score Attack times outside 1 s .. a day, lists out of
+  // order), is kept as "<path>.bad" (".bad.2" and on when that is taken)
+  // and named on stderr. Also clears away temporaries of saves that a kill
+  // cut short.
   void loadRanking();
   // Sorts value into the list of mode; when that changes the list, saves at
   // once so that no result is lost to a crash. note is kept with it in the
@@ -64,6 +66,9 @@ class RankingTable {
   const std::optional<ResultNote>& note(GameMode mode, int place) const;
 
  private:
+  // Copies a damaged file's bytes to the first free ranking.dat.bad name
+  // and says so on stderr, starting with why.
+  void keepAsBad(const std::vector<uint8_t>& bytes, const std::string& why);
   // The locked part of a save; failure says what went wrong, if anything.
   void mergeFileAndWrite(std::string& failure);
 

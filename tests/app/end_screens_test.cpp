@@ -126,8 +126,8 @@ TEST(EndScreens, ARecordIsToldWithItsNameAndKeptInTheNamesFile) {
   ASSERT_TRUE(d.playToEnd(PlayLimit));
   d.hold(1, 0, 0);
   const Screen& screen = d.game().screen();
-  EXPECT_TRUE(showsText(screen, 192, 160, "NEW RECORD"));
-  EXPECT_TRUE(showsText(screen, 192, 176, "Ana"));
+  EXPECT_TRUE(showsText(screen, 116, 160, "NEW RECORD"));
+  EXPECT_TRUE(showsText(screen, 172, 176, "Ana"));
   const auto& note = d.game().ranking().note(GameMode::Endless, 0);
   ASSERT_TRUE(note.has_value());
   EXPECT_EQ(*note, (ResultNote{"Ana", 3, "2027-01-02"}));
@@ -148,7 +148,7 @@ TEST(EndScreens, ARecordIsToldWithItsNameAndKeptInTheNamesFile) {
   d.edit([&](MatchVariables& v) { v.score = 0; });
   ASSERT_TRUE(d.playToEnd(PlayLimit));
   d.hold(1, 0, 0);
-  EXPECT_FALSE(showsText(d.game().screen(), 192, 160, "NEW RECORD"));
+  EXPECT_FALSE(showsText(d.game().screen(), 116, 160, "NEW RECORD"));
   ::unsetenv("SOURCE_DATE_EPOCH");
 }
 

@@ -13,7 +13,8 @@
 #include "app/demo_game.h"
 #include "app/headless_run.h"
 #include "app/screen_texts.h"
-#include "app/title_texts.h"
+#include "app/overlay_texts.h"
+#include "game/versus_screen.h"
 #include "game_dir.h"
 #include "gfx/font_text.h"
 #include "platform/platform.h"
@@ -66,6 +67,45 @@ std::vector<uint8_t> builtCatalog(const std::string& lang) {
   EXPECT_EQ(platform::readFile(path, bytes, Catalog::MaxFileBytes), platform::ReadResult::Ok)
       << path;
   return bytes;
+}
+
+// A format from a catalog is used only with the conversions of the English.
+TEST(CatalogFile, AFormatKeepsItsConversions) {
+  struct Case {
+    const char* english;
+    const char* translation;
+    bool taken;
+  };
+  const Case Cases[] = {
+      {"LEVEL %d", "NIVEL %d", true},      {"LEVEL %d", "%d NIVEL", true},
+      {"LEVEL %d", "NIVEL %s", false},     {"LEVEL %d", "NIVEL %d %d", false},
+      {"LEVEL %d", "NIVEL", false},        {"LEVEL %d", "100%% NIVEL %d", true},
+      {"LEVEL %d", "NIVEL %n", false},     {"SCORE:%d", "PUNKTE:%5d", false},
+  };
+  for (const Case& c : Cases) {
+    // A one-text catalog in the .mo layout: header, tables, then the texts.
+    const std::string original = c.english, translation = c.translation;
+    std::vector<uint8_t> mo(28, 0);
+    const auto word = [&](size_t at, uint32_t v) {
+      for (int i = 0; i < 4; ++i) mo[at + i] = static_cast<uint8_t>(v >> (8 * i));
+    };
+    word(0, 0x950412de);
+    word(8, 1);
+    word(12, 28);
+    word(16, 36);
+    mo.resize(44 + original.size() + translation.size() + 2, 0);
+    word(28, static_cast<uint32_t>(original.size()));
+    word(32, 44);
+    word(36, static_cast<uint32_t>(translation.size()));
+    word(40, static_cast<uint32_t>(45 + original.size()));
+    std::copy(original.begin(), original.end(), mo.begin() + 44);
+    std::copy(translation.begin(), translation.end(), mo.begin() + 45 + original.size());
+    Catalog catalog;
+    ASSERT_TRUE(catalog.parse(mo)) << c.translation;
+    EXPECT_STREQ(catalog.tr(c.english), c.translation);
+    EXPECT_STREQ(catalog.trFormat(c.english), c.taken ? c.translation : c.english)
+        << c.translation;
+  }
 }
 
 TEST(CatalogFile, TranslationsComeInTheFontsLettersAndDamageIsRefused) {
@@ -168,10 +208,13 @@ TEST(TextsFit, EveryLanguageKeepsToItsPlaces) {
     Catalog catalog;
     if (!lang.empty()) ASSERT_TRUE(catalog.parse(builtCatalog(lang)));
     for (int level : {1, 6}) {
-      for (const TitleText& t : titleTexts(catalog, level)) {
+      std::vector<OverlayText> overlay = titleTexts(catalog, level);
+      for (const OverlayText& t : playTexts(catalog)) overlay.push_back(t);
+      for (const OverlayText& t : overlay) {
         const int right = t.x + letterWidth(t.text, t.size);
         EXPECT_GE(t.x, std::max(0, t.areaLeft)) << t.text;
         EXPECT_LE(right, std::min(640, t.areaRight)) << t.text;
+        EXPECT_LE(t.y + (t.size == LetterSize::Large ? 16 : 8), t.areaBottom) << t.text;
         EXPECT_EQ(t.text.find('?'), std::string::npos) << t.text << ": a letter the font lacks";
       }
     }
@@ -179,6 +222,23 @@ TEST(TextsFit, EveryLanguageKeepsToItsPlaces) {
     for (GameMode mode : {GameMode::Endless, GameMode::TwoMinutes, GameMode::ScoreAttack}) {
       for (ScreenText& t : namesPageTexts(catalog, ranking, mode)) texts.push_back(t);
     }
+    // The versus picture: each side's words within its own board, the pause
+    // between the two; scores of seven digits, stones of two.
+    for (int side = 0; side < VersusPlayers; ++side) {
+      const VersusSideLayout& layout = VersusLayouts[side];
+      const int left = layout.board.board.x, right = left + 8 * 32;
+      char text[64];
+      std::snprintf(text, sizeof text, catalog.trFormat("SCORE:%d"), 1234567);
+      texts.push_back({text, layout.board.scoreLine.x, layout.board.scoreLine.y, left, right});
+      std::snprintf(text, sizeof text, catalog.trFormat("STONES:%d"), 99);
+      texts.push_back({text, layout.stones.x, layout.stones.y, left, right});
+      for (const char* word : {"WIN", "LOSE", "DRAW"}) {
+        const std::string label = catalog.tr(word);
+        const int width = static_cast<int>(label.size()) * FontCellSize;
+        texts.push_back({label, layout.label.x - width / 2, layout.label.y, left, right});
+      }
+    }
+    texts.push_back({catalog.tr("PAUSE"), VersusPauseText.x, VersusPauseText.y, 256, 384});
     const std::string demo = catalog.tr(DemoLabel);
     texts.push_back({demo, SoloLayout.demoLabel.x, SoloLayout.demoLabel.y, 336, 640});
     for (const ScreenText& t : texts) {

@@ -76,9 +76,11 @@ TEST(GeneratedPictures, EachPictureHasItsSize) {
     int width, height;
   };
   constexpr Case Cases[] = {
-      {"kirobast.bmp", 256, 256}, {"gamebg.bmp", 640, 360},    {"parts.bmp", 320, 32},
-      {"stomach.bmp", 384, 64},   {"title.bmp", 640, 360},     {"icon.bmp", 32, 32},
-      {"icon16.bmp", 16, 16},     {"titlebase.bmp", 640, 360}, {"letters.bmp", 256, 320},
+      {"kirobast.bmp", 256, 256}, {"gamebg.bmp", 640, 360}, {"parts.bmp", 320, 32},
+      {"stomach.bmp", 384, 64},   {"title.bmp", 640, 360},  {"icon.bmp", 32, 32},
+      {"icon16.bmp", 16, 16},     {"titlebase.bmp", 640, 360}, {"gamebgbase.bmp", 640, 360},
+      {"stomachbase.bmp", 384, 64},
+      {"letters.bmp", 256, 320},
   };
   for (const Case& c : Cases) {
     const Picture p = load(c.name);

@@ -21,6 +21,10 @@ e2e_begin() {
   trap e2e_cleanup EXIT
   # The tester's own settings and rankings stay out of the game under test.
   export XDG_CONFIG_HOME="$tmp/config" XDG_DATA_HOME="$tmp/data-home"
+  # The windowed game speaks the locale's language; the pictures compared
+  # are the English ones.
+  export LC_ALL=C.UTF-8
+  unset LANGUAGE
 }
 
 e2e_cleanup() {

@@ -78,9 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   table.loadRanking();
   for (size_t at = fileBytes; at + 5 <= size; at += 5) {
     const GameMode mode = static_cast<GameMode>(data[at] % 3);
-    // Only what a game can produce: scores from 0 up, times up to a day.
+    // Only what a game can produce: scores from 0 up, times of 1 s up to a day.
     const uint32_t raw = static_cast<uint32_t>(word(data + at + 1));
-    const int32_t value = mode == GameMode::ScoreAttack ? static_cast<int32_t>(raw % 86401)
+    const int32_t value = mode == GameMode::ScoreAttack ? static_cast<int32_t>(1 + raw % 86400)
                                                         : static_cast<int32_t>(raw & 0x7FFFFFFF);
     table.insertResult(mode, value);
   }

@@ -34,7 +34,7 @@ TEST_F(RankingDraw, TextsAndNumbersAtTheirPlaces) {
   ASSERT_TRUE(screen_.loadImage(FontSlot, fontPath, false, 0));
 
   const RankingValues values =
-      valuesOf({123456789, 12345, 900, 7, 0}, {55555, 4444, 333, 22, 1}, {0, 5, 61, 9999, 86400});
+      valuesOf({123456789, 12345, 900, 7, 0}, {55555, 4444, 333, 22, 1}, {1, 5, 61, 9999, 86400});
   writeBytes(file_, validFile(values));
   RankingTable table(screen_, writer_, messages_, file_.string());
   table.loadRanking();

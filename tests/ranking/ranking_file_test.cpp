@@ -67,9 +67,13 @@ constexpr List Times = {61, 62, 63, 64, 65};
 
 const LoadCase LoadCases[] = {
     {"Valid", validFile(Stored), Verdict::Accepted},
-    {"LongerIgnoresTail", withTail(), Verdict::Accepted},
+    // The game never writes more than 64 bytes: a longer file is not one of its tables.
+    {"LongerIsKeptAsBad", withTail(), Verdict::KeptAsBad},
     {"EqualNeighboursAndTheEdgesOfADay",
-     signedFile({5, 5, 0, 0, 0}, Zeros, {0, 0, 86400, 86400, 86400}), Verdict::Accepted},
+     signedFile({5, 5, 0, 0, 0}, Zeros, {1, 1, 86400, 86400, 86400}), Verdict::Accepted},
+    // Its check word is 0 as well; no Score Attack ends before the clock's first tick.
+    {"ZeroFilled", std::vector<uint8_t>(64, 0), Verdict::KeptAsBad},
+    {"ScoreAttackInNoTime", signedFile(Scores, Scores, {0, 62, 63, 64, 65}), Verdict::KeptAsBad},
     {"FirstValueUpByOne", changedWord(0, 1), Verdict::Defaults},
     {"MiddleValueDownByOne", changedWord(7, -1), Verdict::Defaults},
     {"LastValueUpByOne", changedWord(14, 1), Verdict::Defaults},
@@ -147,6 +151,36 @@ TEST_F(RankingFile, MissingOrNotARegularFileGivesDefaults) {
     EXPECT_EQ(err.empty(), kind == Kind::Missing) << err;
   }
   EXPECT_TRUE(messages_.shown.empty());
+}
+
+// A second damaged table keeps the first one's copy; a sparse file of 2 GiB
+// is kept by its start.
+TEST_F(RankingFile, EachDamagedTableGetsACopyOfItsOwn) {
+  const std::vector<uint8_t> first = signedFile(Scores, Scores, {-1, 62, 63, 64, 65});
+  const std::vector<uint8_t> second(64, 0);
+  const struct {
+    std::vector<uint8_t> bytes;
+    const char* keptAs;
+  } tables[] = {{first, "ranking.dat.bad"}, {second, "ranking.dat.bad.2"}};
+  for (const auto& t : tables) {
+    writeBytes(file_, t.bytes);
+    RankingTable table(screen_, writer_, messages_, file_.string());
+    ::testing::internal::CaptureStderr();
+    table.loadRanking();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(t.keptAs), std::string::npos) << err;
+    EXPECT_EQ(readBytes(dir_ / t.keptAs), t.bytes);
+  }
+  EXPECT_EQ(readBytes(dir_ / "ranking.dat.bad"), first) << "the first copy stays";
+
+  std::filesystem::resize_file(file_, 2ull * 1024 * 1024 * 1024);
+  RankingTable sparse(screen_, writer_, messages_, file_.string());
+  ::testing::internal::CaptureStderr();
+  sparse.loadRanking();
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("longer than 64 bytes"), std::string::npos) << err;
+  EXPECT_EQ(std::filesystem::file_size(dir_ / "ranking.dat.bad.3"), 64u * 1024);
+  EXPECT_EQ(sparse.entries(GameMode::ScoreAttack), Untimed);
 }
 
 TEST_F(RankingFile, SaveWritesSixteenLittleEndianWords) {

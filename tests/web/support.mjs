@@ -189,8 +189,9 @@ process.on("exit", () => {
 export function runNative(replayText, outputs, frames, settingsText) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "pelundario-web-native-"));
   nativeDirs.push(dir);
-  for (const data of ["img", "bgm"]) {
-    fs.symlinkSync(path.join(path.dirname(game), data), path.join(dir, data));
+  for (const data of ["img", "bgm", "locale"]) {
+    const from = path.join(path.dirname(game), data);
+    if (fs.existsSync(from)) fs.symlinkSync(from, path.join(dir, data));
   }
   fs.writeFileSync(path.join(dir, "run.replay"), replayText);
   const files = {};

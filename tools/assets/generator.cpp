@@ -26,8 +26,10 @@ std::vector<AssetFile> generateAssets() {
   std::vector<AssetFile> files;
   files.push_back(bmp("kirobast.bmp", buildFontSheet()));
   files.push_back(bmp("gamebg.bmp", buildPlayBackground()));
+  files.push_back(bmp("gamebgbase.bmp", buildPlayBackground(false)));
   files.push_back(bmp("parts.bmp", buildPieceSheet()));
   files.push_back(bmp("stomach.bmp", buildStomachSheet()));
+  files.push_back(bmp("stomachbase.bmp", buildStomachSheet(false)));
   files.push_back(bmp("color.bmp", buildColourStrip()));
   files.push_back(bmp("title.bmp", buildTitle()));
   files.push_back(bmp("versusbg.bmp", buildVersusBackground()));

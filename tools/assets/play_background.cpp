@@ -65,17 +65,17 @@ void drawWell(Canvas& bg) {
       drawEmptyCell(bg, WellLeft + c * TileSize, WellTop + r * TileSize);
 }
 
-void drawNextBox(Canvas& bg) {
+void drawNextBox(Canvas& bg, bool withTexts) {
   bg.bevelPanel(5, 8, 53, 106, PanelFill, PanelLight, PanelDark);
-  drawTextCentred(bg, 32, 16, "NEXT", labelStyle(2));
+  if (withTexts) drawTextCentred(bg, 32, 16, "NEXT", labelStyle(2));
   bg.insetPanel(NextX - 3, NextY - 3, TileSize + 6, 2 * TileSize + 6, 0x17122F, PanelLight,
                 PanelDark);
 }
 
-void drawLampColumn(Canvas& bg) {
+void drawLampColumn(Canvas& bg, bool withTexts) {
   bg.bevelPanel(LampX - 6, LampTop - 24, 42, LampCount * TileSize + 30, PanelFill, PanelLight,
                 PanelDark);
-  drawTextCentred(bg, LampX + 16, LampTop - 17, "KINDS", labelStyle(1));
+  if (withTexts) drawTextCentred(bg, LampX + 16, LampTop - 17, "KINDS", labelStyle(1));
   for (int i = 0; i < LampCount; ++i) drawEmptyCell(bg, LampX, LampTop + i * TileSize);
 }
 
@@ -87,10 +87,10 @@ void drawGaugeBack(Canvas& bg) {
   bg.fillRect(GaugeX - 2, GaugeY - 2, 2, StomachCell + 4, PanelDark);
 }
 
-void drawStomachPanel(Canvas& bg) {
+void drawStomachPanel(Canvas& bg, bool withTexts) {
   bg.bevelPanel(StomachX, StomachY - 16, StomachCell, ScreenHeight - StomachY + 16, PanelFill,
                 PanelLight, PanelDark);
-  drawTextCentred(bg, StomachX + 32, StomachY - 12, "TUMMY", labelStyle(1));
+  if (withTexts) drawTextCentred(bg, StomachX + 32, StomachY - 12, "TUMMY", labelStyle(1));
   bg.fillRect(StomachX + 2, StomachY, StomachCell - 4, StomachCell - 2, 0x17122F);
 }
 
@@ -113,11 +113,11 @@ void drawLogo(Canvas& bg) {
   drawTextCentred(bg, 455, 22, "Pelundario", logo);
 }
 
-void drawHelpPanel(Canvas& bg) {
+void drawHelpPanel(Canvas& bg, bool withTexts) {
   constexpr int X = 340, Y = 66, W = 230, H = 150;
   constexpr int RowY[] = {91, 108, 147, 164};
   bg.bevelPanel(X, Y, W, H, PanelFill, PanelLight, PanelDark);
-  drawTextCentred(bg, X + W / 2, Y + 5, "HOW TO PLAY", labelStyle(2));
+  if (withTexts) drawTextCentred(bg, X + W / 2, Y + 5, "HOW TO PLAY", labelStyle(2));
   // The end-of-game banners run from the well into this panel across y 128..143:
   // a tab in the colour of the font cells takes the part beyond the well's wall,
   // with a slanted end just past the longer banner, and a divider goes on from it.
@@ -142,19 +142,20 @@ void drawHelpPanel(Canvas& bg) {
   keys.bottom = 0xC8C0FF;
   for (int i = 0; i < 4; ++i) {
     drawText(bg, X + 28, RowY[i], rows[i][0], keys);
-    drawText(bg, X + 104, RowY[i], rows[i][1], labelStyle(2));
+    if (withTexts) drawText(bg, X + 104, RowY[i], rows[i][1], labelStyle(2));
   }
-  drawTextCentred(bg, X + W / 2, Y + H - 16, "THREE IN A LINE ARE EATEN", noteStyle());
+  if (withTexts) drawTextCentred(bg, X + W / 2, Y + H - 16, "THREE IN A LINE ARE EATEN", noteStyle());
 }
 
-void drawKindsShowcase(Canvas& bg) {
+void drawKindsShowcase(Canvas& bg, bool withTexts) {
   constexpr int X = 340, Y = 226, W = 230, H = 100;
   bg.bevelPanel(X, Y, W, H, PanelFill, PanelLight, PanelDark);
-  drawTextCentred(bg, X + W / 2, Y + 8, "ACROSS, DOWN OR SLANTED", noteStyle());
+  if (withTexts) drawTextCentred(bg, X + W / 2, Y + 8, "ACROSS, DOWN OR SLANTED", noteStyle());
   for (int k = 1; k <= 6; ++k) {
     const int x = X + 13 + (k - 1) * 35, y = Y + 30;
     bg.blit(renderPiece(k, 32, 12.5), x, y, true);
   }
+  if (!withTexts) return;
   drawTextCentred(bg, X + W / 2, Y + 74, "CHAINS SCORE MORE", noteStyle());
   drawTextCentred(bg, X + W / 2, Y + 86, "A FULL TUMMY SLOWS DOWN", noteStyle());
 }
@@ -169,17 +170,17 @@ void drawBackdrop(Canvas& canvas, uint32_t top, uint32_t bottom) {
       if ((x + y) % 24 == 0 || (x - y + 2400) % 24 == 0) canvas.blend(x, y, 0xFFFFFF, 10);
 }
 
-Canvas buildPlayBackground() {
+Canvas buildPlayBackground(bool withTexts) {
   Canvas bg(ScreenWidth, ScreenHeight);
   drawBackdrop(bg, 0x2D2360, 0x161230);
   drawWell(bg);
-  drawNextBox(bg);
+  drawNextBox(bg, withTexts);
   drawLogo(bg);
-  drawHelpPanel(bg);
-  drawKindsShowcase(bg);
-  drawLampColumn(bg);
+  drawHelpPanel(bg, withTexts);
+  drawKindsShowcase(bg, withTexts);
+  drawLampColumn(bg, withTexts);
   drawGaugeBack(bg);
-  drawStomachPanel(bg);
+  drawStomachPanel(bg, withTexts);
   drawScoreStrip(bg);
   return bg;
 }

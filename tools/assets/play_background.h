@@ -12,6 +12,8 @@ constexpr int ScreenWidth = 640, ScreenHeight = 360;
 // The backdrop shared by the play background and the title.
 void drawBackdrop(Canvas& canvas, uint32_t top, uint32_t bottom);
 
-Canvas buildPlayBackground();
+// withTexts false: the same without the panels' words (the keys stay), for
+// the game to write them in another language.
+Canvas buildPlayBackground(bool withTexts = true);
 
 }  // namespace pelundario::assets

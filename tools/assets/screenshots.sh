@@ -14,6 +14,18 @@ cd "$work"
 shot() { ./pelundario --headless --replay "$here/screenshots/$1.rep" --screenshot "$1.bmp"; }
 shot title
 shot game
-for g in endA endB endC; do ./pelundario --headless --replay "$here/screenshots/$g.rep"; done
+# The names of the three games, each kept under a name of its own, on a
+# fixed date.
+export SOURCE_DATE_EPOCH=1798848000
+games=(endA endB endC) names=(Ana Jürgen Zoë)
+for i in 0 1 2; do
+  printf 'player_name = %s\n' "${names[$i]}" >name.ini
+  ./pelundario --headless --replay "$here/screenshots/${games[$i]}.rep" --settings name.ini
+done
 shot ranking
-for s in title game ranking; do convert "$s.bmp" -strip "$out/screenshot-$s.png"; done
+shot names
+# The title in German, as the language setting chooses it.
+cp -r "$game/locale" "$work/"
+printf 'language = de\n' >de.ini
+./pelundario --headless --replay "$here/screenshots/title.rep" --settings de.ini --screenshot title-de.bmp
+for s in title game ranking names title-de; do convert "$s.bmp" -strip "$out/screenshot-$s.png"; done

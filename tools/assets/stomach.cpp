@@ -86,7 +86,7 @@ void drawStomach(Canvas& sheet, int cellIndex, int level) {
   drawFace(sheet, x0, level);
 }
 
-void drawSpeedFrame(Canvas& sheet, int cellIndex) {
+void drawSpeedFrame(Canvas& sheet, int cellIndex, bool withWord) {
   const int x0 = cellIndex * StomachCell;
   sheet.bevelPanel(x0, 0, StomachCell, StomachCell, 0x2A2252, 0x5A4EA0, 0x0E0B20);
   sheet.frameRect(x0 + 1, 1, StomachCell - 2, StomachCell - 2, 0x382E6C);
@@ -108,7 +108,7 @@ void drawSpeedFrame(Canvas& sheet, int cellIndex) {
   label.shadow = 1;
   label.shadowColour = 0x0A0818;
   const char* word = "SPEED";
-  for (int i = 0; word[i] != 0; ++i)
+  for (int i = 0; withWord && word[i] != 0; ++i)
     drawText(sheet, x0 + 8, 7 + i * 10, std::string(1, word[i]), label);
   for (int y = SpeedWindowTop; y <= SpeedWindowBottom; ++y)
     for (int x = SpeedWindowLeft; x <= SpeedWindowRight; ++x) sheet.set(x0 + x, y, KeyGreen);
@@ -116,10 +116,10 @@ void drawSpeedFrame(Canvas& sheet, int cellIndex) {
 
 }  // namespace
 
-Canvas buildStomachSheet() {
+Canvas buildStomachSheet(bool withWord) {
   Canvas sheet(StomachCell * (StomachFillCells + 1), StomachCell, KeyGreen);
   for (int level = 0; level < StomachFillCells; ++level) drawStomach(sheet, level, level);
-  drawSpeedFrame(sheet, StomachFillCells);
+  drawSpeedFrame(sheet, StomachFillCells, withWord);
   return sheet;
 }
 

@@ -18,7 +18,9 @@ constexpr uint32_t SpeedBarColour = 0xFF6A2A;
 constexpr uint32_t SpeedTroughColour = 0x0B0917;
 
 // 384 x 64: cells 0..4 the stomach filling up, cell 5 the speed frame.
-Canvas buildStomachSheet();
+// withWord false: the speed frame without its word SPEED, for the game to
+// write it in another language.
+Canvas buildStomachSheet(bool withWord = true);
 // 8 x 1: pixel (2, 0) is the speed bar's colour.
 Canvas buildColourStrip();
 

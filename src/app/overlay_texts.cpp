@@ -1,4 +1,4 @@
-#include "app/title_texts.h"
+#include "app/overlay_texts.h"
 
 #include <cstdio>
 
@@ -37,6 +37,24 @@ constexpr const char* Notes[] = {trNoop("UNTIL IT OVERFLOWS"), trNoop("BEAT THE 
 // The hint's arrows (codes 1 and 2 of the overlay) go before the translation.
 constexpr char HintArrows[] = "\x01\x02 ";
 
+// The play background's layout (tools/assets/play_background.cpp).
+constexpr int HelpLeft = 342, HelpRight = 568, HelpCentre = 455;  // inside the panels
+constexpr int HelpActionX = 444;
+constexpr int SpeedWordX = 584, SpeedWordTop = 271;  // the speed frame at (576, 264), + (8, 7)
+constexpr int SpeedFrameBottom = 264 + 64;
+constexpr int HelpActionY[] = {91, 108, 147, 164};
+constexpr const char* HelpActions[] = {trNoop("MOVE"), trNoop("DROP"), trNoop("TURN"),
+                                       trNoop("PAUSE")};
+
+// Centred on centre within [left, right]: in the large letters when they
+// fit, else the small ones.
+OverlayText centredIn(std::string text, int centre, int y, int left, int right) {
+  LetterSize size = LetterSize::Large;
+  if (centre - letterWidth(text, size) / 2 < left) size = LetterSize::Small;
+  const int width = letterWidth(text, size);
+  return {std::move(text), size, centre - width / 2, y, left, right};
+}
+
 }  // namespace
 
 int letterWidth(const std::string& text, LetterSize size) {
@@ -46,8 +64,40 @@ int letterWidth(const std::string& text, LetterSize size) {
                                    : (n - 1) * SmallAdvance + SmallGlyphWidth;
 }
 
-std::vector<TitleText> titleTexts(const Catalog& catalog, int startLevel) {
-  std::vector<TitleText> texts;
+std::vector<OverlayText> playTexts(const Catalog& catalog) {
+  std::vector<OverlayText> texts;
+  if (catalog.empty()) return texts;
+  const auto tr = [&](const char* text) { return std::string(catalog.tr(text)); };
+  texts.push_back(centredIn(tr("NEXT"), 32, 16, 7, 56));
+  texts.push_back(centredIn(tr("KINDS"), 620, 81, 600, 638));
+  texts.push_back(centredIn(tr("TUMMY"), 32, 282, 2, 62));
+  texts.push_back(centredIn(tr("HOW TO PLAY"), HelpCentre, 71, HelpLeft, HelpRight));
+  for (int i = 0; i < 4; ++i) {
+    texts.push_back({tr(HelpActions[i]), LetterSize::Large, HelpActionX, HelpActionY[i],
+                     HelpActionX, HelpRight});
+  }
+  const auto note = [&](const char* text, int y) {
+    const std::string words = tr(text);
+    const int width = letterWidth(words, LetterSize::Small);
+    texts.push_back({words, LetterSize::Small, HelpCentre - width / 2, y, HelpLeft, HelpRight});
+  };
+  note(trNoop("THREE IN A LINE ARE EATEN"), 200);
+  note(trNoop("ACROSS, DOWN OR SLANTED"), 234);
+  note(trNoop("CHAINS SCORE MORE"), 300);
+  note(trNoop("A FULL TUMMY SLOWS DOWN"), 312);
+  // The speed frame's word, written downwards beside its scale, a letter
+  // every 10 px, within the frame's 64 px.
+  const std::string speed = tr("SPEED");
+  for (size_t i = 0; i < speed.size(); ++i) {
+    texts.push_back({std::string(1, speed[i]), LetterSize::Small, SpeedWordX,
+                     SpeedWordTop + 10 * static_cast<int>(i), SpeedWordX, SpeedWordX + 8,
+                     SpeedFrameBottom});
+  }
+  return texts;
+}
+
+std::vector<OverlayText> titleTexts(const Catalog& catalog, int startLevel) {
+  std::vector<OverlayText> texts;
   const bool english = catalog.empty();
   const auto tr = [&](const char* text) { return std::string(catalog.tr(text)); };
   const auto centred = [&](std::string text, int y) {
@@ -72,7 +122,7 @@ std::vector<TitleText> titleTexts(const Catalog& catalog, int startLevel) {
   }
   if (startLevel != 1) {
     char level[64];
-    std::snprintf(level, sizeof level, catalog.tr("LEVEL %d"), startLevel);
+    std::snprintf(level, sizeof level, catalog.trFormat("LEVEL %d"), startLevel);
     const int labelEnd = english
                              ? EnglishEndlessEnd
                              : MenuLabelX + letterWidth(catalog.tr(Labels[0]), LetterSize::Large);
@@ -83,8 +133,8 @@ std::vector<TitleText> titleTexts(const Catalog& catalog, int startLevel) {
   return texts;
 }
 
-void drawTitleTexts(Screen& screen, const std::vector<TitleText>& texts) {
-  for (const TitleText& t : texts) {
+void drawOverlayTexts(Screen& screen, const std::vector<OverlayText>& texts) {
+  for (const OverlayText& t : texts) {
     int x = t.x;
     for (char c : t.text) {
       const int code = static_cast<unsigned char>(c);
