@@ -49,8 +49,8 @@ TEST(ComputerPlayer, NeverChoosesToTopOut) {
   // satellite in the spawn cell, even though its 1 would make a line with
   // the two 1s on top.
   Playfield field;
-  loadBoard(field, {"...1....", "...1....", "...2....", "...2....", "...1....", "...1....",
-                    "...2...."});
+  loadBoard(field,
+            {"...1....", "...1....", "...2....", "...2....", "...1....", "...1....", "...2...."});
   for (int level = LowestLevel; level <= HighestLevel; ++level) {
     // Many seeds, so that the mistakes of the low levels are tried too.
     for (uint32_t seed = 1; seed <= 20; ++seed) {
@@ -121,8 +121,9 @@ TEST(ComputerPlayer, PlansAgainWhenThePairIsNotWhereItsPlanSays) {
   }
   const Placement& replanned = player.paths().placement(player.chosen());
   const MatchVariables& v = puzzle.match().vars();
-  EXPECT_EQ(placedCells(replanned), placedCells(Placement{v.pivotColumn, v.pivotRow, v.rotation,
-                                                          v.pivotKind, v.satelliteKind, {}, 0}));
+  EXPECT_EQ(placedCells(replanned),
+            placedCells(Placement{
+                v.pivotColumn, v.pivotRow, v.rotation, v.pivotKind, v.satelliteKind, {}, 0}));
 }
 
 // The decision is spread over the reaction time: no frame weighs every
