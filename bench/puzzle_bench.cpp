@@ -4,6 +4,7 @@
 
 #include "core/game_state.h"
 #include "game/puzzle.h"
+#include "game/versus_match.h"
 #include "gfx/screen.h"
 #include "input/input_state.h"
 #include "music/sound_requests.h"
@@ -82,6 +83,33 @@ void BM_GravityPassOnAFullField(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(rig.puzzle.playfield().applyGravityStep());
 }
 BENCHMARK(BM_GravityPassOnAFullField);
+
+// A versus frame's rules, with both players holding down so that rounds end
+// and new ones start; and copying a whole match, as a search or a rollback
+// does for every position it tries.
+void BM_VersusStep(benchmark::State& state) {
+  VersusMatch match;
+  match.start(1);
+  FrameInput drop;
+  drop.directionMask = MaskDown;
+  drop.direction = DirectionCode::Down;
+  drop.previousDirection = DirectionCode::Down;
+  for (auto _ : state) {
+    match.step({drop, drop}, false);
+    if (match.phase() == VersusPhase::MatchOver) match.start(1);
+  }
+}
+BENCHMARK(BM_VersusStep);
+
+void BM_CopyVersusMatch(benchmark::State& state) {
+  VersusMatch match;
+  match.start(1);
+  for (auto _ : state) {
+    VersusMatch copy = match;
+    benchmark::DoNotOptimize(copy);
+  }
+}
+BENCHMARK(BM_CopyVersusMatch);
 
 }  // namespace
 }  // namespace pelundario

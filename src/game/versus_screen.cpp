@@ -36,7 +36,8 @@ const char* versusLabel(const VersusMatch& match, int side, const VersusWords& w
 }
 
 void drawVersus(Screen& screen, const VersusMatch& match, const VersusWords& words) {
-  screen.drawImage(VersusBackgroundSlot, 0, 0);
+  // Without its picture (an old data folder) the last frame must not show through.
+  if (!screen.drawImage(VersusBackgroundSlot, 0, 0)) screen.clearBackBuffer();
   for (int side = 0; side < VersusPlayers; ++side) {
     const VersusSideLayout& layout = VersusLayouts[side];
     const VersusBoard& b = match.board(side);

@@ -128,8 +128,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"DemoHeadless", "5 0 0\n", "--headless --replay in.replay --demo"},
         BadCase{"DemoWithAReplay", "5 0 0\n", "--demo --replay in.replay"},
         BadCase{"DemoWhileRecording", nullptr, "--demo --record out.replay"},
-        BadCase{"VersusWithTheDemo", nullptr, "--versus --demo"},
-        BadCase{"VersusWithAReplay", "5 0 0\n", "--versus --replay in.replay"},
+        BadCase{"VersusWithAReplay", "versus\n5 0 0 0 0\n", "--versus --replay in.replay"},
+        BadCase{"VersusDemo", nullptr, "--versus --demo"},
+        BadCase{"VersusLineOfThree", "versus\n5 0 0\n", Outputs},
         // Outputs are opened before the first frame: a wrong folder costs no
         // run, and no ranking.dat is written.
         BadCase{"ScreenshotIntoAMissingFolder", "5 0 0\n",
@@ -237,7 +238,8 @@ TEST(Command, HelpListsEveryOptionAndVersionPrintsIt) {
   EXPECT_EQ(help.exitCode, 0);
   for (const char* option :
        {"--headless", "--replay", "--frames", "--trace", "--screenshot", "--wav", "--record",
-        "--demo", "--versus", "--settings", "--scale", "--fullscreen", "--window", "--help", "--version",
+        "--demo", "--versus", "--settings", "--scale", "--fullscreen", "--window", "--help",
+        "--version",
         "--arena", "--matches", "--seed", "--computer",
         // The files in use: the build's game folder holds the data.
         "\n  data      ", "/game\n", "\n  ranking   ", "/game/ranking.dat\n", "\n  settings  "}) {

@@ -2,7 +2,7 @@
 // or on the stack. Counted through the program's operator new.
 #include <gtest/gtest.h>
 
-
+#include "game/versus_match.h"
 #include "game_fixtures.h"
 #include "support/counting_new.h"
 
@@ -22,6 +22,27 @@ TEST(PuzzleAllocationTest, PlayFramesAllocateNothing) {
   for (int frame = 0; frame < 400; ++frame) rig.playFrame(MaskDown);
   EXPECT_EQ(test::stopCounting(), 0);
   EXPECT_GT(rig.vars().score, 0);  // the frames did play: the pair dropped and scored
+}
+
+// The same for a versus match with its stones, and for copying one, as a
+// search or a rollback does every frame.
+TEST(PuzzleAllocationTest, VersusFramesAndCopiesAllocateNothing) {
+  VersusMatch match;
+  match.start(11);
+  FrameInput drop;
+  drop.directionMask = MaskDown;
+  drop.direction = DirectionCode::Down;
+  drop.previousDirection = DirectionCode::Down;
+  if (!test::countingWorks()) GTEST_SKIP() << "a memory checker hides the allocations";
+  test::startCounting();
+  for (int frame = 0; frame < 2000 && match.phase() != VersusPhase::MatchOver; ++frame) {
+    match.sendStones(frame % 2, 1);
+    VersusMatch copy = match;
+    copy.step({drop, FrameInput{}}, false);
+    match.step({drop, drop}, false);
+  }
+  EXPECT_EQ(test::stopCounting(), 0);
+  EXPECT_GT(match.round(), 1);  // the frames did play: a round ended
 }
 
 }  // namespace
