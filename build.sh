@@ -13,7 +13,7 @@ mode=${1:-play}
 shift || true
 
 runtime_packages=(cmake ninja-build g++ pkg-config gettext libsdl2-dev libenet-dev libgtest-dev libgmock-dev libbenchmark-dev)
-test_packages=(ffmpeg python3 xvfb xdotool x11-utils imagemagick openbox appstream desktop-file-utils man-db dpkg-dev xfonts-base procps)
+test_packages=(ffmpeg python3 iproute2 nftables vde2 xvfb xdotool x11-utils imagemagick openbox appstream desktop-file-utils man-db dpkg-dev lintian xfonts-base procps)
 core_packages=(cmake ninja-build g++ gettext libgtest-dev libgmock-dev libbenchmark-dev)
 fuzz_packages=(clang libclang-rt-14-dev)
 web_packages=(cmake ninja-build gettext emscripten)

@@ -11,7 +11,8 @@
 # that, then plays the recorded versus match the same way, and gives the
 # game CPU of versus play as a multiple of one-player play; "computer" is
 # the same with the computer at level 5 playing the versus match's right
-# side instead of its recorded input; REPLAY names another replay file. Runs from BUILD_DIR/game, so the game's data (and the songs)
+# side instead of its recorded input; REPLAY names another replay file.
+# Runs from BUILD_DIR/game, so the game's data (and the songs)
 # are found, with settings of its own, so the user's are neither read nor
 # changed. With --scale N the figures are taken twice on a 1920 x 1080
 # display, with the window at scale 1 and at scale N, and the game CPU of

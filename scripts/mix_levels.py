@@ -2,7 +2,7 @@
 """The mix of recorded games by EBU R 128: music, effects, peak, and how far each effect rises.
 
 Usage: scripts/mix_levels.py [BUILD_DIR] [--replay FILE ...] [--versus] [--check]
-  (default: build, every tests/replays/*.replay)
+  (default: build, every tests/replays/*.replay, the versus match among them)
 
 Every recorded game is played headless three times from a scratch copy of
 BUILD_DIR/game: as it is, with music_volume = 0 (the effects alone) and with
@@ -10,7 +10,8 @@ effects_volume = 0 (the music alone). The volumes scale channels before the
 mixer adds them, so the last two add up to the first exactly; the three
 runs must give the same trace, which also shows that no game logic hangs on
 the sound. ffmpeg's ebur128 filter (the EBU R 128 meter) measures each WAV
-over the span of the game, from the song's first block to the end screen:
+over the span of the game, from the song's first block to the end screen (for
+a versus match: from its first count-in to the end of its last round):
 
   whole, music, effects  integrated loudness (LUFS)
   peak                   the highest sample of the whole mix (dBFS)
@@ -24,9 +25,10 @@ over the span of the game, from the song's first block to the end screen:
 
 Sounds within a second of the song's start are left out.
 
---versus plays the versus song (data/bgm/versus.mml, rendered with
-pelundario-mml) under the effects of the first recorded game, started where
-that game's song starts, and measures it the same way.
+--versus also plays the versus song (data/bgm/versus.mml, rendered with
+pelundario-mml) under the effects of the first one-player game given, started
+where that game's song starts, and measures it the same way: the versus song
+against the effects of a long game of one player.
 
 --check exits 1 when a game (or the versus mix) is outside these bounds:
 the music at -31 to -29 LUFS, the median rise of moves and turns at least
@@ -61,6 +63,7 @@ EFFECTS = [  # (label, trace fx ids)
 ]
 
 PLAYING_STATES = (2, 3, 4, 10)  # GameStart, BoardReset, Playing, Paused
+VERSUS_COUNT_IN, VERSUS_MATCH_OVER = 12, 15  # a versus match: count-in .. match over
 
 
 def due_ms(frame):
@@ -77,9 +80,11 @@ def onset_sample(frame):
 
 def run_game(game_dir, replay, work, name, settings):
     trace, wav = os.path.join(work, name + ".jsonl"), os.path.join(work, name + ".wav")
-    ranking = os.path.join(work, "ranking.dat")
-    if os.path.exists(ranking):
-        os.remove(ranking)  # every run starts from a fresh table
+    # Every run in a game folder of its own: a fresh ranking and names, the same data.
+    folder = os.path.join(work, name)
+    os.mkdir(folder)
+    for data in ("img", "bgm"):
+        os.symlink(os.path.join(work, data), os.path.join(folder, data))
     command = [os.path.join(game_dir, "pelundario"), "--headless", "--replay", replay,
                "--trace", trace, "--wav", wav]
     if settings is not None:
@@ -87,9 +92,17 @@ def run_game(game_dir, replay, work, name, settings):
         with open(path, "w", encoding="ascii") as f:
             f.write(settings)
         command += ["--settings", path]
-    subprocess.run(command, cwd=work, check=True)
+    subprocess.run(command, cwd=folder, check=True)
     with open(trace, encoding="ascii") as t:
         return t.read().splitlines(), wav
+
+
+def is_versus(replay):
+    with open(replay, encoding="ascii", errors="replace") as f:
+        for line in f:
+            if line.strip() and not line.startswith("#"):
+                return line.strip() == "versus"
+    return False
 
 
 def ebur128(wav, start, end):
@@ -120,14 +133,22 @@ def rise(momentary, onset):
 
 
 def play_span(trace):
-    """First sample of the game's song and the first of the end screen."""
+    """First sample of the game's song and the first of the end screen. A
+    one-player game's song starts in the frame after the one that chose it
+    (GameStart), a versus match's in the frame that enters its count-in; a
+    match ends with its last round."""
     start = end = None
+    versus = False
     for line in trace:
         record = json.loads(line)
-        if start is None and record["state"] == 2:  # GameStart: the song starts from the next block
-            start = onset_sample(record["frame"])
-        if start is not None and end is None and record["state"] not in PLAYING_STATES:
-            end = onset_sample(record["frame"])
+        state, frame = record["state"], record["frame"]
+        if start is None and state == 2:
+            start = onset_sample(frame + 1)
+        elif start is None and state == VERSUS_COUNT_IN:
+            start, versus = onset_sample(frame), True
+        elif start is not None and end is None:
+            if versus and state == VERSUS_MATCH_OVER or not versus and state not in PLAYING_STATES:
+                end = onset_sample(frame)
     if start is None:
         sys.exit("the replay plays no game")
     return start, end if end is not None else onset_sample(len(trace))
@@ -224,6 +245,7 @@ def main(argv):
     if shutil.which("ffmpeg") is None:
         sys.exit("needs ffmpeg (Debian package ffmpeg)")
     faults = []
+    first_solo = next((n for n, r in enumerate(replays) if not is_versus(r)), -1)
     with tempfile.TemporaryDirectory() as work:
         for folder in ("img", "bgm"):
             shutil.copytree(os.path.join(game_dir, folder), os.path.join(work, folder))
@@ -238,7 +260,7 @@ def main(argv):
             figures = measure(wavs, traces["whole"])
             report(name, figures)
             faults += [f"{name}: {f}" for f in verdicts(figures)]
-            if versus and n == 0:
+            if versus and n == first_solo:
                 start, end = play_span(traces["whole"])
                 song = os.path.join(work, "versus-song.wav")
                 subprocess.run([tool, "render", os.path.join(here, "..", "data", "bgm", "versus.mml"),

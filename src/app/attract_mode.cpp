@@ -74,7 +74,7 @@ bool AttractMode::startDemo() {
     const size_t index = nextDemo_;
     nextDemo_ = (nextDemo_ + 1) % DemoFiles.size();
     if (recordings_[index].length() == 0) continue;
-    demo_.emplace(recordings_[index], screen_, audio_, songs_, catalog_);
+    demo_.emplace(recordings_[index], DemoDeals[index], screen_, audio_, songs_, catalog_);
     if (demo_->skipLeadIn()) return true;
     demo_.reset();
   }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -28,6 +29,11 @@ constexpr std::array<const char*, 3> DemoFiles = {
     "demo\\two_minutes.replay",
     "demo\\score_attack.replay",
 };
+// The state each demo's own piece generator starts in: every demo deals its
+// own pieces, none of them the player's first game (state 1). A recording
+// is made from the same state, so it replays the game it recorded.
+constexpr std::array<uint32_t, DemoFiles.size()> DemoDeals = {0x2545F491u, 0x9E3779B9u,
+                                                              0x7F4A7C15u};
 
 // Counts the title frames in a row on which nothing was held.
 class IdleRule {

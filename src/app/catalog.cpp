@@ -132,8 +132,8 @@ std::vector<std::string_view> conversions(std::string_view format) {
       continue;
     }
     size_t end = i + 1;
-    while (end < format.size() && std::string_view("diouxXcsfeEgGaApn").find(format[end]) ==
-                                      std::string_view::npos)
+    while (end < format.size() &&
+           std::string_view("diouxXcsfeEgGaApn").find(format[end]) == std::string_view::npos)
       ++end;
     found.push_back(format.substr(i, end + 1 - i));
     i = end + 1;

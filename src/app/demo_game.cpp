@@ -8,8 +8,8 @@ void drawDemoLabel(Screen& screen, const Catalog& catalog) {
   screen.drawText(FontSlot, SoloLayout.demoLabel.x, SoloLayout.demoLabel.y, catalog.tr(DemoLabel));
 }
 
-DemoGame::DemoGame(const Replay& recording, Screen& screen, AudioOutput& audio, SongTexts& songs,
-                   const Catalog& catalog)
+DemoGame::DemoGame(const Replay& recording, uint32_t deal, Screen& screen, AudioOutput& audio,
+                   SongTexts& songs, const Catalog& catalog)
     : recording_(recording),
       screen_(screen),
       sound_(audio),
@@ -19,6 +19,7 @@ DemoGame::DemoGame(const Replay& recording, Screen& screen, AudioOutput& audio, 
   // The data is loaded already; the recording's loading frame reads no
   // input, so its title starts with the recording's second frame.
   flow_.setGameState(GameState::Title);
+  puzzle_.generator().state = deal;
 }
 
 void DemoGame::step() {

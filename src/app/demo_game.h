@@ -1,7 +1,7 @@
 // A recorded game played on a second instance of the game core for the
 // attract mode: its own game flow, input state, puzzle (with its own piece
-// generator, which starts where every program starts, so the recording
-// replays the game it recorded) and its own throwaway ranking. It shares
+// generator, started in the state the recording was made from, so the
+// recording replays the game it recorded) and its own throwaway ranking. It shares
 // only what a player's games never read back: the drawing surface, the
 // sound output and the song texts. Nothing it does reaches the player's
 // selectedMode, piece sequence, ranking or ranking.dat.
@@ -38,9 +38,10 @@ constexpr int DemoLeadInLimit = 20 * 60;  // frames
 class DemoGame {
  public:
   // recording: a whole run as --record writes it, frame 1 being the loading
-  // frame. It must outlive the demo.
-  DemoGame(const Replay& recording, Screen& screen, AudioOutput& audio, SongTexts& songs,
-           const Catalog& catalog);
+  // frame. It must outlive the demo. deal: the state the demo's piece
+  // generator starts in.
+  DemoGame(const Replay& recording, uint32_t deal, Screen& screen, AudioOutput& audio,
+           SongTexts& songs, const Catalog& catalog);
   DemoGame(const DemoGame&) = delete;
   DemoGame& operator=(const DemoGame&) = delete;
 
@@ -72,6 +73,9 @@ class DemoGame {
     }
     void playSong(const uint8_t* data, size_t length) override {
       if (open) target_.playSong(data, length);
+    }
+    void playSongPart(const uint8_t* data, size_t length) override {
+      if (open) target_.playSongPart(data, length);
     }
     void stopAllChannels() override {
       if (open) target_.stopAllChannels();

@@ -31,6 +31,10 @@ void EffectLog::playSong(const uint8_t* data, size_t length) {
   target_.playSong(data, length);
 }
 
+void EffectLog::playSongPart(const uint8_t* data, size_t length) {
+  target_.playSongPart(data, length);
+}
+
 void EffectLog::stopAllChannels() {
   target_.stopAllChannels();
 }

@@ -22,6 +22,7 @@ class EffectLog final : public SoundRequests {
   void playEffectAt(int id, SoundPlace place) override;
   void playChannelTextAt(int channel, const char* text, SoundPlace place) override;
   void playSong(const uint8_t* data, size_t length) override;
+  void playSongPart(const uint8_t* data, size_t length) override;
   void stopAllChannels() override;
   bool isChannelPlaying(int channel) override;
 

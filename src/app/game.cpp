@@ -152,7 +152,7 @@ bool Game::runFrame(const RawInput* sample, const RawInput* second) {
     input = input_.sampleInput(DirectionMode::FourWay, raw);
     shell = shellStep(raw);
     heldNothing_ = !input.holdsAnything() && raw.firstKey == platform::Key::Count &&
-                   !raw.optionsHeld && !raw.muteHeld && !raw.versusHeld;
+                   !raw.optionsHeld && !raw.muteHeld && !raw.backHeld && !raw.versusHeld;
     if (screens_.inVersus()) {
       RawInput secondRaw = twoPlayers ? raw2 : second != nullptr ? *second : sampleSecondNow();
       if (computer_) secondRaw = computerSample();
@@ -197,13 +197,18 @@ ShellInput Game::shellStep(const RawInput& raw) {
   shell.versusPressed =
       raw.versusHeld && !versusHeld_ && versusEntryAllowed_ && (versusRun_ || !replaying());
   versusHeld_ = raw.versusHeld;
+  shell.backPressed = raw.backHeld && !backHeld_;
   // M mutes unless the player gave it to an action.
   const bool mutePressed =
       raw.muteHeld && !muteHeld_ && keyMap_.mask[static_cast<int>(platform::Key::M)] == 0 &&
       keyMap_.buttons[static_cast<int>(platform::Key::M)] == 0 && !screens_.options().capturing();
   optionsHeld_ = raw.optionsHeld;
   muteHeld_ = raw.muteHeld;
-  if (raw.optionsHeld) {
+  backHeld_ = raw.backHeld;
+  if (raw.backHeld && flow_.gameState == GameState::Paused) {
+    // Only the pause reads it; a pad's Back is recorded as the key it means there.
+    shellKey_ = platform::Key::Backspace;
+  } else if (raw.optionsHeld) {
     shellKey_ = platform::Key::F1;
   } else if (raw.versusHeld) {
     shellKey_ = platform::Key::F2;
@@ -222,7 +227,7 @@ ShellInput Game::shellStep(const RawInput& raw) {
 void Game::windowLeft() {
   background_ = true;
   applyVolumes();
-  pauseInPlay();
+  pauseOnLeaving();
 }
 
 void Game::windowEntered() {
@@ -232,7 +237,7 @@ void Game::windowEntered() {
 
 void Game::padRemoved() {
   const uint32_t removed = device_.takeRemovedPads();
-  if (removed == 0 || (removed & padsInUse_) != 0) pauseInPlay();
+  if (removed == 0 || (removed & padsInUse_) != 0) pauseOnLeaving();
 }
 
 void Game::toggleFullscreen() {
@@ -241,7 +246,7 @@ void Game::toggleFullscreen() {
   if (display_.setFullscreen(on)) settings_.settings.fullscreen = on;
 }
 
-void Game::pauseInPlay() {
+void Game::pauseOnLeaving() {
   if (flow_.gameState == GameState::Playing || flow_.gameState == GameState::VersusPlaying) {
     pausePending_ = true;
   }
@@ -314,8 +319,9 @@ void Game::chooseCatalog() {
 void Game::saveSettings() {
   savedSettings_ = settings_.settings;
   if (settings_.file.empty()) return;
-  if (!saveSettingsFile(settings_.file, settings_.text, settings_.settings, fileWriter_)) {
-    std::fprintf(stderr, "pelundario: cannot write settings file %s\n", settings_.file.c_str());
+  std::string why;
+  if (!saveSettingsFile(settings_.file, settings_.text, settings_.settings, fileWriter_, &why)) {
+    std::fprintf(stderr, "pelundario: %s\n", why.c_str());
   }
 }
 

@@ -131,6 +131,13 @@ class Game final : public OptionsHost {
   // The platform's removed slots are asked here: only the pad the game
   // reads pauses it (a platform that cannot tell which pauses it always).
   void padRemoved();
+  // The one way a game pauses because the player left it, whatever the
+  // shell saw (the focus, a minimised window, a hidden page, a pad pulled
+  // out): a game in play pauses with the next frame that samples, as if
+  // Escape were pressed then, so a recording replays the pause as it was.
+  void pauseOnLeaving();
+  // A pause asked for by pauseOnLeaving that no frame has taken yet.
+  bool pausePending() const { return pausePending_; }
   // F11 or Alt+Enter: the display goes fullscreen or back, and the settings
   // (the options screen's row, the file written at the end) follow it.
   void toggleFullscreen();
@@ -153,7 +160,7 @@ class Game final : public OptionsHost {
   std::string padName() override { return device_.padName(); }
   std::string playerName() const override;
 
-  const Catalog& catalog() const { return catalog_; }
+  const Catalog& catalog() const override { return catalog_; }
   uint64_t framesRun() const { return framesRun_; }
   uint32_t msUntilNextFrame() { return frameClock_.msUntilNextFrame(); }
   // How many of the next frames only wait for a press, as long as nothing
@@ -197,8 +204,6 @@ class Game final : public OptionsHost {
   // last frame left it.
   RawInput computerSample();
   bool replaying() const { return replay_ != nullptr && framesRun_ <= replay_->length(); }
-  // Pauses a game in play with the next sample's Escape (withPendingPause).
-  void pauseInPlay();
   RawInput withPendingPause(RawInput raw);
   // The shell's part of a sample: the options key's edge and the mute toggle.
   ShellInput shellStep(const RawInput& raw);
@@ -241,6 +246,7 @@ class Game final : public OptionsHost {
   std::unique_ptr<ai::ComputerPlayer> computer_;  // the right side of this match, if any
   bool optionsHeld_ = false;  // in the last sample
   bool muteHeld_ = false;     // in the last sample
+  bool backHeld_ = false;     // in the last sample
   bool versusHeld_ = false;   // in the last sample
   bool versusEntryAllowed_ = true;
   bool heldNothing_ = false;  // the last frame sampled, and found no key, button or stick held

@@ -1,13 +1,15 @@
 #include "app/game_screens.h"
 
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include "app/data_paths.h"
-#include "app/screen_texts.h"
+#include "app/key_hints.h"
 #include "app/overlay_texts.h"
+#include "app/screen_texts.h"
 #include "game/versus_screen.h"
 #include "gfx/font_text.h"
 
@@ -24,15 +26,12 @@ struct ImageFile {
   bool keyed;
 };
 constexpr ImageFile ImageFiles[] = {
-    {FontSlot, "img\\kirobast.bmp", false},
-    {BackgroundSlot, "img\\gamebg.bmp", false},
-    {PieceSlot, "img\\parts.bmp", true},
-    {StomachSlot, "img\\stomach.bmp", true},
-    {ColourSlot, "img\\color.bmp", true},
-    {TitleSlot, "img\\title.bmp", false},
-    {LettersSlot, "img\\letters.bmp", true},
+    {FontSlot, "img\\kirobast.bmp", false},     {BackgroundSlot, "img\\gamebg.bmp", false},
+    {PieceSlot, "img\\parts.bmp", true},        {StomachSlot, "img\\stomach.bmp", true},
+    {ColourSlot, "img\\color.bmp", true},       {TitleSlot, "img\\title.bmp", false},
     {VersusBackgroundSlot, "img\\versusbg.bmp", false},
     {VersusPartsSlot, "img\\versus.bmp", true},
+    {HintSlot, "img\\hints.bmp", true},
 };
 
 constexpr int JingleChannel = soundEffectEntry(SoundEffect::EndJingle).channel;
@@ -112,9 +111,12 @@ void GameScreens::followLanguage() {
   if (textsGeneration_ != catalog_.generation() || titleTextsLevel_ != level) {
     titleTexts_ = titleTexts(catalog_, level);
     playTexts_ = playTexts(catalog_);
-    versusWords_ = {tr("WIN"),       tr("LOSE"),
-                    tr("DRAW"),      catalog_.trFormat("SCORE:%d"),
-                    catalog_.trFormat("STONES:%d"), tr("PAUSE")};
+    versusWords_ = {tr("WIN"),
+                    tr("LOSE"),
+                    tr("DRAW"),
+                    catalog_.trFormat("SCORE:%d"),
+                    catalog_.trFormat("STONES:%d"),
+                    tr("PAUSE")};
     textsGeneration_ = catalog_.generation();
     titleTextsLevel_ = level;
   }
@@ -149,7 +151,7 @@ void GameScreens::stateStep(const FrameInput& input, const ShellInput& shell,
       ranking(input);
       break;
     case GameState::Paused:
-      paused(input);
+      paused(input, shell);
       break;
     case GameState::VersusSetup:
       versusSetup(devices);
@@ -162,6 +164,46 @@ void GameScreens::stateStep(const FrameInput& input, const ShellInput& shell,
       versusFrame(input, second);
       break;
   }
+  const GameState state = flow_.gameState;
+  if (state == GameState::BoardReset || state == GameState::Playing || state == GameState::Paused)
+    followEndlessMusic();
+}
+
+void GameScreens::followEndlessMusic() {
+  if (flow_.mode() != GameMode::Endless) return;
+  // A request sounds from the next sample the mixer renders: the part
+  // starts on the block boundary nearest a bar line, within half a block.
+  const int part = EndlessParts[endlessPart_];
+  const double bar = partBar_;
+  const double next = double(audio_.renderedFrames() - partStart_) + platform::BlockFrames / 2.0;
+  const double bars = bar > 0 ? std::floor(next / bar) : 0;
+  if (bar > 0 && bars <= partBars_) return;  // no bar line since the last frame
+  // Frames that run late at once (after a paused window dozed) find a bar
+  // line passed long ago: the music waits for the next one.
+  const bool late = bar > 0 && next - bars * bar > 2.0 * platform::BlockFrames;
+  partBars_ = bars;
+  if (late) return;
+  // Between the steps too, no part plays more than a few passes running.
+  int intro = 0, loop = 0;
+  if (bar > 0 && songs_.formBars(part, intro, loop) && bars >= intro + PassesPerPart * loop)
+    nextPartDue_ = true;
+  if (!nextPartDue_) return;
+  nextPartDue_ = false;
+  for (size_t k = 1; k < EndlessParts.size(); ++k) {
+    const size_t following = (endlessPart_ + k) % EndlessParts.size();
+    const int song = EndlessParts[following];
+    if (!songs_.present(song)) continue;
+    sound_.playSongPart(songs_.data(song), songs_.length(song));
+    startPart(following);
+    return;
+  }
+}
+
+void GameScreens::startPart(size_t part) {
+  endlessPart_ = part;
+  partStart_ = audio_.renderedFrames();
+  partBar_ = songs_.barSamples(EndlessParts[part]);
+  partBars_ = 0;
 }
 
 void GameScreens::loading() {
@@ -228,6 +270,20 @@ void GameScreens::drawTitle() {
   // the picture that has none.
   screen_.drawImage(TitleSlot, 0, 0);
   drawOverlayTexts(screen_, titleTexts_);
+  // Keys rebound show in the bottom line; another language's line is its own.
+  const KeyBindings& keys = options_.host().settings().keys;
+  keyHints_.update(keys);
+  if (catalog_.empty()) {
+    keyHints_.drawOnTitle(screen_);
+  } else {
+    // Made again only when the keys or the language changed.
+    if (translatedHintKeys_ != keys || translatedHintGeneration_ != catalog_.generation()) {
+      translatedHint_ = hintLine(titleHintItems(keys, catalog_));
+      translatedHintKeys_ = keys;
+      translatedHintGeneration_ = catalog_.generation();
+    }
+    drawHintLine(screen_, translatedHint_);
+  }
   // The cursor shows the row before this frame's input.
   screen_.drawTile(PieceSlot, MenuCursorX, MenuCursorTop + MenuRowHeight * flow_.selectedMode,
                    MenuCursorSize, MenuCursorSize, MenuCursorTile);
@@ -239,6 +295,8 @@ void GameScreens::gameStart() {
   sound_.stopAllChannels();
   const int song = SongTexts::songForMode(flow_.mode());
   sound_.playSong(songs_.data(song), songs_.length(song));
+  startPart(0);
+  nextPartDue_ = false;
   flow_.setGameState(GameState::BoardReset);
 }
 
@@ -251,18 +309,60 @@ void GameScreens::boardReset() {
 void GameScreens::playing(const FrameInput& input) {
   // Nothing happens on entry, so a game resumed from the pause carries on unchanged.
   entering();
+  const int32_t multiplier = puzzle_.match().vars().scoreMultiplier;
   playSoloFrame(puzzle_, flow_, screen_, sound_, input);
   // The words of the background in another language; nothing the frame
   // draws lies under them.
   drawOverlayTexts(screen_, playTexts_);
+  keyHints_.update(options_.host().settings().keys);
+  // The keys' column is the same in every language's picture.
+  keyHints_.drawOnPlay(screen_);
+  // Each level step of the endless game raises the multiplier; the music
+  // answers it on its next bar line.
+  if (flow_.mode() == GameMode::Endless && puzzle_.match().vars().scoreMultiplier > multiplier)
+    nextPartDue_ = true;
 }
 
-void GameScreens::paused(const FrameInput& input) {
+void GameScreens::paused(const FrameInput& input, const ShellInput& shell) {
   if (entering()) {
+    quitAsked_ = false;
     screen_.drawText(FontSlot, SoloLayout.pauseText.x, SoloLayout.pauseText.y, "PAUSE");
     flow_.redrawPending = true;
   }
-  if (input.pausePressed()) flow_.setGameState(GameState::Playing);
+  if (!quitAsked_) {
+    if (shell.backPressed) {
+      askToQuit();
+    } else if (input.pausePressed()) {
+      flow_.setGameState(GameState::Playing);
+    }
+    return;
+  }
+  if (input.pressed(ButtonDecide) || input.pressed(ButtonSecond)) {
+    // Abandoned: no result is entered, and the title keeps its row.
+    quitAsked_ = false;
+    flow_.setGameState(GameState::Title);
+  } else if (input.pausePressed() || input.pressed(ButtonTurn) || shell.backPressed) {
+    quitAsked_ = false;
+    screen_.drawImage(KeptSlot, 0, 0);
+    flow_.redrawPending = true;
+  }
+}
+
+void GameScreens::askToQuit() {
+  quitAsked_ = true;
+  // The pause picture comes back as it was when the player says no.
+  screen_.keepBackBuffer(KeptSlot);
+  const KeyBindings& keys = options_.host().settings().keys;
+  drawFramedPanel(screen_, QuitPanel.x, QuitPanel.y, QuitPanelWidth, QuitPanelHeight);
+  const int centre = QuitPanel.x + QuitPanelWidth / 2;
+  drawLettersCentred(screen_, centre, QuitPanel.y + 14, tr("QUIT THIS GAME?"), LetterStyle::Label);
+  const std::string answers = actionKeys(keys, Action::TurnCounterClockwise, false) + " " +
+                              tr("YES") + "    " + actionKeys(keys, Action::Pause, false) + " " +
+                              tr("NO");
+  drawLettersCentred(screen_, centre, QuitPanel.y + 40,
+                     fittedLetters(answers, LetterStyle::Hint, QuitPanelWidth - 16),
+                     LetterStyle::Hint);
+  flow_.redrawPending = true;
 }
 
 void GameScreens::endScreen(const char* text, const FrameInput& input) {
@@ -287,8 +387,11 @@ void GameScreens::endScreen(const char* text, const FrameInput& input) {
     } else if (mode == GameMode::ScoreAttack) {
       entered = ranking_.insertResult(GameMode::ScoreAttack, match.clockSeconds, note);
     }
-    // A table kept only in memory (a demo's) holds no records to tell of.
-    if (entered && ranking_.keepsResults()) {
+    // The record is told with the name it is kept under. Without a name (a
+    // headless run reads no settings, a browser has no login) the end screen
+    // stays the picture it always was, so every replay's screenshot does; a
+    // table kept only in memory (a demo's) holds no records to tell of.
+    if (entered && !note.name.empty() && ranking_.keepsResults()) {
       drawScreenTexts(screen_, newRecordTexts(catalog_, note.name));
     }
     flow_.redrawPending = true;
@@ -374,8 +477,9 @@ void GameScreens::playBoardSounds(int side, const PlayEvents& events) {
 
 void GameScreens::versusFrame(const FrameInput& left, const FrameInput& right) {
   entering();
-  const VersusEvents events =
-      versus_.step({left, right}, sound_.isChannelPlaying(TurnGuardChannel));
+  // The one-player rule that a turn is silent while channel 2 plays does not
+  // hold here: the versus song carries its harmony on channel 2.
+  const VersusEvents events = versus_.step({left, right}, false);
   for (int side = 0; side < VersusPlayers; ++side) playBoardSounds(side, events.boards[side]);
   if (events.roundEnded != RoundResult::None) {
     sound_.stopAllChannels();

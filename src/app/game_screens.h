@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/catalog.h"
+#include "app/key_hints.h"
 #include "app/options_screen.h"
 #include "app/overlay_texts.h"
 #include "app/song_texts.h"
@@ -32,6 +33,9 @@ constexpr int MenuCursorTile = 1;    // tile of the piece sheet
 constexpr int MenuCursorSize = 32;   // px, a piece tile
 constexpr int MenuLastRow = 3;       // the ranking screen
 constexpr int RankingPageCount = 4;  // the table, then one page per mode
+// The pause's question whether to quit, over the well above "PAUSE".
+constexpr ScreenPoint QuitPanel{76, 112};
+constexpr int QuitPanelWidth = 240, QuitPanelHeight = 72;  // px
 
 class GameScreens {
  public:
@@ -66,6 +70,8 @@ class GameScreens {
   const VersusSetup& versusSetup() const { return versusSetup_; }
   // The first title goes on to the versus setup as if F2 were pressed.
   void openVersusAtStart() { versusAtStart_ = true; }
+  // The pause asks whether to quit the game.
+  bool quitAsked() const { return quitAsked_; }
   // True once the loading frame has read the data files and the ranking.
   bool loaded() const { return loaded_; }
   // The ranking screen's page: 0 the table of all modes, 1 + mode a
@@ -84,7 +90,8 @@ class GameScreens {
   void gameStart();
   void boardReset();
   void playing(const FrameInput& input);
-  void paused(const FrameInput& input);
+  void paused(const FrameInput& input, const ShellInput& shell);
+  void askToQuit();
   void endScreen(const char* text, const FrameInput& input);
   void ranking(const FrameInput& input);
   void versusSetup(const DeviceReadings* devices);
@@ -96,6 +103,15 @@ class GameScreens {
   void drawNamesPage(GameMode mode);
   // The text drawn in the player's language.
   const char* tr(const char* english) const { return catalog_.tr(english); }
+  // The endless game's music: once a level step has asked for it, or the
+  // part has played its passes, starts the next part on the first bar line
+  // that comes.
+  void followEndlessMusic();
+  // Passes of its loop an endless part plays before the next one takes
+  // over, when no level step has come first.
+  static constexpr int PassesPerPart = 2;
+  // Notes that the music plays part `part` from the mixer's next sample.
+  void startPart(size_t part);
 
   GameFlow& flow_;
   Screen& screen_;
@@ -108,18 +124,28 @@ class GameScreens {
   VersusSetup versusSetup_;
   VersusMatch versus_;
   const Catalog& catalog_;
+  KeyHints keyHints_;
   std::string dataFolder_;  // "": the working folder
   bool loaded_ = false;
   bool versusAtStart_ = false;
   bool versusStartAsked_ = false;
   bool titleSongPlaying_ = false;  // the title is entered from a screen that kept its song
+  bool quitAsked_ = false;  // the pause shows "QUIT THIS GAME?"
   int rankingPage_ = 0;
   std::vector<OverlayText> titleTexts_;
   std::vector<OverlayText> playTexts_;
   VersusWords versusWords_;
+  std::string translatedHint_;  // the title's key line in another language
+  KeyBindings translatedHintKeys_{};
+  uint32_t translatedHintGeneration_ = UINT32_MAX;
   uint32_t textsGeneration_ = UINT32_MAX;
   uint32_t pictureGeneration_ = 0;
   int titleTextsLevel_ = 0;
+  size_t endlessPart_ = 0;    // index into EndlessParts
+  uint64_t partStart_ = 0;    // the mixer's sample at which the part started
+  double partBar_ = 0;        // samples of one of its bars; 0: no tempo known
+  double partBars_ = 0;       // its bar lines passed, counted at the last frame
+  bool nextPartDue_ = false;  // a level step has come and its bar line not yet
 };
 
 }  // namespace pelundario

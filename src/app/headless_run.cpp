@@ -138,23 +138,24 @@ bool HeadlessRun::close(std::string& error) {
   if (closed_) return true;
   closed_ = true;
   bool ok = true;
+  // What could not be finished (a full disk) is removed, not left behind
+  // empty or cut short; the first failure is the one told.
+  const auto failed = [&](const std::string& what, const std::string& path) {
+    platform::removeUnfinishedFile(path);
+    if (ok) error = "cannot write " + what + " " + path;
+    ok = false;
+  };
   if (!outputs_.screenshot.empty() && !writeBmp24(outputs_.screenshot, game_->screen().backBuffer(),
                                                   platform::ScreenWidth, platform::ScreenHeight)) {
-    error = "cannot write screenshot " + outputs_.screenshot;
-    ok = false;
+    failed("screenshot", outputs_.screenshot);
   }
   game_->closeWindow();
   if (trace_ != nullptr) {
-    if (std::fclose(trace_) != 0 && ok) {
-      error = "cannot write trace file " + outputs_.trace;
-      ok = false;
-    }
+    const bool writesFailed = std::ferror(trace_) != 0;
+    if (std::fclose(trace_) != 0 || writesFailed) failed("trace file", outputs_.trace);
     trace_ = nullptr;
   }
-  if (!outputs_.wav.empty() && !wav_.finish() && ok) {
-    error = "cannot write sound file " + outputs_.wav;
-    ok = false;
-  }
+  if (!outputs_.wav.empty() && !wav_.finish()) failed("sound file", outputs_.wav);
   if (!outputs_.record.empty() && !recorder_.save(outputs_.record, defaultWriter_) && ok) {
     error = "cannot write replay " + outputs_.record;
     ok = false;

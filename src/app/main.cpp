@@ -2,12 +2,14 @@
 // or the headless game.
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/application.h"
 #include "app/arena_command.h"
 #include "app/data_paths.h"
 #include "app/headless_run.h"
+#include "app/online_command.h"
 #include "app/options.h"
 #include "app/replay.h"
 #include "platform/platform.h"
@@ -45,9 +47,32 @@ int main(int argc, char** argv) {
     if (!options.headless) showStartupError(message);
     return 1;
   }
+  // An output written over the replay being played would lose the replay.
+  if (!options.replay.empty()) {
+    const std::pair<const char*, const std::string*> outputs[] = {
+        {"--trace", &options.trace},
+        {"--screenshot", &options.screenshot},
+        {"--wav", &options.wav},
+        {"--record", &options.record}};
+    for (const auto& [option, file] : outputs) {
+      if (!file->empty() && platform::sameFile(*file, options.replay)) {
+        std::fprintf(stderr, "pelundario: %s %s is the replay being played; not overwriting it\n",
+                     option, file->c_str());
+        return 2;
+      }
+    }
+  }
   std::vector<std::string> warnings;
   RunFiles files = runFilesFor(options, paths, warnings);
   for (const std::string& w : warnings) std::fprintf(stderr, "pelundario: %s\n", w.c_str());
+  if (options.host || !options.join.empty()) {
+#ifdef PELUNDARIO_ONLINE
+    return runOnlineCommand(options, files);
+#else
+    std::fprintf(stderr, "pelundario: this build has no online play (it was built without ENet)\n");
+    return 2;
+#endif
+  }
   if (options.headless) return runHeadless(options, files);
 
   Replay replay;

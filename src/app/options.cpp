@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "app/settings.h"
+#include "net/net_protocol.h"
 
 namespace pelundario {
 
@@ -74,6 +75,11 @@ std::string usageText() {
          "  --computer LEVEL   with --versus or a versus replay: the computer at LEVEL\n"
          "                     (1-5) plays the right side (a replay's right-hand input\n"
          "                     is then not used)\n"
+         "  --host [PORT]      with --headless and a versus replay: wait on UDP PORT\n"
+         "                     (default 7650) for the other side of an online match and\n"
+         "                     play the replay's left-hand input in real time\n"
+         "  --join HOST[:PORT] the same, joining the match that HOST offers and playing\n"
+         "                     the replay's right-hand input\n"
          "  --matches N        with --arena: how many matches (default 1)\n"
          "  --seed S           with --arena: the seed every match's deal is drawn from\n"
          "                     (default 1)\n"
@@ -89,8 +95,9 @@ std::string usageText() {
          "\n"
          "Keys (by default): arrows move, Z or Space turns and chooses, X or Return\n"
          "turns the other way, Escape pauses. F11 or Alt+Enter toggles fullscreen;\n"
-         "Ctrl+Q quits, saving the ranking as closing the window does. F2 on the title\n"
-         "opens versus; there the left player's keys are A / D, W, S, G, H and Tab.\n"
+         "Ctrl+Q quits, saving the ranking as closing the window does. On the pause,\n"
+         "Backspace asks to leave the game. F2 on the title opens versus; there the\n"
+         "left player's keys are A / D, W, S, G, H and Tab.\n"
          "\n"
          "The game reads img/ and bgm/ from the first folder that holds both: the\n"
          "working directory, the program's folder, ../share/pelundario beside it, or\n"
@@ -101,7 +108,15 @@ std::string usageText() {
          "After 30 seconds on the title screen with nothing pressed, a windowed game\n"
          "plays its recorded demo games (in demo/ beside img/) until a key or button is\n"
          "pressed; runs with --headless, --replay or --record never do, so that\n"
-         "replays and recordings play as they were made.\n";
+         "replays and recordings play as they were made.\n"
+         "\n"
+         "Exit status:\n"
+         "  0  a normal end\n"
+         "  1  the data cannot be found, an output file cannot be finished (what was\n"
+         "     cut short is removed), or an online match was refused or broken off\n"
+         "     (other versions or rules, a desync, a malformed packet)\n"
+         "  2  bad options, an unreadable replay, an output file that cannot be created,\n"
+         "     or an output that would overwrite the replay\n";
 }
 
 bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
@@ -183,6 +198,27 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
       ++i;
       continue;
     }
+    if (arg == "--host") {
+      options.host = DefaultNetPort;
+      uint64_t port = 0;
+      if (i + 1 < args.size() && !args[i + 1].empty() && args[i + 1][0] != '-') {
+        if (!parseCount(args[i + 1], port) || port < 1 || port > 65535) {
+          error = "option --host takes a UDP port from 1 to 65535";
+          return false;
+        }
+        options.host = static_cast<uint16_t>(port);
+        ++i;
+      }
+      continue;
+    }
+    if (arg == "--join") {
+      if (i + 1 >= args.size() || args[i + 1].empty()) {
+        error = "option --join needs HOST or HOST:PORT";
+        return false;
+      }
+      options.join = args[++i];
+      continue;
+    }
     if (arg == "--matches" || arg == "--seed") {
       uint64_t value = 0;
       const bool seed = arg == "--seed";
@@ -224,6 +260,17 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
   }
   if (options.computer && !options.versus && options.replay.empty()) {
     error = "--computer needs --versus or a versus replay";
+    return false;
+  }
+  if (options.host && !options.join.empty()) {
+    error = "--host and --join cannot be used together";
+    return false;
+  }
+  if ((options.host || !options.join.empty()) &&
+      (!options.headless || options.replay.empty() || options.computer || options.frames ||
+       !options.screenshot.empty() || !options.wav.empty())) {
+    error = "--host and --join play a versus replay headless: they need --headless --replay FILE "
+            "(with --trace and --record as the only outputs)";
     return false;
   }
   if (options.headless && options.replay.empty() && !options.arena) {

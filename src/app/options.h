@@ -33,6 +33,10 @@ struct Options {
   std::optional<uint64_t> seed;     // --seed S, with --arena
   // --computer LEVEL: the computer plays the right side of the versus match.
   std::optional<int> computer;
+  // --host [PORT] or --join HOST[:PORT]: an online versus match, this side
+  // playing its own column of the --replay (the host the left player).
+  std::optional<uint16_t> host;
+  std::string join;  // as typed: HOST or HOST:PORT
 };
 
 // Parses argv[1..]. False with a one-line message for an unknown option, a

@@ -3,60 +3,46 @@
 #include <algorithm>
 
 #include "app/controls.h"
+#include "app/key_hints.h"
 
 namespace pelundario {
 
 namespace {
 
-constexpr int PanelX = 32;      // px
-constexpr int PanelChars = 36;  // characters of 16 px: the panel is 576 px wide
-constexpr int HeadingY = 8;     // px
-constexpr int FirstRowY = 40;   // px
-constexpr int RowHeight = 16;   // px, one line of the font
-constexpr int HintY = 328;      // px
-constexpr int LabelChars = 16;  // after the two-character cursor
-constexpr int ValueChars = PanelChars - 2 - LabelChars;
+namespace L = options_layout;
 
-constexpr const char* RowLabels[OptionsScreen::RowCount] = {
-    "WINDOW SCALE", "FULLSCREEN", "MUSIC VOLUME", "EFFECTS VOLUME", "BACKGROUND MUTE",
-    "LEFT",         "RIGHT",      "UP",           "DOWN",           "TURN LEFT",
-    "TURN RIGHT",   "PAUSE",      "GAMEPAD",      "RESET DEFAULTS", "BACK",
-    "QUIT GAME",
-};
+constexpr size_t DrawnTextsReserved = 64;
+constexpr const char* Gap = "    ";  // between the items of the bottom line
 
-std::string upper(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    // The font has glyphs for printable ASCII only.
-    if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126) c = '?';
+const char* groupOf(int row) {
+  return optionRow(row).group;
+}
+
+bool sameGroup(int a, int b) {
+  return std::string_view(groupOf(a)) == groupOf(b);
+}
+
+// The first row of row's page: a page holds one group's rows, at most
+// RowsPerPage of them.
+int pageStart(int row) {
+  int start = 0;
+  for (int r = 1; r <= row; ++r) {
+    if (!sameGroup(r, r - 1) || r - start == L::RowsPerPage) start = r;
   }
-  return text;
+  return start;
 }
 
-// A key as its row shows it, short enough for two on one line.
-std::string shownKey(KeyCode key) {
-  std::string name(keyName(key));
-  if (name.rfind("Keypad ", 0) == 0) name = "KP " + name.substr(7);
-  if (name.size() > 5 && name.rfind("Left ", 0) == 0) name = "L " + name.substr(5);
-  if (name.size() > 6 && name.rfind("Right ", 0) == 0) name = "R " + name.substr(6);
-  return upper(name);
-}
-
-std::string onOff(bool on) {
-  return on ? "ON" : "OFF";
-}
-
-// Pads or cuts text to exactly width characters.
-std::string fitted(std::string text, int width) {
-  text.resize(static_cast<size_t>(width), ' ');
-  return text;
-}
-
-bool isKeyRow(int row) {
-  return row >= OptionsScreen::FirstKeyRow && row < OptionsScreen::FirstKeyRow + ActionCount;
+int pageEnd(int start) {
+  int end = start + 1;
+  while (end < optionRowCount() && sameGroup(end, start) && end - start < L::RowsPerPage) ++end;
+  return end;
 }
 
 }  // namespace
+
+OptionsScreen::OptionsScreen(Screen& screen, OptionsHost& host) : screen_(screen), host_(host) {
+  drawn_.reserve(DrawnTextsReserved);
+}
 
 void OptionsScreen::open() {
   open_ = true;
@@ -74,20 +60,30 @@ void OptionsScreen::close() {
 
 void OptionsScreen::step(const FrameInput& input, const ShellInput& shell) {
   if (!open_) return;
-  if (capture_ != Capture::Off) {
+  if (nameEditor_.isOpen()) {
+    // Every key types while the name is edited, F1 and Escape included.
+    if (nameEditor_.step(input, shell.firstKey) == NameEditor::Result::Done) {
+      Settings next = host_.settings();
+      next.playerName = nameEditor_.text();
+      if (!(next == host_.settings())) host_.applySettings(next);
+    }
+  } else if (capture_ != Capture::Off) {
     captureStep(input, shell);
   } else if (shell.optionsPressed || input.pausePressed() || input.pressed(ButtonTurn)) {
     // F1 again, Escape, or a controller's Back, Start or B.
     close();
     return;
   } else {
+    const int rows = optionRowCount();
     if (input.directionChanged()) {
       switch (input.direction) {
         case DirectionCode::Up:
-          row_ = (row_ + RowCount - 1) % RowCount;
+          row_ = (row_ + rows - 1) % rows;
+          slot_ = 0;
           break;
         case DirectionCode::Down:
-          row_ = (row_ + 1) % RowCount;
+          row_ = (row_ + 1) % rows;
+          slot_ = 0;
           break;
         case DirectionCode::Left:
           change(-1);
@@ -120,118 +116,193 @@ void OptionsScreen::captureStep(const FrameInput& input, const ShellInput& shell
   }
   capture_ = Capture::Off;
   if (shell.firstKey == platform::Key::Escape) return;
+  const OptionRow& row = optionRow(row_);
   Settings next = host_.settings();
-  const auto action = static_cast<Action>(row_ - FirstKeyRow);
-  if (bindKey(next.keys, action, slot_, keyCodeOf(shell.firstKey))) host_.applySettings(next);
+  if (bindKey(next.*row.keys, row.action, slot_, keyCodeOf(shell.firstKey))) {
+    host_.applySettings(next);
+  }
 }
 
 void OptionsScreen::change(int step) {
-  Settings next = host_.settings();
-  switch (row_) {
-    case WindowScaleRow:
-      next.windowScale = std::clamp(next.windowScale + step, 0, MaxWindowScale);
-      break;
-    case FullscreenRow:
-      next.fullscreen = !next.fullscreen;
-      break;
-    case MusicRow:
-      next.musicVolume = std::clamp(next.musicVolume + step, 0, MaxVolume);
-      break;
-    case EffectsRow:
-      next.effectsVolume = std::clamp(next.effectsVolume + step, 0, MaxVolume);
-      break;
-    case BackgroundMuteRow:
-      next.muteInBackground = !next.muteInBackground;
-      break;
-    default:
-      if (isKeyRow(row_)) slot_ = step < 0 ? 0 : KeysPerAction - 1;
-      return;
+  const OptionRow& row = optionRow(row_);
+  if (row.kind == OptionKind::Keys) {
+    slot_ = step < 0 ? 0 : KeysPerAction - 1;
+    return;
   }
+  if (row.step == nullptr || (row.kind != OptionKind::Value && row.kind != OptionKind::Switch)) {
+    return;
+  }
+  Settings next = host_.settings();
+  row.step(next, step);
   if (!(next == host_.settings())) host_.applySettings(next);
 }
 
 void OptionsScreen::confirm() {
-  Settings next = host_.settings();
-  switch (row_) {
-    case FullscreenRow:
-      next.fullscreen = !next.fullscreen;
-      host_.applySettings(next);
+  const OptionRow& row = optionRow(row_);
+  switch (row.kind) {
+    case OptionKind::Switch:
+      change(+1);
       break;
-    case BackgroundMuteRow:
-      next.muteInBackground = !next.muteInBackground;
-      host_.applySettings(next);
+    case OptionKind::Keys:
+      capture_ = Capture::WaitRelease;
       break;
-    case ResetRow:
-      host_.applySettings(Settings{});
+    case OptionKind::Command:
+      switch (row.command) {
+        case OptionCommand::Reset:
+          host_.applySettings(Settings{});
+          break;
+        case OptionCommand::Back:
+          close();
+          break;
+        case OptionCommand::Quit:
+          close();
+          host_.quit();
+          break;
+        case OptionCommand::EditName:
+          nameEditor_.open(host_.playerName());
+          break;
+        case OptionCommand::None:
+          break;
+      }
       break;
-    case BackRow:
-      close();
-      break;
-    case QuitRow:
-      close();
-      host_.quit();
-      break;
-    default:
-      if (isKeyRow(row_)) capture_ = Capture::WaitRelease;
+    case OptionKind::Value:
+    case OptionKind::Show:
       break;
   }
 }
 
-std::string OptionsScreen::valueText(int row) {
-  const Settings& s = host_.settings();
-  switch (row) {
-    case WindowScaleRow:
-      return s.windowScale == 0 ? "AUTO" : std::to_string(s.windowScale) + "X";
-    case FullscreenRow:
-      return onOff(s.fullscreen);
-    case MusicRow:
-      return std::to_string(s.musicVolume);
-    case EffectsRow:
-      return std::to_string(s.effectsVolume);
-    case BackgroundMuteRow:
-      return onOff(s.muteInBackground);
-    case GamepadRow: {
-      const std::string name = host_.padName();
-      return name.empty() ? "NONE" : upper(name);
-    }
-    default:
-      break;
-  }
-  if (!isKeyRow(row)) return {};
-  if (row == row_ && capture_ != Capture::Off) return "PRESS A KEY";
-  const auto& keys = s.keys[row - FirstKeyRow];
+std::string OptionsScreen::valueText(int row, size_t* markedFrom, size_t* markedTo) {
+  const OptionRow& r = optionRow(row);
+  if (r.kind != OptionKind::Keys) return r.value != nullptr ? r.value(host_) : std::string();
+  const auto& keys = (host_.settings().*r.keys)[static_cast<int>(r.action)];
   std::string text;
   for (int k = 0; k < KeysPerAction; ++k) {
     const bool marked = row == row_ && slot_ == k;
     // An empty second slot shows only when the cursor points at it.
     if (keys[k] == NoKey && !marked) continue;
-    std::string key = keys[k] == NoKey ? "-" : shownKey(keys[k]);
-    if (marked) key = "[" + key + "]";
-    text += (k > 0 ? ", " : "") + key;
+    std::string key = keys[k] == NoKey ? "-" : keyCapName(keys[k]);
+    if (marked && capture_ != Capture::Off) key = tr("PRESS A KEY");
+    if (k > 0) text += " / ";
+    if (marked && markedFrom != nullptr) {
+      *markedFrom = text.size();
+      *markedTo = text.size() + key.size();
+    }
+    text += key;
   }
   return text;
 }
 
-void OptionsScreen::draw() {
-  const auto line = [&](int y, const std::string& text) {
-    screen_.drawText(FontSlot, PanelX, y, fitted(text, PanelChars).c_str());
+void OptionsScreen::drawValue(int row, int y) {
+  // The selected row's value is lit; on a key row only the key it points at.
+  size_t from = 0, to = 0;
+  const std::string whole = valueText(row, &from, &to);
+  if (row != row_) from = to = 0;
+  if (row == row_ && optionRow(row).kind != OptionKind::Keys) to = whole.size();
+  const std::string shown = fittedLetters(whole, LetterStyle::Hint, L::ValueRight - L::ValueX - 2);
+  if (shown.empty()) return;
+  from = std::min(from, shown.size());
+  to = std::min(to, shown.size());
+  const int advance = letters::advance(LetterStyle::Hint);
+  const auto part = [&](size_t a, size_t b, LetterStyle style) {
+    if (a < b) {
+      drawLetters(screen_, L::ValueX + static_cast<int>(a) * advance, y, shown.substr(a, b - a),
+                  style);
+    }
   };
+  part(0, from, LetterStyle::Hint);
+  part(from, to, LetterStyle::Label);
+  part(to, shown.size(), LetterStyle::Hint);
+  drawn_.push_back({Part::Value,
+                    row,
+                    {L::ValueX - 1, y - 1, lettersWidth(shown, LetterStyle::Hint) + 2,
+                     letters::lineHeight(LetterStyle::Hint) + 2}});
+}
+
+std::string OptionsScreen::keysHint() const {
+  if (nameEditor_.isOpen())
+    return tr("TYPE OR CHOOSE THE LETTERS") + std::string(Gap) + tr("ESC CANCELS");
+  if (capture_ != Capture::Off)
+    return tr("PRESS THE KEY TO BIND") + std::string(Gap) + tr("ESC CANCELS");
+  const KeyBindings& keys = host_.settings().keys;
+  const std::string choose = actionKeys(keys, Action::TurnCounterClockwise, false);
+  std::vector<std::string> items = {upDownKeys(keys) + " " + tr("ROW")};
+  switch (optionRow(row_).kind) {
+    case OptionKind::Value:
+      items.push_back(leftRightKeys(keys) + " " + tr("CHANGE"));
+      break;
+    case OptionKind::Switch:
+      items.push_back(leftRightKeys(keys) + " " + tr("OR") + " " + choose + " " + tr("SWITCH"));
+      break;
+    case OptionKind::Keys:
+      items.push_back(leftRightKeys(keys) + " " + tr("WHICH KEY"));
+      items.push_back(choose + " " + tr("BIND"));
+      break;
+    case OptionKind::Command:
+      items.push_back(choose + " " + tr("CHOOSE"));
+      break;
+    case OptionKind::Show:
+      break;
+  }
+  items.push_back(actionKeys(keys, Action::Pause, false) + " " + tr("BACK"));
+  return hintLine(items);
+}
+
+void OptionsScreen::text(Part part, int row, int x, int y, const std::string& text,
+                         LetterStyle style) {
+  if (text.empty()) return;
+  drawn_.push_back({part, row, drawLetters(screen_, x, y, text, style)});
+}
+
+void OptionsScreen::draw() {
+  drawn_.clear();
   screen_.drawImage(TitleSlot, 0, 0);
-  line(HeadingY, fitted("", (PanelChars - 7) / 2) + "OPTIONS");
-  line(HeadingY + RowHeight, "");
-  for (int r = 0; r < RowCount; ++r) {
-    const std::string cursor = r == row_ ? "> " : "  ";
-    line(FirstRowY + RowHeight * r,
-         cursor + fitted(RowLabels[r], LabelChars) + fitted(valueText(r), ValueChars));
+  drawFramedPanel(screen_, L::PanelX, L::PanelY, L::PanelWidth, L::PanelHeight);
+  drawn_.push_back({Part::Heading, -1,
+                    drawLettersCentred(screen_, L::PanelX + L::PanelWidth / 2, L::HeadingY,
+                                       tr("OPTIONS"), LetterStyle::Label)});
+
+  // One tab a group, evenly across the panel; the selected row's is lit.
+  std::vector<int> groupStarts;
+  for (int r = 0; r < optionRowCount(); ++r) {
+    if (r == 0 || !sameGroup(r, r - 1)) groupStarts.push_back(r);
   }
-  line(FirstRowY + RowHeight * RowCount, "");
-  if (capture_ != Capture::Off) {
-    line(HintY, " PRESS A KEY TO BIND, ESC CANCELS");
-  } else if (isKeyRow(row_)) {
-    line(HintY, " LEFT/RIGHT KEY  Z BIND  ESC BACK");
-  } else {
-    line(HintY, " UP/DOWN ROW  LEFT/RIGHT  Z CHOOSE");
+  const int tabWidth = (L::PanelWidth - 16) / static_cast<int>(groupStarts.size());
+  for (size_t g = 0; g < groupStarts.size(); ++g) {
+    const std::string_view name = tr(groupOf(groupStarts[g]));
+    const int centre = L::PanelX + 8 + tabWidth * static_cast<int>(g) + tabWidth / 2;
+    if (sameGroup(groupStarts[g], row_)) {
+      const int width = lettersWidth(name, LetterStyle::Note);
+      fillPanel(screen_, centre - width / 2 - 6, L::TabsY - 4, width + 12, 16,
+                PanelColour::Highlight);
+    }
+    drawn_.push_back(
+        {Part::Tab, -1, drawLettersCentred(screen_, centre, L::TabsY, name, LetterStyle::Note)});
   }
+
+  const int start = pageStart(row_);
+  const int end = pageEnd(start);
+  for (int r = start; r < end; ++r) {
+    const int y = L::FirstRowY + L::RowPitch * (r - start);
+    if (r == row_) {
+      fillPanel(screen_, L::PanelX + 8, y - 3, L::PanelWidth - 16, L::RowPitch - 2,
+                PanelColour::Highlight);
+      text(Part::Cursor, r, L::CursorX, y, ">", LetterStyle::Label);
+    }
+    text(Part::Label, r, L::LabelX, y,
+         fittedLetters(tr(optionRow(r).label), LetterStyle::Label, L::LabelRight - L::LabelX),
+         LetterStyle::Label);
+    drawValue(r, y);
+  }
+
+  fillPanel(screen_, L::PanelX + 8, L::HelpLineTop, L::PanelWidth - 16, 1, PanelColour::Frame);
+  const int helpWidth = L::PanelWidth - 32;
+  drawn_.push_back(
+      {Part::Help, -1,
+       drawLettersCentred(screen_, L::PanelX + L::PanelWidth / 2, L::HelpLineY,
+                          fittedLetters(tr(optionRow(row_).help), LetterStyle::Hint, helpWidth),
+                          LetterStyle::Hint)});
+  drawn_.push_back({Part::Keys, -1, drawHintLine(screen_, keysHint())});
+  if (nameEditor_.isOpen()) nameEditor_.draw(screen_, host_.catalog());
 }
 
 }  // namespace pelundario

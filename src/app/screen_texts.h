@@ -29,7 +29,7 @@ std::vector<ScreenText> namesPageTexts(const Catalog& catalog, const RankingTabl
                                        GameMode mode);
 
 // "NEW RECORD" below the end banner, and the name the result is kept
-// under, centred over the well.
+// under, centred over the well (drawn only for a result with a name).
 std::vector<ScreenText> newRecordTexts(const Catalog& catalog, const std::string& name);
 
 }  // namespace pelundario

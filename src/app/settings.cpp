@@ -76,6 +76,8 @@ constexpr const char* TemplateHeader[] = {
 };
 
 constexpr size_t MaxShownValue = 40;  // bytes of a bad value quoted in a warning
+// A temporary beside the settings older than this is no save still running.
+constexpr uint32_t StaleTemporarySeconds = 60;  // s
 
 std::string_view trimmed(std::string_view text) {
   const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
@@ -366,34 +368,61 @@ std::string SettingsFile::render(const Settings& settings) const {
 }
 
 SettingsFile loadSettingsFile(const std::string& path, std::vector<std::string>& warnings) {
+  // Saves write beside the file a link names, so their leftovers are there.
+  // Without a lock between copies of the game, only temporaries too old to
+  // be a save still running are ours to clear.
+  const std::string target = platform::linkTarget(path);
+  platform::removeStaleTemporaries(target, StaleTemporarySeconds);
   // One byte past the bound tells a file that is longer from one that is
   // exactly the bound.
   std::vector<uint8_t> bytes;
   if (platform::readFile(path, bytes, MaxSettingsFileBytes + 1, platform::Overlong::KeepPrefix) !=
       platform::ReadResult::Ok) {
-    if (platform::pathExists(path)) warnings.push_back("cannot read " + path + "; using defaults");
-    return {};
+    SettingsFile unread;
+    // A link to a file not made yet is like no file: the first save makes it.
+    if (platform::pathExists(target)) {
+      warnings.push_back("cannot read " + path + "; using defaults");
+      unread.readWhole_ = false;
+    }
+    return unread;
   }
   const bool truncated = bytes.size() > MaxSettingsFileBytes;
   std::string_view text(reinterpret_cast<const char*>(bytes.data()),
                         std::min(bytes.size(), MaxSettingsFileBytes));
   if (truncated) {
-    warnings.push_back(path + " is larger than 64 KiB; reading only its start");
+    warnings.push_back(path + " is larger than 64 KiB; reading only its start and never " +
+                       "rewriting it");
     // The cut may fall inside a line, which would then read as a bad value.
     const size_t lastLineEnd = text.rfind('\n');
     text = text.substr(0, lastLineEnd == std::string_view::npos ? 0 : lastLineEnd + 1);
   }
   std::vector<std::string> lineWarnings;
   SettingsFile file = SettingsFile::parse(text, lineWarnings);
+  file.readWhole_ = !truncated;
   for (std::string& w : lineWarnings) warnings.push_back(path + " " + w);
   return file;
 }
 
 bool saveSettingsFile(const std::string& path, const SettingsFile& file, const Settings& settings,
-                      platform::FileWriter& writer) {
-  if (!writer.createFolders(platform::folderOf(path))) return false;
+                      platform::FileWriter& writer, std::string* why) {
+  const auto failed = [&](const std::string& reason) {
+    if (why != nullptr) *why = reason;
+    return false;
+  };
+  if (!file.readWhole()) {
+    return failed(path + " was not read whole; left as it is, so these settings are not kept");
+  }
+  // The rename replaces the file itself, not a link to it: a settings file
+  // kept elsewhere (a dotfiles folder) stays where it is and stays linked.
+  const std::string target = platform::linkTarget(path);
+  if (!writer.createFolders(platform::folderOf(target))) {
+    return failed("cannot write settings file " + path);
+  }
   const std::string text = file.render(settings);
-  return writer.replaceFile(path, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  if (!writer.replaceFile(target, reinterpret_cast<const uint8_t*>(text.data()), text.size())) {
+    return failed("cannot write settings file " + path);
+  }
+  return true;
 }
 
 }  // namespace pelundario

@@ -82,19 +82,29 @@ class SettingsFile {
   std::string render(const Settings& settings) const;
 
   const Settings& settings() const { return settings_; }
+  // False for a file that was there but not read whole (past the bound, or
+  // unreadable): a rewrite would lose what was not read, so it gets none.
+  bool readWhole() const { return readWhole_; }
 
  private:
+  friend SettingsFile loadSettingsFile(const std::string& path,
+                                       std::vector<std::string>& warnings);
   std::vector<std::string> lines_;  // without line ends
   Settings settings_;
+  bool readWhole_ = true;
 };
 
 // Reads path (at most MaxSettingsFileBytes). A missing file is no warning;
-// one that cannot be read, or is too large, is one.
+// one that cannot be read, or is too large, is one. Also clears away the
+// temporaries that saves cut short by a kill left beside it.
 SettingsFile loadSettingsFile(const std::string& path, std::vector<std::string>& warnings);
 
 // Writes file's text with settings to path atomically, making its folder
-// first if need be. False when nothing was written.
+// first if need be; a link at path is written through to the file it names,
+// as editors do. A file that was not read whole is left as it is. False
+// when nothing was written, with why set (when given) to a line that says
+// why.
 bool saveSettingsFile(const std::string& path, const SettingsFile& file, const Settings& settings,
-                      platform::FileWriter& writer);
+                      platform::FileWriter& writer, std::string* why = nullptr);
 
 }  // namespace pelundario

@@ -1,4 +1,4 @@
-// A picture loaded into one of the drawing surface's ten slots, with the
+// A picture loaded into one of the drawing surface's eleven slots, with the
 // colour-key mask and masked copy made when it was loaded with a key.
 #pragma once
 
@@ -9,7 +9,7 @@
 
 namespace pelundario {
 
-constexpr int SlotCount = 10;
+constexpr int SlotCount = 11;
 
 struct ImageSlot {
   static constexpr uint32_t MaskWhite = 0xFFFFFF;

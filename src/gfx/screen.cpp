@@ -124,6 +124,20 @@ void Screen::blit(int slot, int sourceX, int sourceY, int width, int height, int
   composer_.add(op);
 }
 
+bool Screen::keepBackBuffer(int slot) {
+  if (!validSlot(slot)) return false;
+  const uint32_t* pixels = composer_.settled();
+  changingSlot(slot);
+  ImageSlot& target = slots_[slot];
+  target = ImageSlot{};
+  target.width = BufferWidth;
+  target.height = BufferHeight;
+  target.image.width = BufferWidth;
+  target.image.height = BufferHeight;
+  target.image.pixels.assign(pixels, pixels + BufferWidth * BufferHeight);
+  return true;
+}
+
 bool Screen::drawImage(int slot, int x, int y) {
   if (!validSlot(slot) || !slots_[slot].loaded()) return false;
   const ImageSlot& source = slots_[slot];

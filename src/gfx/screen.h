@@ -1,5 +1,5 @@
 // The one drawing surface: a 640 x 360 back buffer of plain 32-bit pixels
-// (0x00RRGGBB) and ten image slots. Every frame is composed here from slot
+// (0x00RRGGBB) and eleven image slots. Every frame is composed here from slot
 // pictures and shown in one step by presentBackBuffer.
 #pragma once
 
@@ -20,10 +20,11 @@ enum ImageSlotId : int {
   StomachSlot = 3,
   ColourSlot = 4,
   TitleSlot = 5,
-  // 6 holds the letters written over the pictures in other languages
-  // (app/overlay_texts.h); 7 is free.
+  // 6 is free.
   VersusBackgroundSlot = 8,
   VersusPartsSlot = 9,  // the versus tiles: the stone first
+  HintSlot = 7,   // img\hints.bmp: gfx/letters.h
+  KeptSlot = 10,  // a picture of the screen kept to be drawn back (keepBackBuffer)
 };
 // The font's cells: one character of drawText, and its line height.
 constexpr int FontCellSize = 16;  // px
@@ -58,6 +59,9 @@ class Screen {
   bool drawTile(int slot, int x, int y, int tileWidth, int tileHeight, int tileIndex);
   bool drawBar(int slot, int x, int y, int width, int height, int sourceColumn);
   bool drawText(int slot, int x, int y, const char* text);
+  // Makes what the back buffer holds now slot's picture, so that drawing
+  // the slot later puts the screen back as it was.
+  bool keepBackBuffer(int slot);
 
   // Reading brings the buffer up to date with everything drawn so far.
   const uint32_t* backBuffer() const { return composer_.settled(); }

@@ -66,9 +66,12 @@ RawInput readInputDevice(platform::InputDevice& device, const KeyMap& keys) {
     if (key == platform::Key::F1) raw.optionsHeld = true;
     if (key == platform::Key::M) raw.muteHeld = true;
     if (key == platform::Key::F2) raw.versusHeld = true;
+    if (key == platform::Key::Backspace && keys.mask[k] == 0 && keys.buttons[k] == 0) {
+      raw.backHeld = true;
+    }
   }
   raw.joystick = device.readJoystick();
-  if (raw.joystick.ok && raw.joystick.back) raw.optionsHeld = true;
+  if (raw.joystick.ok && raw.joystick.back) raw.optionsHeld = raw.backHeld = true;
   if (raw.joystick.ok && raw.joystick.xy) raw.versusHeld = true;
   return raw;
 }
@@ -89,6 +92,9 @@ DeviceReadings readDevices(platform::InputDevice& device, const KeyMap& leftKeys
     if (key == platform::Key::F1) left.optionsHeld = true;
     if (key == platform::Key::M) left.muteHeld = true;
     if (key == platform::Key::F2) left.versusHeld = true;
+    const bool boundLeft = leftKeys.mask[k] != 0 || leftKeys.buttons[k] != 0;
+    const bool boundRight = rightKeys.mask[k] != 0 || rightKeys.buttons[k] != 0;
+    if (key == platform::Key::Backspace && !boundLeft && !boundRight) left.backHeld = true;
   }
   // The first read also finds the pads plugged in or pulled out.
   const platform::JoystickSample first = device.readJoystick();
@@ -96,13 +102,14 @@ DeviceReadings readDevices(platform::InputDevice& device, const KeyMap& leftKeys
   readings.firstPad = firstSlot;
   for (int slot = 0; slot < platform::MaxPads; ++slot) {
     readings.pads[slot] = slot == firstSlot ? first : device.readJoystick(slot);
-    if (readings.pads[slot].ok && readings.pads[slot].back) left.optionsHeld = true;
+    if (readings.pads[slot].ok && readings.pads[slot].back) left.optionsHeld = left.backHeld = true;
     if (readings.pads[slot].ok && readings.pads[slot].xy) left.versusHeld = true;
   }
   right.firstKey = left.firstKey;
   right.optionsHeld = left.optionsHeld;
   right.muteHeld = left.muteHeld;
   right.versusHeld = left.versusHeld;
+  right.backHeld = left.backHeld;
   return readings;
 }
 

@@ -38,6 +38,7 @@ struct RawInput {
   bool optionsHeld = false;                       // F1, or a controller's Back
   bool muteHeld = false;                          // M
   bool versusHeld = false;                        // F2, or a mapped pad's X or Y
+  bool backHeld = false;  // Backspace (unless an action has it), or a controller's Back
 };
 
 // What the keyboard and the first joystick hold at this moment, the keys

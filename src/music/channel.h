@@ -10,6 +10,8 @@
 namespace pelundario {
 
 constexpr int ChannelCount = 8;
+// The channels a game song plays on; the effects take the ones after them.
+constexpr int MusicChannels = 4;
 // Versus adds four more, for the right board's effects, so that neither
 // player's sounds cut off the other's. The one-player game never starts
 // them, and the mixer leaves them out until one has played.

@@ -112,6 +112,25 @@ void SoundEngine::startStagedSong() {
   }
 }
 
+void SoundEngine::playSongPart(const uint8_t* data, size_t length) {
+  stageSong(data, length);
+  startStagedSongPart();
+}
+
+void SoundEngine::startStagedSongPart() {
+  const StagedSong& song = *staged_;
+  if (!song.present) return;
+  for (int i = 0; i < MusicChannels; ++i) stopChannel(i);
+  for (int i = 0; i < MusicChannels; ++i) {
+    std::memcpy(channels_[i].program, song.programs[i].data(), ProgramSize);
+  }
+  for (int i = 0; i < MusicChannels; ++i) {
+    resetChannel(i);
+    texts_[i].clear();
+    channels_[i].textOwned = 0;
+  }
+}
+
 bool SoundEngine::stagedSongHasPart(int channel) const {
   return validChannel(channel) && staged_->present && !staged_->texts[channel].empty();
 }

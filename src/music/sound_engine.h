@@ -62,6 +62,10 @@ class SoundEngine : public SoundRequests {
   // starts them. data == nullptr stages a start that only stops.
   void stageSong(const uint8_t* data, size_t length);
   void startStagedSong();
+  void playSongPart(const uint8_t* data, size_t length) override;
+  // startStagedSong for the music channels alone: stops, hands over and
+  // starts channels 0..MusicChannels-1; the others play on.
+  void startStagedSongPart();
   // Whether the song staged last has a part for channel.
   bool stagedSongHasPart(int channel) const;
   void playChannelText(int channel, const char* text) override;

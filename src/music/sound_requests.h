@@ -20,6 +20,10 @@ class SoundRequests {
   virtual void playChannelText(int channel, const char* text) = 0;
   // Starts a whole song file's contents; absent data (nullptr) only stops.
   virtual void playSong(const uint8_t* data, size_t length) = 0;
+  // Starts a song file's parts for the music channels 0..3 alone, together,
+  // leaving the effects on channels 4..7 to play on: the music moving on
+  // within a game. Where the channels cannot be told apart, a whole start.
+  virtual void playSongPart(const uint8_t* data, size_t length) { playSong(data, length); }
   virtual void stopAllChannels() = 0;
   virtual bool isChannelPlaying(int channel) = 0;
 

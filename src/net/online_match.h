@@ -25,8 +25,9 @@ struct OnlineStats {
 template <class Sim>
 class OnlineMatch {
  public:
-  OnlineMatch(NetTransport& transport, HelloPacket ours, const Sim& start, NetSide side)
-      : peer_(transport, ours), rollback_(start, side, ours.inputDelay) {
+  OnlineMatch(NetTransport& transport, HelloPacket ours, const Sim& start, NetSide side,
+              const typename Rollback<Sim>::EarlyInput& early = {})
+      : peer_(transport, ours), rollback_(start, side, ours.inputDelay, early) {
     rollback_.setConfirmObserver([this](uint32_t frame, const Sim& after, NetInput left, NetInput right) {
       peer_.confirmedChecksum(frame, after.checksum());
       if (onConfirm_) onConfirm_(frame, after, left, right);
@@ -47,14 +48,24 @@ class OnlineMatch {
   RollbackStep tick(uint32_t nowMs, NetInput sample) {
     peer_.poll(nowMs, [this](uint32_t frame, NetInput input) { return rollback_.addRemoteInput(frame, input); });
     RollbackStep step;
+    if (peer_.state() == NetPeerState::Playing) played_ = true;
+    if (!played_) return step;  // no frame runs before both hellos agree
+    // After the peer's goodbye the match still runs on as far as the inputs
+    // that arrived before it reach: a peer that is done has sent them all.
+    if (!waitingForPeer()) rollback_.addLocalInput(sample);
+    step = rollback_.step();
     if (peer_.state() == NetPeerState::Playing) {
-      if (!waitingForPeer()) rollback_.addLocalInput(sample);
-      step = rollback_.step();
       peer_.setReceivedUntil(rollback_.remoteKnownUntil());
-      peer_.sendInputs(rollback_.localFrames(), [this](uint32_t f) { return rollback_.localInput(f); });
+      sendInputs();
       count(step);
     }
     return step;
+  }
+
+  // Sends our inputs again without running a frame: while the last of them
+  // may still be on its way before we leave.
+  void sendInputs() {
+    peer_.sendInputs(rollback_.localFrames(), [this](uint32_t f) { return rollback_.localInput(f); });
   }
 
   // Running one more frame would predict more of the peer's input than the
@@ -87,6 +98,7 @@ class OnlineMatch {
   typename Rollback<Sim>::ConfirmObserver onConfirm_;
   OnlineStats stats_;
   int waitStreak_ = 0;
+  bool played_ = false;
 };
 
 }  // namespace pelundario

@@ -45,11 +45,13 @@ class Rollback {
   // the state after that frame: traces, checksums and replays read it.
   using ConfirmObserver = std::function<void(uint32_t frame, const Sim& after, NetInput left, NetInput right)>;
 
-  Rollback(const Sim& start, NetSide localSide, int inputDelay)
+  // The inputs of the frames before the delay has passed are this side's
+  // early inputs: nothing held, unless the caller knows them (a replay).
+  // They are sent like any other input, so the peer needs no rule for them.
+  using EarlyInput = std::function<NetInput(uint32_t frame)>;
+  Rollback(const Sim& start, NetSide localSide, int inputDelay, const EarlyInput& early = {})
       : sim_(start), localSide_(localSide) {
-    // The frames before the delay has passed hold nothing on this side; they
-    // are sent like any other input, so the peer needs no rule for them.
-    for (int i = 0; i < inputDelay; ++i) addLocalInput(NetInput{});
+    for (int i = 0; i < inputDelay; ++i) addLocalInput(early ? early(static_cast<uint32_t>(i)) : NetInput{});
   }
 
   void setFrameObserver(FrameObserver observer) { onFrame_ = std::move(observer); }
@@ -84,17 +86,25 @@ class Rollback {
     return true;
   }
 
-  // Corrects what arrived inputs proved wrong, reports newly confirmed frames,
-  // then runs the next frame unless this side must wait for the other.
-  RollbackStep step() {
-    RollbackStep result;
+  // Corrects what arrived inputs proved wrong and reports the frames that
+  // are now confirmed, running no new frame: all that is left to do once the
+  // peer has gone. The frames run again, 0 when nothing was wrong.
+  int settle() {
+    int rerun = 0;
     if (rerunFrom_ < frames_) {
-      result.framesRerun = static_cast<int>(frames_ - rerunFrom_);
+      rerun = static_cast<int>(frames_ - rerunFrom_);
       sim_ = saved_[savedSlot(rerunFrom_)];
       for (uint32_t f = rerunFrom_; f < frames_; ++f) runFrame(f, true);
     }
     rerunFrom_ = UINT32_MAX;
     confirm();
+    return rerun;
+  }
+
+  // Settles, then runs the next frame unless this side must wait for the other.
+  RollbackStep step() {
+    RollbackStep result;
+    result.framesRerun = settle();
     if (mustWait()) return result;
     runFrame(frames_, false);
     ++frames_;

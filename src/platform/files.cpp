@@ -188,6 +188,11 @@ bool writeFile(const std::string& path, const uint8_t* data, size_t size) {
   return ::close(fd) == 0 && ok;
 }
 
+void removeUnfinishedFile(const std::string& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) ::unlink(path.c_str());
+}
+
 bool canCreateFile(const std::string& path) {
   int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd >= 0) {
@@ -242,7 +247,7 @@ void FileWriter::removeTemporary(const std::string& tempPath) {
   ::unlink(tempPath.c_str());
 }
 
-void removeStaleTemporaries(const std::string& path) {
+void removeStaleTemporaries(const std::string& path, uint32_t minAgeSeconds) {
   const size_t slash = path.find_last_of('/');
   const std::string prefix =
       (slash == std::string::npos ? path : path.substr(slash + 1)) + TemporaryInfix;
@@ -257,6 +262,11 @@ void removeStaleTemporaries(const std::string& path) {
     if (!std::all_of(suffix.begin(), suffix.end(),
                      [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }))
       continue;
+    if (minAgeSeconds > 0) {
+      struct stat info {};
+      if (::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+      if (::time(nullptr) - info.st_mtime < static_cast<time_t>(minAgeSeconds)) continue;
+    }
     ::unlinkat(::dirfd(dir), entry->d_name, 0);
   }
   ::closedir(dir);
@@ -315,6 +325,7 @@ FileLock::FileLock(const std::string& path, uint32_t waitMs) {
   }
   if (errno == EWOULDBLOCK) {
     const QuitSignalsCaught signals;
+    bool noLocks = false;
     for (uint32_t waited = 0; waited < waitMs && !signals.caught();) {
       const timespec pause{0, LockPollMs * 1'000'000};
       ::nanosleep(&pause, nullptr);  // a signal cuts it short
@@ -324,18 +335,33 @@ FileLock::FileLock(const std::string& path, uint32_t waitMs) {
         return;
       }
       if (errno != EWOULDBLOCK) {
-        waitMs = 0;  // a file system without locks: as if there were no lock file
+        noLocks = true;  // a file system without locks: as if there were no lock file
         break;
       }
     }
     if (signals.caught()) {
       state_ = LockState::Interrupted;
-    } else if (waitMs > 0) {
+    } else if (!noLocks) {
       state_ = LockState::Busy;
     }
   }
   ::close(fd_);
   fd_ = -1;
+}
+
+std::string linkTarget(const std::string& path) {
+  constexpr int MostLinks = 40;  // as the system's own limit
+  std::string current = path;
+  for (int i = 0; i < MostLinks; ++i) {
+    struct stat info {};
+    if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
+    std::string target(static_cast<size_t>(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
+    const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
+    if (n <= 0 || static_cast<size_t>(n) >= target.size()) return current;
+    target.resize(static_cast<size_t>(n));
+    current = target.front() == '/' ? target : folderOf(current) + "/" + target;
+  }
+  return current;
 }
 
 FileLock::~FileLock() {

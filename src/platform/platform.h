@@ -337,6 +337,11 @@ std::string describeRead(ReadResult result, const std::string& path, size_t maxB
 // screenshots and sound files; the ranking uses FileWriter). False on failure.
 bool writeFile(const std::string& path, const uint8_t* data, size_t size);
 
+// Removes an output file that could not be finished (a full disk), so no
+// empty or cut file is left looking like a result. Only a regular file is
+// removed: a device or FIFO named as the output stays.
+void removeUnfinishedFile(const std::string& path);
+
 // True when a file could be written at path now: an existing file that can
 // be opened for writing, or a missing one in a folder that takes new files.
 // Leaves nothing behind and changes no existing file.
@@ -378,8 +383,13 @@ class FileWriter {
 
 // Removes the temporaries that replaceFile left beside path when the process
 // was killed during a write. Only for callers that hold path's FileLock, so
-// no live writer loses its file.
-void removeStaleTemporaries(const std::string& path);
+// no live writer loses its file, or, without a lock, with minAgeSeconds: then
+// only temporaries unchanged for that long go.
+void removeStaleTemporaries(const std::string& path, uint32_t minAgeSeconds = 0);
+
+// The file path names once every link on the way is followed (at most 40),
+// whether that file exists or not; path itself when it is no link.
+std::string linkTarget(const std::string& path);
 
 // What taking a FileLock came to.
 enum class LockState : uint8_t {
@@ -437,6 +447,8 @@ std::vector<std::string> preferredLanguages();
 bool isFolder(const std::string& path);
 // True when something, of any kind, is at path.
 bool pathExists(const std::string& path);
+// True when a and b both exist and are one file (links followed).
+bool sameFile(const std::string& a, const std::string& b);
 
 // A modal message with one OK button (stderr when there is no window).
 class MessageBox {

@@ -143,6 +143,14 @@ void AudioOutput::playSong(const uint8_t* data, size_t length) {
   for (int i = 0; i < ChannelCount; ++i) setChannelRole(i, engine_.stagedSongHasPart(i));
 }
 
+void AudioOutput::playSongPart(const uint8_t* data, size_t length) {
+  if (data == nullptr) return;
+  engine_.stageSong(data, length);
+  std::lock_guard<std::mutex> guard(lock_);
+  engine_.startStagedSongPart();
+  for (int i = 0; i < MusicChannels; ++i) setChannelRole(i, engine_.stagedSongHasPart(i));
+}
+
 void AudioOutput::stopAllChannels() {
   std::lock_guard<std::mutex> guard(lock_);
   engine_.stopAllChannels();

@@ -77,6 +77,7 @@ class AudioOutput final : public SoundRequests, private platform::BlockSource {
   void playEffectAt(int id, SoundPlace place) override;
   void playChannelTextAt(int channel, const char* text, SoundPlace place) override;
   void playSong(const uint8_t* data, size_t length) override;
+  void playSongPart(const uint8_t* data, size_t length) override;
   void stopAllChannels() override;
   // False for every channel while no render thread runs in device mode, or
   // the device has gone quiet: the channels cannot advance then, and the end
@@ -91,7 +92,7 @@ class AudioOutput final : public SoundRequests, private platform::BlockSource {
   // first song, channels 0-3 count as the song's. FullVolume keeps every
   // sample exactly as it is mixed without volumes.
   static constexpr int FullVolume = 10;
-  static constexpr int SongChannels = 4;
+  static constexpr int SongChannels = MusicChannels;
   void setVolumes(int music, int effects);
   double channelGain(int channel);
 

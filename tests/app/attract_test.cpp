@@ -2,6 +2,7 @@
 // back as it was, and that nothing of a demo reaches the player's games.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -260,33 +261,83 @@ TEST_F(Attract, ABrokenOrEmptyDemoIsLeftOut) {
   EXPECT_EQ(d.game().attract().demo()->flow().mode(), GameMode::ScoreAttack);
 }
 
+int stackHeight(const Playfield& field) {
+  for (int row = 1; row < PlayfieldRows; ++row)
+    for (int c = 0; c < PlayfieldColumns; ++c)
+      if (field.cellAt(c, row) != Empty) return PlayfieldRows - row;
+  return 0;
+}
+
+// The first kinds a game deals: the pair and the preview of its first frame.
+std::vector<int> firstDeal(const MatchVariables& v) {
+  return {v.pivotKind, v.satelliteKind, v.nextPivotKind, v.nextSatelliteKind};
+}
+
 // The demo games shipped in demo/: each plays its own mode for a good while
-// and scores, so a change of the rules that breaks one shows here.
+// from a deal of its own, builds its stack up, sets off chains of three and
+// more and lets some pairs fall on their own; the Score Attack demo makes
+// its 5000 points. A change of the rules that breaks one shows here.
 TEST_F(Attract, ShippedDemosPlayEachModeWell) {
+  std::vector<std::vector<int>> deals;
+  {
+    GameDriver player;
+    player.toTitle();
+    player.choose(0);
+    player.hold(1, 0, 0);
+    deals.push_back(firstDeal(player.game().puzzle().match().vars()));
+  }
   GameDriver d;
   d.game().attract().enable();
   d.game().attract().startAtOnce();
   d.toTitle();
   const GameMode turns[] = {GameMode::Endless, GameMode::TwoMinutes, GameMode::ScoreAttack};
   for (GameMode mode : turns) {
+    SCOPED_TRACE(static_cast<int>(mode));
     if (mode != GameMode::Endless) {
       ASSERT_TRUE(idleIntoDemo(d));
     }
     ASSERT_TRUE(d.game().attract().playing());
     EXPECT_EQ(d.game().attract().demo()->flow().mode(), mode);
-    int playFrames = 0, score = 0;
-    bool toppedOut = false;
+    int playFrames = 0, score = 0, highest = 0, longest = 0, pairs = 0, slowPairs = 0;
+    int controlFrames = 0;
+    bool toppedOut = false, finished = false;
+    std::vector<int> deal;
     while (d.game().attract().playing()) {
       const DemoGame& demo = *d.game().attract().demo();
-      if (demo.flow().gameState == GameState::Playing) ++playFrames;
+      const MatchVariables& v = demo.puzzle().match().vars();
+      if (demo.flow().gameState == GameState::Playing) {
+        ++playFrames;
+        if (deal.empty() && v.pairPhase == PairPhase::Control) deal = firstDeal(v);
+      }
+      if (v.pairPhase == PairPhase::Control) {
+        ++controlFrames;
+      } else if (controlFrames > 0) {
+        ++pairs;
+        // A pair sent down at once lands within a second.
+        if (controlFrames > 90) ++slowPairs;
+        controlFrames = 0;
+      }
       toppedOut = toppedOut || demo.flow().gameState == GameState::GameOver;
-      score = demo.puzzle().match().vars().score;
+      finished = finished || demo.flow().gameState == GameState::Finish;
+      score = v.score;
+      longest = std::max(longest, v.chainCount);
+      highest = std::max(highest, stackHeight(demo.puzzle().playfield()));
       d.hold(1, 0, 0);
       ASSERT_LT(playFrames, 60 * 60 * 10);
     }
-    EXPECT_GE(playFrames, 90 * 60) << static_cast<int>(mode);
-    EXPECT_GT(score, 0) << static_cast<int>(mode);
-    EXPECT_FALSE(toppedOut) << static_cast<int>(mode);
+    EXPECT_GE(playFrames, 90 * 60);
+    EXPECT_GT(score, 0);
+    EXPECT_FALSE(toppedOut);
+    EXPECT_GE(longest, 3) << "no chain of three";
+    EXPECT_GE(highest, 5) << "rows of the highest stack";
+    EXPECT_GE(slowPairs * 10, pairs) << slowPairs << " of " << pairs << " pairs not sent down";
+    EXPECT_LT(slowPairs, pairs) << "no pair sent down";
+    if (mode == GameMode::ScoreAttack) {
+      EXPECT_TRUE(finished);
+      EXPECT_GE(score, 5000);
+    }
+    for (const std::vector<int>& other : deals) EXPECT_NE(deal, other) << "the same deal";
+    deals.push_back(deal);
   }
 }
 

@@ -89,6 +89,9 @@ TEST_P(BadCommand, OneLineOnStderrExitTwoNothingWritten) {
   const std::vector<std::string> before = filesIn(dir.path());
   const Result r = runGame(c.args);
   EXPECT_EQ(r.exitCode, 2);
+  if (c.replayText != nullptr) {
+    EXPECT_EQ(readText(dir.file("in.replay")), c.replayText);
+  }
   ASSERT_FALSE(r.err.empty());
   EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
   EXPECT_EQ(filesIn(dir.path()), before);
@@ -144,6 +147,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"ScreenshotOntoAFolder", "5 0 0\n",
                 "--headless --replay in.replay --screenshot img"},
         BadCase{"WindowedRecordingIntoAMissingFolder", nullptr, "--record no/r.replay"},
+        // An output over the replay being played would lose it.
+        BadCase{"TraceOverTheReplay", "5 0 0\n", "--headless --replay in.replay --trace in.replay"},
+        BadCase{"WavOverTheReplay", "5 0 0\n", "--headless --replay in.replay --wav ./in.replay"},
+        BadCase{"RecordOverTheReplay", "5 0 0\n",
+                "--headless --replay in.replay --record ../$(basename $PWD)/in.replay"},
+        BadCase{"WindowedRecordOverTheReplay", "5 0 0\n", "--replay in.replay --record in.replay"},
         BadCase{"ArenaWithoutHeadless", nullptr, "--arena 5 none"},
         BadCase{"ArenaLevelTooHigh", nullptr, "--headless --arena 6 none"},
         BadCase{"ArenaFirstSideNone", nullptr, "--headless --arena none 5"},
@@ -239,8 +248,7 @@ TEST(Command, HelpListsEveryOptionAndVersionPrintsIt) {
   for (const char* option :
        {"--headless", "--replay", "--frames", "--trace", "--screenshot", "--wav", "--record",
         "--demo", "--versus", "--settings", "--scale", "--fullscreen", "--window", "--help",
-        "--version",
-        "--arena", "--matches", "--seed", "--computer",
+        "--version", "--arena", "--matches", "--seed", "--computer",
         // The files in use: the build's game folder holds the data.
         "\n  data      ", "/game\n", "\n  ranking   ", "/game/ranking.dat\n", "\n  settings  "}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
@@ -319,6 +327,33 @@ constexpr const char* ShortGame =
     "# title, choose Endless, play\n"
     "20 0 0\n2 0 4\n30 0 0\n3 1 0\n40 0 0\n2 0 8\n60 8 0\n50 0 0\n";
 constexpr int ShortGameFrames = 20 + 2 + 30 + 3 + 40 + 2 + 60 + 50;
+
+// A full disk (here a file size limit, with its signal ignored so writes
+// fail as on a full disk): what could not be finished is removed, not left
+// empty or cut; a device named as an output is never removed.
+TEST(Command, OutputsThatCannotBeFinishedAreRemoved) {
+  GameDir dir;
+  writeText(dir.file("in.replay"), ShortGame);
+  const std::string errPath = "/tmp/pelundario-cli-" + std::to_string(::getpid()) + ".full";
+  const std::string command = "trap '' XFSZ; ulimit -f 64; " + Binary +
+                              " --headless --replay in.replay --trace t.jsonl --screenshot s.bmp"
+                              " --wav s.wav >/dev/null 2>" + errPath;
+  const int status = std::system(command.c_str());
+  const std::string err = readText(errPath);
+  fs::remove(errPath);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  for (const char* output : {"t.jsonl", "s.bmp", "s.wav"}) {
+    EXPECT_FALSE(dir.exists(output)) << output << " was left behind";
+  }
+  EXPECT_TRUE(dir.exists("ranking.dat")) << "the run itself was saved";
+
+  const Result full = runGame("--headless --replay in.replay --trace /dev/full");
+  EXPECT_EQ(full.exitCode, 1) << full.err;
+  EXPECT_NE(full.err.find("/dev/full"), std::string::npos) << full.err;
+  EXPECT_TRUE(fs::is_character_file("/dev/full"));
+}
 
 TEST(Command, HeadlessRunWritesTraceScreenshotSoundAndRanking) {
   GameDir dir;

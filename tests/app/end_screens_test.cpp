@@ -141,6 +141,22 @@ TEST(EndScreens, ARecordIsToldWithItsNameAndKeptInTheNamesFile) {
       std::string::npos)
       << text;
 
+  // Without a name the end screen is the picture it always was, and the
+  // result is kept with no name.
+  {
+    GameDriver plain;
+    plain.toTitle();
+    plain.choose(0);
+    plain.edit([&](MatchVariables& v) { v.score = 9999; });
+    ASSERT_TRUE(plain.playToEnd(PlayLimit));
+    plain.hold(1, 0, 0);
+    EXPECT_EQ(plain.game().ranking().entries(GameMode::Endless)[0],
+              plain.game().puzzle().match().vars().score);
+    EXPECT_FALSE(showsText(plain.game().screen(), 116, 160, "NEW RECORD"));
+    ASSERT_TRUE(plain.game().ranking().note(GameMode::Endless, 0).has_value());
+    EXPECT_EQ(plain.game().ranking().note(GameMode::Endless, 0)->name, "");
+  }
+
   // The same score again does not enter: no record to tell of.
   d.hold(60 * 30, 0, 0);
   d.press(ButtonDecide);

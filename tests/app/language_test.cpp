@@ -12,8 +12,10 @@
 #include "app/catalog.h"
 #include "app/demo_game.h"
 #include "app/headless_run.h"
-#include "app/screen_texts.h"
+#include "app/key_hints.h"
+#include "app/name_editor.h"
 #include "app/overlay_texts.h"
+#include "app/screen_texts.h"
 #include "game/versus_screen.h"
 #include "game_dir.h"
 #include "gfx/font_text.h"
@@ -77,10 +79,10 @@ TEST(CatalogFile, AFormatKeepsItsConversions) {
     bool taken;
   };
   const Case Cases[] = {
-      {"LEVEL %d", "NIVEL %d", true},      {"LEVEL %d", "%d NIVEL", true},
-      {"LEVEL %d", "NIVEL %s", false},     {"LEVEL %d", "NIVEL %d %d", false},
-      {"LEVEL %d", "NIVEL", false},        {"LEVEL %d", "100%% NIVEL %d", true},
-      {"LEVEL %d", "NIVEL %n", false},     {"SCORE:%d", "PUNKTE:%5d", false},
+      {"LEVEL %d", "NIVEL %d", true},  {"LEVEL %d", "%d NIVEL", true},
+      {"LEVEL %d", "NIVEL %s", false}, {"LEVEL %d", "NIVEL %d %d", false},
+      {"LEVEL %d", "NIVEL", false},    {"LEVEL %d", "100%% NIVEL %d", true},
+      {"LEVEL %d", "NIVEL %n", false}, {"SCORE:%d", "PUNKTE:%5d", false},
   };
   for (const Case& c : Cases) {
     // A one-text catalog in the .mo layout: header, tables, then the texts.
@@ -103,8 +105,7 @@ TEST(CatalogFile, AFormatKeepsItsConversions) {
     Catalog catalog;
     ASSERT_TRUE(catalog.parse(mo)) << c.translation;
     EXPECT_STREQ(catalog.tr(c.english), c.translation);
-    EXPECT_STREQ(catalog.trFormat(c.english), c.taken ? c.translation : c.english)
-        << c.translation;
+    EXPECT_STREQ(catalog.trFormat(c.english), c.taken ? c.translation : c.english) << c.translation;
   }
 }
 
@@ -211,10 +212,10 @@ TEST(TextsFit, EveryLanguageKeepsToItsPlaces) {
       std::vector<OverlayText> overlay = titleTexts(catalog, level);
       for (const OverlayText& t : playTexts(catalog)) overlay.push_back(t);
       for (const OverlayText& t : overlay) {
-        const int right = t.x + letterWidth(t.text, t.size);
+        const int right = t.x + lettersWidth(t.text, t.style);
         EXPECT_GE(t.x, std::max(0, t.areaLeft)) << t.text;
         EXPECT_LE(right, std::min(640, t.areaRight)) << t.text;
-        EXPECT_LE(t.y + (t.size == LetterSize::Large ? 16 : 8), t.areaBottom) << t.text;
+        EXPECT_LE(t.y + letters::lineHeight(t.style), t.areaBottom) << t.text;
         EXPECT_EQ(t.text.find('?'), std::string::npos) << t.text << ": a letter the font lacks";
       }
     }
@@ -239,6 +240,17 @@ TEST(TextsFit, EveryLanguageKeepsToItsPlaces) {
       }
     }
     texts.push_back({catalog.tr("PAUSE"), VersusPauseText.x, VersusPauseText.y, 256, 384});
+    // The title's key line, with the keys the game starts with, uncut.
+    const std::vector<std::string> items = titleHintItems(Settings{}.keys, catalog);
+    const std::string line = hintLine(items);
+    EXPECT_EQ(fittedLetters(line, LetterStyle::Hint, 640 - 16), line) << line;
+    EXPECT_EQ(line.find('?'), std::string::npos) << line;
+    NameEditor editor;
+    editor.open(longest.name);
+    for (const OverlayText& t : editor.wordTexts(catalog)) {
+      EXPECT_GE(t.x, t.areaLeft) << t.text;
+      EXPECT_LE(t.x + lettersWidth(t.text, t.style), t.areaRight) << t.text;
+    }
     const std::string demo = catalog.tr(DemoLabel);
     texts.push_back({demo, SoloLayout.demoLabel.x, SoloLayout.demoLabel.y, 336, 640});
     for (const ScreenText& t : texts) {

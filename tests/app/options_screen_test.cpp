@@ -110,6 +110,20 @@ TEST_F(OptionsScreenRun, ChangesValuesAndKeysThenLeavesToTheSameTitleRow) {
   EXPECT_NE(settingsFile().find("music_volume = 7"), std::string::npos) << settingsFile();
 }
 
+TEST_F(OptionsScreenRun, TheVersusPageBindsTheLeftPlayersKeysApartFromTheOnePlayerKeys) {
+  run(std::string(ToOptions) +
+      repeat(optionIndex(OptionId::LeftKeyPause), press(MaskDown, 0)) +
+      press(0, 4, "Z") + press(0, 0, "Q") +  // the left player pauses with Q ...
+      press(MaskUp, 0) + press(0, 4, "Z") +  // ... and turns clockwise with P
+      press(0, 0, "P") + press(0, 256, "Escape"));
+  const Settings& s = game().settings();
+  EXPECT_EQ(s.leftKeys[static_cast<int>(Action::Pause)][0], keyFromName("Q"));
+  EXPECT_EQ(s.leftKeys[static_cast<int>(Action::TurnClockwise)][0], keyFromName("P"));
+  EXPECT_EQ(s.keys, defaultKeyBindings()) << "the one-player keys stay as they were";
+  EXPECT_NE(settingsFile().find("left_key_pause = Q"), std::string::npos) << settingsFile();
+  EXPECT_NE(settingsFile().find("left_key_turn_clockwise = P"), std::string::npos);
+}
+
 TEST_F(OptionsScreenRun, ARecordingOfTheOptionsReplaysTheSameChanges) {
   run(std::string(ToOptions) + repeat(5, press(MaskDown, 0)) + press(0, 4, "Z") + press(0, 0, "Q") +
           press(MaskDown, 0) + press(MaskLeft, 0) + "20 0 0\n" + press(0, 256, "Escape"),
@@ -131,7 +145,7 @@ TEST_F(OptionsScreenRun, EscapeCancelsABindingAndBackLeavesWithoutChoosingAMode)
   run(std::string(ToOptions) +                      //
       repeat(5, press(MaskDown, 0)) +               // the first key row
       press(0, 4, "Z") + press(0, 256, "Escape") +  // bind, then cancel
-      repeat(9, press(MaskDown, 0)) +               // back (row 14)
+      repeat(optionIndex(OptionId::Back) - 5, press(MaskDown, 0)) +  // back
       press(0, 4, "Z") +                            // leave; Z is still decide
       "30 0 0\n");
   EXPECT_FALSE(game().screens().options().isOpen());
@@ -152,7 +166,7 @@ TEST_F(OptionsScreenRun, QuitEndsTheRunAfterSaving) {
 
 TEST_F(OptionsScreenRun, ResetGivesTheDefaultsBack) {
   run(std::string(ToOptions) + repeat(2, press(MaskDown, 0)) + press(MaskLeft, 0) +
-      repeat(11, press(MaskDown, 0)) +  // reset (row 13)
+      repeat(optionIndex(OptionId::Reset) - 2, press(MaskDown, 0)) +  // reset
       press(0, 4, "Z") + press(0, 256, "Escape"));
   EXPECT_EQ(game().settings(), Settings{});
 }
@@ -205,62 +219,61 @@ Settings with(const std::function<void(Settings&)>& change) {
 }
 
 TEST(OptionsRows, ChangeWithinTheirRangesAndConfirmTheSwitches) {
-  using R = OptionsScreen::Row;
   const RowCase cases[] = {
       {"scale up from auto",
        {},
-       R::WindowScaleRow,
+       optionIndex(OptionId::WindowScale),
        {MaskRight, MaskRight},
        0,
        with([](Settings& s) { s.windowScale = 2; })},
       {"scale stops at auto",
        with([](Settings& s) { s.windowScale = 1; }),
-       R::WindowScaleRow,
+       optionIndex(OptionId::WindowScale),
        {MaskLeft, MaskLeft},
        0,
        {}},
       {"scale stops at the largest",
        with([](Settings& s) { s.windowScale = MaxWindowScale; }),
-       R::WindowScaleRow,
+       optionIndex(OptionId::WindowScale),
        {MaskRight},
        0,
        with([](Settings& s) { s.windowScale = MaxWindowScale; })},
-      {"fullscreen by value", {}, R::FullscreenRow, {MaskRight}, 0, with([](Settings& s) {
+      {"fullscreen by value", {}, optionIndex(OptionId::Fullscreen), {MaskRight}, 0, with([](Settings& s) {
          s.fullscreen = true;
        })},
-      {"fullscreen by confirm", {}, R::FullscreenRow, {}, ButtonDecide, with([](Settings& s) {
+      {"fullscreen by confirm", {}, optionIndex(OptionId::Fullscreen), {}, ButtonDecide, with([](Settings& s) {
          s.fullscreen = true;
        })},
       {"music down to silence and no further",
        with([](Settings& s) { s.musicVolume = 1; }),
-       R::MusicRow,
+       optionIndex(OptionId::MusicVolume),
        {MaskLeft, MaskLeft},
        0,
        with([](Settings& s) { s.musicVolume = 0; })},
       {"effects up stops at 10",
        with([](Settings& s) { s.effectsVolume = 9; }),
-       R::EffectsRow,
+       optionIndex(OptionId::EffectsVolume),
        {MaskRight, MaskRight},
        0,
        {}},
       {"background mute by Return",
        {},
-       R::BackgroundMuteRow,
+       optionIndex(OptionId::BackgroundMute),
        {},
        ButtonSecond,
        with([](Settings& s) { s.muteInBackground = false; })},
-      {"up and down only move", {}, R::MusicRow, {MaskUp, MaskDown}, 0, {}},
+      {"up and down only move", {}, optionIndex(OptionId::MusicVolume), {MaskUp, MaskDown}, 0, {}},
       {"reset",
        with([](Settings& s) {
          s.musicVolume = 3;
          s.mute = true;
          s.keys[0] = {keyFromName("A"), NoKey};
        }),
-       R::ResetRow,
+       optionIndex(OptionId::Reset),
        {},
        ButtonDecide,
        {}},
-      {"the gamepad row only shows", {}, R::GamepadRow, {MaskLeft, MaskRight}, ButtonDecide, {}},
+      {"the gamepad row only shows", {}, optionIndex(OptionId::Gamepad), {MaskLeft, MaskRight}, ButtonDecide, {}},
   };
   for (const RowCase& c : cases) {
     platform::HeadlessPlatform display;
@@ -396,6 +409,46 @@ TEST(Volumes, AtFiveHalveAGamesSound) {
     loud += std::abs(today[i]) > 1000;
   }
   EXPECT_GT(loud, 10000) << "the game made too little sound to compare";
+}
+
+}  // namespace
+}  // namespace pelundario::testing
+
+namespace pelundario::testing {
+namespace {
+
+// The player's rows: the name typed and chosen on the editor, the start
+// level stepped within 1 to 6, the language through the system's, English
+// and each catalog; all written to the settings file when the screen is left.
+TEST(OptionsPlayerRows, NameLevelAndLanguageAreSetAndKept) {
+  GameDir dir;
+  std::string text = std::string(ToOptions) +
+                     repeat(optionIndex(OptionId::PlayerName), press(MaskDown, 0)) +
+                     press(0, 4, "Z") +  // opens the editor on OK
+                     press(0, 0, "A") + press(0, 0, "N") + press(0, 0, "A") +
+                     press(0, 0, "Backspace") + press(0, 0, "I") +
+                     press(MaskUp, 0) + press(MaskLeft, 0) +  // from OK up and left: the cell of ì
+                     press(0, 4) +                            // the pad's decide takes it
+                     press(0, 256) +                          // and its Start ends
+                     press(MaskDown, 0) + repeat(7, press(MaskRight, 0)) +  // level 6 at most
+                     press(MaskDown, 0) + repeat(3, press(MaskRight, 0)) +  // "", en, de, es
+                     press(0, 256, "Escape") + "5 0 0\n";
+  Replay replay;
+  std::string error;
+  ASSERT_TRUE(Replay::parse(text, replay, error)) << error;
+  GameSettings settings;
+  settings.file = dir.file("settings.ini");
+  HeadlessRun run(replay, nullptr, GameFiles{}, nullptr, std::move(settings));
+  run.runFrames(replay.length());
+  EXPECT_FALSE(run.game().screens().options().isOpen());
+  EXPECT_EQ(run.game().settings().playerName, "Aniì");
+  EXPECT_EQ(run.game().settings().startLevel, 6);
+  EXPECT_EQ(run.game().settings().language, "es");
+  EXPECT_STREQ(run.game().catalog().tr("NAME"), "NOMBRE") << "in force at once";
+  const std::string file = readText(dir.file("settings.ini"));
+  EXPECT_NE(file.find("player_name = Aniì\n"), std::string::npos) << file;
+  EXPECT_NE(file.find("start_level = 6\n"), std::string::npos) << file;
+  EXPECT_NE(file.find("language = es\n"), std::string::npos) << file;
 }
 
 }  // namespace

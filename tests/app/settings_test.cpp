@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -400,6 +401,79 @@ TEST_F(SettingsOnDisk, AFolderOrAnUnwritablePlaceIsNoSettingsFileAndNoCrash) {
   EXPECT_EQ(warnings.size(), 1u) << "a folder in its place cannot be read";
   write(root + "/file", "x");
   EXPECT_FALSE(saveSettingsFile(root + "/file/settings.ini", SettingsFile(), Settings{}, writer));
+}
+
+// What was not read cannot be written back: the player's later lines would
+// go. Nor can a file that was there but could not be read.
+TEST_F(SettingsOnDisk, AFileNotReadWholeIsNeverRewritten) {
+  const std::string path = root + "/settings.ini";
+  std::string text = "music_volume = 4\n";
+  while (text.size() < 2 * MaxSettingsFileBytes) text += "# the player's own notes\n";
+  text += "my_own_line = kept\n";
+  write(path, text);
+  std::vector<std::string> warnings;
+  const SettingsFile file = loadSettingsFile(path, warnings);
+  EXPECT_FALSE(file.readWhole());
+  Settings s = file.settings();
+  s.mute = true;
+  std::string why;
+  EXPECT_FALSE(saveSettingsFile(path, file, s, writer, &why));
+  EXPECT_NE(why.find("not read whole"), std::string::npos) << why;
+  EXPECT_EQ(why.find('\n'), std::string::npos);
+  EXPECT_EQ(read(path), text) << "the file is left as it was";
+
+  fs::remove(path);
+  fs::create_directory(path);
+  const SettingsFile folder = loadSettingsFile(path, warnings);
+  EXPECT_FALSE(folder.readWhole());
+  EXPECT_TRUE(loadSettingsFile(root + "/missing.ini", warnings).readWhole())
+      << "a missing file is written the first time";
+}
+
+// A settings file kept elsewhere and linked in (a dotfiles folder) is
+// written where it lives, as editors do, and the link stays a link; a link
+// to a file not made yet makes it.
+TEST_F(SettingsOnDisk, ALinkIsWrittenThroughToItsFile) {
+  fs::create_directories(root + "/dotfiles");
+  write(root + "/dotfiles/settings.ini", "# mine\nmute = off\n");
+  fs::create_symlink("dotfiles/settings.ini", root + "/settings.ini");
+  fs::create_symlink(root + "/dotfiles/later.ini", root + "/later.ini");
+  for (const char* name : {"settings.ini", "later.ini"}) {
+    SCOPED_TRACE(name);
+    const std::string link = root + "/" + name;
+    std::vector<std::string> warnings;
+    const SettingsFile file = loadSettingsFile(link, warnings);
+    Settings s = file.settings();
+    s.mute = true;
+    ASSERT_TRUE(saveSettingsFile(link, file, s, writer));
+    EXPECT_TRUE(fs::is_symlink(link)) << "the link was replaced by a file";
+    EXPECT_EQ(loadSettingsFile(link, warnings).settings().mute, true);
+  }
+  EXPECT_EQ(read(root + "/dotfiles/settings.ini").rfind("# mine\n", 0), 0u);
+  EXPECT_TRUE(fs::is_regular_file(root + "/dotfiles/later.ini"));
+}
+
+// Saves cut short by a kill leave their temporaries; the next start clears
+// the old ones, never one a save running now may still rename.
+TEST_F(SettingsOnDisk, StaleTemporariesGoAtTheNextStart) {
+  const std::string path = root + "/settings.ini";
+  write(path, "mute = on\n");
+  for (const char* name : {"settings.ini.tmp-Ab12Cd", "settings.ini.tmp-Zz99Yy",
+                           "settings.ini.tmp-not.ours", "other.ini.tmp-Ab12Cd"}) {
+    write(root + "/" + name, "x");
+  }
+  const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(5);
+  for (const char* name :
+       {"settings.ini.tmp-Ab12Cd", "settings.ini.tmp-not.ours", "other.ini.tmp-Ab12Cd"}) {
+    fs::last_write_time(root + "/" + name, old);
+  }
+  std::vector<std::string> warnings;
+  loadSettingsFile(path, warnings);
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(root)) left.push_back(e.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"other.ini.tmp-Ab12Cd", "settings.ini",
+                                            "settings.ini.tmp-Zz99Yy", "settings.ini.tmp-not.ours"}));
 }
 
 TEST_F(SettingsOnDisk, AFailedSaveLeavesTheOldFileWhole) {

@@ -56,6 +56,7 @@ constexpr int RoundLimit = 60 * 60;  // frames: a soft-dropped stack tops out lo
 TEST(VersusScreens, AVersusRunCountsInAndPlaysBothBoards) {
   GameDir dir;
   VersusDriver d;
+  const uint32_t generator = d.run().game().puzzle().generator().state;
   d.hold(2, {});
   ASSERT_EQ(d.state(), GameState::VersusCountIn);
   ASSERT_TRUE(d.runUntil(GameState::VersusPlaying, CountInFrames + 1));
@@ -70,6 +71,25 @@ TEST(VersusScreens, AVersusRunCountsInAndPlaysBothBoards) {
   d.hold(100, {}, Drop);
   EXPECT_GT(d.match().board(1).puzzle.match().vars().pivotRow,
             d.match().board(0).puzzle.match().vars().pivotRow);
+  // The one-player game's generator is never read or moved: its next game
+  // deals as it would have without the match.
+  EXPECT_EQ(d.run().game().puzzle().generator().state, generator);
+}
+
+// The versus song plays a harmony on channel 2, the channel whose playing
+// silences turns in the one-player game; in versus every turn sounds.
+TEST(VersusScreens, TurnsSoundOverTheVersusSong) {
+  GameDir dir;
+  VersusDriver d;
+  ASSERT_TRUE(d.runUntil(GameState::VersusPlaying, CountInFrames + 3));
+  ASSERT_TRUE(d.run().game().audio().isChannelPlaying(2)) << "the versus song's harmony";
+  bool turned = false;
+  for (int i = 0; i < 120 && !turned; ++i) {
+    d.hold(1, i % 2 == 0 ? ReplayFrame{0, ButtonDecide} : ReplayFrame{});
+    const EffectLog& fx = d.run().game().effects();
+    for (int e = 0; e < fx.count(); ++e) turned = turned || fx.entry(e) == 4;  // Turn
+  }
+  EXPECT_TRUE(turned);
 }
 
 TEST(VersusScreens, EitherPlayerPausesBothAndLeavingTheWindowPausesToo) {

@@ -80,7 +80,7 @@ TEST(GeneratedPictures, EachPictureHasItsSize) {
       {"stomach.bmp", 384, 64},   {"title.bmp", 640, 360},  {"icon.bmp", 32, 32},
       {"icon16.bmp", 16, 16},     {"titlebase.bmp", 640, 360}, {"gamebgbase.bmp", 640, 360},
       {"stomachbase.bmp", 384, 64},
-      {"letters.bmp", 256, 320},
+      {"hints.bmp", 192, 1060},
   };
   for (const Case& c : Cases) {
     const Picture p = load(c.name);
@@ -255,12 +255,18 @@ TEST(GeneratedPictures, PlayBackgroundMatchesWhatIsDrawnOverIt) {
       ASSERT_EQ(bg.at(x, 338 + y), font.at(32 % 16 * 16 + (x - 80) % 16, 32 / 16 * 16 + y))
           << "score strip at (" << x << ", " << 338 + y << ")";
   // The end banners start at (192, 128) over the well; beyond its right wall
-  // (x 330) the background holds a slot of the same colour for them.
+  // (x 330) the background holds a tab of the same colour for them, so a
+  // banner's opaque cells meet it cleanly. During play the tab carries a row
+  // of small diamonds along its middle, so that it never shows empty.
   constexpr int BannerEnd = 192 + 16 * 14;  // "* GAME  OVER *", the longer one
+  int beads = 0;
   for (int y = 0; y < 16; ++y)
-    for (int x = 330; x < BannerEnd; ++x)
-      ASSERT_EQ(bg.at(x, 128 + y), font.at(0 + (x - 192) % 16, 32 + y))
-          << "banner slot at (" << x << ", " << 128 + y << ")";
+    for (int x = 330; x < BannerEnd; ++x) {
+      if (bg.at(x, 128 + y) == font.at(0 + (x - 192) % 16, 32 + y)) continue;
+      ASSERT_TRUE(y >= 5 && y <= 9) << "banner tab at (" << x << ", " << 128 + y << ")";
+      ++beads;
+    }
+  EXPECT_GE(beads, 8 * 13) << "pixels of the diamonds on the tab";
 }
 
 TEST(GeneratedPictures, DesktopIconIsAWellFormedRgbaPng) {

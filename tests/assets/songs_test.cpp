@@ -40,8 +40,12 @@ struct Song {
 // A game lasts minutes, so its song must not come round too soon; the
 // title is heard for a shorter while between games.
 constexpr Song Songs[] = {
-    {"title.mml", false, false, 60, 300}, {"main.mml", true, false, 75, 150},
-    {"twomin.mml", true, false, 75, 150}, {"scoreatk.mml", true, false, 75, 150},
+    {"title.mml", false, false, 60, 300},
+    {"main.mml", true, false, 75, 150},
+    {"twomin.mml", true, false, 75, 150},
+    {"scoreatk.mml", true, false, 75, 150},
+    {"endless2.mml", true, false, 75, 150},  // the endless game after its level steps
+    {"endless3.mml", true, false, 75, 150},
     {"versus.mml", true, true, 75, 150},
 };
 

@@ -4,18 +4,25 @@
 # folder (ranking in that user's data folder), then removed with dpkg -r,
 # leaving none of its files behind.
 # Usage: deb_e2e.sh CMAKE SOURCE_DIR GAME REPLAY
-# Exit 77 (skipped) when not run as root, or while the game is not built.
+# It installs into the machine's own /usr, so it runs only when asked for
+# with PELUNDARIO_TEST_DEB=1 (CI sets it), as root.
+# Exit 77 (skipped) when not asked for, not run as root, or while the game is
+# not built.
 set -uo pipefail
 
 cmake=$1 source_dir=$2 game=$(realpath -m "$3") replay=$4
 
+if [ "${PELUNDARIO_TEST_DEB:-}" != 1 ]; then
+  echo "SKIP: this test installs and removes a .deb on this machine; set PELUNDARIO_TEST_DEB=1 to run it"
+  exit 77
+fi
 if [ "$(id -u)" -ne 0 ]; then
   echo "SKIP: installing a .deb with dpkg needs root (run the tests as root, as CI does)"
   exit 77
 fi
 . "$(dirname "$0")/e2e_common.sh"
 . "$(dirname "$0")/install_user.sh"
-e2e_begin deb dpkg dpkg-deb dpkg-shlibdeps flock
+e2e_begin deb dpkg dpkg-deb dpkg-shlibdeps flock lintian
 
 if dpkg-query -W -f='${Status}' pelundario 2>/dev/null | grep -q "ok installed"; then
   fail "a pelundario package is already installed on this machine; not replacing it"
@@ -37,8 +44,12 @@ dpkg-deb -f "$deb" Package Section Depends >"$tmp/fields" || fail "not a readabl
 grep -qx 'Section: games' "$tmp/fields" || fail "not in section games: $(cat "$tmp/fields")"
 grep -q '^Depends:.*libsdl2' "$tmp/fields" || fail "no SDL2 dependency: $(cat "$tmp/fields")"
 dpkg-deb -c "$deb" >"$tmp/contents" || fail "cannot list the .deb"
-grep -q ' ./usr/bin/pelundario$' "$tmp/contents" || fail "the package has no /usr/bin/pelundario"
+grep -q ' ./usr/games/pelundario$' "$tmp/contents" || fail "the package has no /usr/games/pelundario"
 grep -q ' ./usr/share/pelundario/bgm/versus.mml$' "$tmp/contents" || fail "the package has no versus song"
+
+# Lintian's errors and warnings, none allowed (its notes are only notes).
+lintian --fail-on error,warning "$deb" >"$tmp/lintian.log" 2>&1 \
+  || fail "lintian: $(grep -E '^[EW]: ' "$tmp/lintian.log" || cat "$tmp/lintian.log")"
 
 # One package test on this machine at a time: dpkg has one database.
 exec 9>/tmp/pelundario-deb-test.lock
@@ -55,10 +66,10 @@ dpkg -L pelundario >"$tmp/files"
 
 player_setup
 reference_trace "$game" "$replay"
-play_installed pelundario "$replay"
-[ -z "$(find /usr/share/pelundario /usr/bin/pelundario -newer "$tmp/files" 2>/dev/null)" ] \
+play_installed /usr/games/pelundario "$replay"
+[ -z "$(find /usr/share/pelundario /usr/games/pelundario -newer "$tmp/files" 2>/dev/null)" ] \
   || fail "the game wrote into its installed folders"
-as_player pelundario-mml info /usr/share/pelundario/bgm/title.mml >/dev/null \
+as_player /usr/games/pelundario-mml info /usr/share/pelundario/bgm/title.mml >/dev/null \
   || fail "the installed pelundario-mml cannot read the installed songs"
 
 dpkg -r pelundario >"$tmp/dpkg.log" 2>&1 || fail "dpkg -r failed: $(cat "$tmp/dpkg.log")"

@@ -19,35 +19,41 @@ prefix="$tmp/prefix"
 chmod -R a+rX "$prefix"
 
 for f in bin/pelundario bin/pelundario-mml share/pelundario/img/title.bmp \
-  share/pelundario/bgm/main.mml share/pelundario/bgm/versus.mml share/pelundario/demo/endless.replay share/applications/org.pelundario.Pelundario.desktop \
-  share/metainfo/org.pelundario.Pelundario.metainfo.xml share/man/man6/pelundario.6 \
-  share/man/man1/pelundario-mml.1; do
+  share/pelundario/bgm/main.mml share/pelundario/bgm/versus.mml share/pelundario/demo/endless.replay share/applications/org.pelundario.pelundario.desktop \
+  share/metainfo/org.pelundario.pelundario.metainfo.xml share/man/man6/pelundario.6.gz \
+  share/man/man1/pelundario-mml.1.gz share/doc/pelundario/copyright \
+  share/doc/pelundario/changelog.gz; do
   [ -f "$prefix/$f" ] || fail "$f was not installed"
 done
 [ -z "$(find "$prefix" -name ranking.dat)" ] || fail "a ranking.dat was installed"
 
-desktop="$prefix/share/applications/org.pelundario.Pelundario.desktop"
+desktop="$prefix/share/applications/org.pelundario.pelundario.desktop"
 grep -qx 'Exec=pelundario' "$desktop" || fail "the desktop entry does not run plain pelundario"
 grep -q '^Path=' "$desktop" && fail "the desktop entry still needs a Path="
 grep -qx 'Icon=pelundario' "$desktop" || fail "the desktop entry names another icon"
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$desktop" || fail "desktop-file-validate refuses the desktop entry"
 fi
-appstreamcli validate --no-net "$prefix/share/metainfo/org.pelundario.Pelundario.metainfo.xml" \
-  >"$tmp/appstream.log" 2>&1 || fail "appstreamcli refuses the metainfo: $(cat "$tmp/appstream.log")"
-for page in man6/pelundario.6 man1/pelundario-mml.1; do
+# Not even a pedantic note (the network is not asked: its URLs are the project's).
+appstreamcli validate --pedantic --no-net \
+  "$prefix/share/metainfo/org.pelundario.pelundario.metainfo.xml" >"$tmp/appstream.log" 2>&1 \
+  || fail "appstreamcli refuses the metainfo: $(cat "$tmp/appstream.log")"
+grep -Eq '^[EWIP]: ' "$tmp/appstream.log" && fail "appstreamcli has notes: $(cat "$tmp/appstream.log")"
+for page in man6/pelundario.6.gz man1/pelundario-mml.1.gz; do
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$prefix/share/man/$page" 2>&1 >/dev/null)
   [ -z "$warnings" ] || fail "$page has roff warnings: $warnings"
 done
 # The texts that name the version name this one.
 version=$("$prefix/bin/pelundario" --version | sed 's/^pelundario //')
 grep -q "<release version=\"$version\"" \
-  "$prefix/share/metainfo/org.pelundario.Pelundario.metainfo.xml" \
+  "$prefix/share/metainfo/org.pelundario.pelundario.metainfo.xml" \
   || fail "the metainfo has no release $version"
-for page in man6/pelundario.6 man1/pelundario-mml.1; do
-  grep -q "^\.TH .* \"Pelundario $version\"" "$prefix/share/man/$page" \
+for page in man6/pelundario.6.gz man1/pelundario-mml.1.gz; do
+  zcat "$prefix/share/man/$page" | grep -q "^\.TH .* \"Pelundario $version\"" \
     || fail "$page is not of version $version"
 done
+zcat "$prefix/share/doc/pelundario/changelog.gz" | head -n1 | grep -q "^pelundario ($version) " \
+  || fail "the changelog's first entry is not version $version"
 for size in 16 22 24 32 48 64 128 256; do
   icon="$prefix/share/icons/hicolor/${size}x${size}/apps/pelundario.png"
   [ "$(identify -format '%w %h' "$icon" 2>/dev/null)" = "$size $size" ] \

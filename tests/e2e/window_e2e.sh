@@ -164,6 +164,10 @@ fullscreen)
   xdotool key F11
   expect_size 1280x720 "a run started in fullscreen, after F11"
   expect_picture "$windowed" "the windowed title of a run started in fullscreen"
+  # Never smaller than one picture, even for a window that opened fullscreen.
+  xdotool windowsize "$window" 300 200
+  expect_size 640x360 "dragged below 640 x 360 after starting fullscreen"
+  expect_picture "$(scaled "$tmp/headless/title.bmp" 1 640x360)" "the title at the minimum"
   "$close_tool" "$window" || fail "cannot ask the window to close"
   expect_exit_zero "the close box"
   start_game --scale 1 --window

@@ -25,7 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   if (options.help || options.version) return 0;
-  if (options.headless && options.replay.empty()) fuzz::broken("--headless has its replay");
+  // An arena plays computer against computer: it needs no replay, and takes none.
+  if (options.arena && (!options.headless || !options.replay.empty()))
+    fuzz::broken("--arena only headless and without a replay");
+  if (options.headless && options.replay.empty() && !options.arena)
+    fuzz::broken("--headless has its replay or an arena");
   if (!options.headless && (options.frames || !options.trace.empty() ||
                             !options.screenshot.empty() || !options.wav.empty()))
     fuzz::broken("headless-only options only with --headless");

@@ -166,6 +166,19 @@ TEST_F(PlayScreenTest, PlayfieldSkipsTheHiddenRowWhereThePairIsStillDrawn) {
   EXPECT_EQ(pixel(164, 48), 0u);
 }
 
+// A stone is no tile of the piece sheet: it comes from the versus sheet.
+TEST_F(PlayScreenTest, StonesComeFromTheVersusSheet) {
+  constexpr uint32_t StoneColour = 0x5A5A60;
+  load(VersusPartsSlot, "versus.bmp", std::vector<uint32_t>(32 * 32, StoneColour), 32, 32, true);
+  static_assert(Stone == 8);
+  loadBoard(rig.field(), {"8.......", "1......8"});
+  screen.drawPlayfield(68, 16);
+  EXPECT_EQ(pixel(68, 16 + 32 * 8), StoneColour);
+  EXPECT_EQ(pixel(68 + 32 * 7 + 31, 16 + 32 * 9 + 31), StoneColour);
+  EXPECT_EQ(pixel(68, 16 + 32 * 9), pieceColour(1));
+  EXPECT_EQ(pixel(100, 16 + 32 * 8), pieceColour(Empty));
+}
+
 TEST_F(PlayScreenTest, NextPairStandsSatelliteAbovePivot) {
   rig.edit([&](MatchVariables& v) {
     v.nextPivotKind = 2;

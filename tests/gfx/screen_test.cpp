@@ -131,6 +131,7 @@ TEST_F(ScreenTest, SlotOutsideRangeChangesNothing) {
     EXPECT_FALSE(screen.drawTile(slot, 0, 0, 1, 1, 0));
     EXPECT_FALSE(screen.drawBar(slot, 0, 0, 5, 5, 0));
     EXPECT_FALSE(screen.drawText(slot, 0, 0, "A"));
+    EXPECT_FALSE(screen.keepBackBuffer(slot));
   }
   EXPECT_EQ(buffer(), before);
   EXPECT_TRUE(screen.slot(3).loaded());

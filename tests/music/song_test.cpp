@@ -163,6 +163,30 @@ TEST(Songs, EffectSilencesOnlyItsChannel) {
   EXPECT_TRUE(engine->isChannelPlaying(0));
 }
 
+// The music moving on within a game: channels 0..3 start the new part
+// together, an effect on 4..7 plays on where it was, and a part the new
+// file leaves out stops.
+TEST(Songs, SongPartRestartsTheMusicChannelsAlone) {
+  auto engine = std::make_unique<SoundEngine>();
+  const std::string first = "0c1\r\n1d1\r\n2e1\r\n";
+  engine->playSong(reinterpret_cast<const uint8_t*>(first.data()), first.size());
+  engine->playEffect(5);  // ChainMatch on channel 6
+  for (int s = 0; s < 100; ++s) {
+    for (int c : {0, 1, 6}) runSample(*engine, c);
+  }
+  const Channel effectBefore = engine->channel(6);
+  const std::string next = "0g1\r\n1a1\r\n6c1\r\n";
+  engine->playSongPart(reinterpret_cast<const uint8_t*>(next.data()), next.size());
+  EXPECT_EQ(dumpProgram(engine->channel(0)), "37 c0 ff");  // g1
+  EXPECT_EQ(engine->channel(0).timeLeft, engine->channel(1).timeLeft) << "start together";
+  EXPECT_FALSE(engine->isChannelPlaying(2)) << "a part the new file leaves out";
+  EXPECT_TRUE(engine->isChannelPlaying(6));
+  EXPECT_EQ(engine->channel(6).pc, effectBefore.pc);
+  EXPECT_EQ(engine->channel(6).timeLeft, effectBefore.timeLeft);
+  EXPECT_EQ(dumpProgram(engine->channel(6)),
+            compileToDump(*std::make_unique<SoundEngine>(), 6, "t120@0o5l4v14 s-80i5gx"));
+}
+
 TEST(Songs, StartAllChannelsWaitsUntilEveryChannelIsStopped) {
   auto engine = std::make_unique<SoundEngine>();
   engine->playChannelText(3, "c");

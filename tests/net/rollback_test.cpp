@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "memory_link.h"
+#include "support/memory_link.h"
 
 namespace pelundario {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "memory_link.h"
+#include "support/memory_link.h"
 #include "net/online_match.h"
 
 namespace pelundario {

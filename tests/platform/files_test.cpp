@@ -347,6 +347,7 @@ TEST_F(FilesTest, ABusyLockIsWaitedForBoundedAndAQuitSignalEndsTheWait) {
     EXPECT_FALSE(busy.locked());
   }
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+  EXPECT_EQ(FileLock(table, 0).state(), LockState::Busy) << "only tried, not waited for";
 
   struct sigaction counting {}, previous {};
   counting.sa_handler = countTerm;

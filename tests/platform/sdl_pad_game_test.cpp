@@ -98,7 +98,7 @@ TEST_F(PadGame, AControllerChoosesWithAPausesWithStartAndPausesWhenPulledOut) {
   press(SDL_CONTROLLER_BUTTON_BACK);
   ASSERT_TRUE(game_->screens().options().isOpen());
   press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
-  EXPECT_EQ(game_->screens().options().row(), OptionsScreen::FullscreenRow);
+  EXPECT_EQ(game_->screens().options().row(), optionIndex(OptionId::Fullscreen));
   press(SDL_CONTROLLER_BUTTON_B);
   EXPECT_FALSE(game_->screens().options().isOpen());
   EXPECT_EQ(game_->flow().selectedMode, 0);

@@ -3,8 +3,9 @@
 // line of the last frame). Run it again only when a change of the game is
 // meant to change these games; the replay test then checks the new files.
 // With --demos it writes the attract mode's demo games instead: one per mode,
-// all with the soft drop, each cut off after a stretch of play that suits a
-// shop window (a timed game plays to its end), as NAME.replay only.
+// each from its own deal (DemoDeals), played by a chain-building player, the
+// endless one cut off after a stretch of play that suits a shop window and
+// the timed ones played to their end, as NAME.replay only.
 // With --versus it writes versus.replay and versus.expected: a versus match
 // from start to end, a bot on each board (the left one plans chains with the
 // preview, the right one is the plain greedy player), then back to the title.
@@ -13,8 +14,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
+#include <limits>
 #include <string>
 
+#include "app/attract_mode.h"
 #include "app/headless_run.h"
 #include "app/trace.h"
 #include "game/cell_code.h"
@@ -232,6 +236,197 @@ class Bot {
   Placement target_;
 };
 
+// The demos' player: it builds its stack up and keeps pieces ready for a
+// chain, fires small clears only when the stack grows high, waits a moment
+// before each pair and lets one pair in three fall on its own, as a person
+// at the window might.
+class DemoPlayer {
+ public:
+  explicit DemoPlayer(HeadlessRun& run) : run_(run) {}
+
+  ReplayFrame nextInput() {
+    const MatchVariables& v = run_.game().puzzle().match().vars();
+    if (v.pairPhase != PairPhase::Control) {
+      planned_ = false;
+      return {};
+    }
+    if (!planned_) {
+      planned_ = true;
+      ++pairs_;
+      target_ = choose();
+      think_ = 4 + (pairs_ * 5) % 9;  // frames
+      const int high = stackHeight(run_.game().puzzle().playfield());
+      drop_ = pairs_ % 3 != 0 || high >= 6;
+      steps_ = 0;
+    }
+    if (think_ > 0) {
+      --think_;
+      return {};
+    }
+    if (!released_) {
+      released_ = true;
+      return {};
+    }
+    ++steps_;
+    if (steps_ < 40) {
+      if (v.rotation != target_.rotation) return press({0, ButtonSecond});
+      if (v.pivotColumn > target_.column) return press({MaskLeft, 0});
+      if (v.pivotColumn < target_.column) return press({MaskRight, 0});
+    }
+    return drop_ ? ReplayFrame{MaskDown, 0} : ReplayFrame{};
+  }
+
+ private:
+  struct Chain {
+    int points = 0;  // pieces eaten times the step squared
+    int steps = 0;   // the chain's length
+  };
+
+  ReplayFrame press(ReplayFrame f) {
+    released_ = false;
+    return f;
+  }
+
+  static bool fits(int column, int rotation) {
+    const int satellite = column + SatelliteTable[rotation].column;
+    return column >= 0 && column < PlayfieldColumns && satellite >= 0 &&
+           satellite < PlayfieldColumns;
+  }
+
+  static int landingRow(const Playfield& field, int column) {
+    int row = 0;
+    while (row + 1 < PlayfieldRows && field.cellAt(column, row + 1) == Empty) ++row;
+    return row;
+  }
+
+  static int stackHeight(const Playfield& field) {
+    int highest = 0;
+    for (int c = 0; c < PlayfieldColumns; ++c) {
+      highest = std::max(highest, PlayfieldRows - 1 - landingRow(field, c));
+    }
+    return highest;
+  }
+
+  // Lets the field settle and clear as the game does.
+  static Chain settle(Playfield& field) {
+    Chain chain;
+    for (int step = 1;; ++step) {
+      while (field.applyGravityStep()) {
+      }
+      const int eaten = field.findMatches();
+      if (eaten == 0) break;
+      chain.points += eaten * step * step;
+      chain.steps = step;
+      field.clearMarkedCells();
+    }
+    return chain;
+  }
+
+  // The pair dropped at (column, rotation); false when it would stand in the
+  // spawn rows.
+  static bool drop(Playfield& field, int column, int rotation, CellCode pivot,
+                   CellCode satellite, Chain& chain) {
+    const SatelliteOffset offset = SatelliteTable[rotation];
+    const int satelliteColumn = column + offset.column;
+    if (offset.column == 0) {
+      const int row = landingRow(field, column);
+      const bool satelliteBelow = offset.row > 0;
+      if (row - 1 < 2) return false;
+      field.setCell(column, row, satelliteBelow ? satellite : pivot);
+      field.setCell(column, row - 1, satelliteBelow ? pivot : satellite);
+    } else {
+      const int pivotRow = landingRow(field, column);
+      const int satelliteRow = landingRow(field, satelliteColumn);
+      if (std::min(pivotRow, satelliteRow) < 2) return false;
+      field.setCell(column, pivotRow, pivot);
+      field.setCell(satelliteColumn, satelliteRow, satellite);
+    }
+    chain = settle(field);
+    for (int c = 0; c < PlayfieldColumns; ++c) {
+      if (field.cellAt(c, 1) != Empty) return false;
+    }
+    return true;
+  }
+
+  // The best chain one more piece of any kind, dropped on any column, would
+  // set off: what the stack holds ready.
+  static int readiness(const Playfield& field, int kinds) {
+    int best = 0;
+    for (int c = 0; c < PlayfieldColumns; ++c) {
+      const int row = landingRow(field, c);
+      if (row < 3) continue;
+      for (int k = 1; k <= kinds; ++k) {
+        Playfield trial = field;
+        trial.setCell(c, row, static_cast<CellCode>(k));
+        const Chain chain = settle(trial);
+        best = std::max(best, chain.points);
+      }
+    }
+    return best;
+  }
+
+  // What a position after a drop is worth: a chain of three or more is
+  // taken gladly, a short one only when the stack is high; a stack that
+  // holds a long chain ready counts, a stack near the top costs dearly.
+  static int value(const Playfield& field, const Chain& chain, int kinds) {
+    const int high = stackHeight(field);
+    int v = 0;
+    if (chain.steps >= 3) {
+      v += chain.points * 40;
+    } else if (chain.steps > 0) {
+      v += chain.points * (high >= 5 ? 30 : 4);
+    }
+    v += readiness(field, kinds) * 6;
+    v -= high <= 4 ? high * 4 : 16 + (high - 4) * (high - 4) * 40;
+    // The new pair appears in column 3: a stack there ends the game.
+    const int spawnColumn = PlayfieldRows - 1 - landingRow(field, 3);
+    if (spawnColumn >= 6) v -= (spawnColumn - 5) * 3000;
+    return v;
+  }
+
+  Placement choose() const {
+    const MatchVariables& v = run_.game().puzzle().match().vars();
+    const Playfield& field = run_.game().puzzle().playfield();
+    Placement best;
+    int bestValue = std::numeric_limits<int>::min();
+    for (int rotation = 0; rotation < 4; ++rotation) {
+      for (int column = 0; column < PlayfieldColumns; ++column) {
+        if (!fits(column, rotation)) continue;
+        Playfield first = field;
+        Chain now;
+        if (!drop(first, column, rotation, v.pivotKind, v.satelliteKind, now)) continue;
+        // The preview's best answer to it.
+        int later = std::numeric_limits<int>::min();
+        for (int r2 = 0; r2 < 4; ++r2) {
+          for (int c2 = 0; c2 < PlayfieldColumns; ++c2) {
+            if (!fits(c2, r2)) continue;
+            Playfield second = first;
+            Chain next;
+            if (!drop(second, c2, r2, v.nextPivotKind, v.nextSatelliteKind, next)) continue;
+            later = std::max(later, value(second, next, v.kindCount));
+          }
+        }
+        if (later == std::numeric_limits<int>::min()) later = -100000;
+        const int total = value(first, now, v.kindCount) + later - std::abs(column - 3);
+        if (total > bestValue) {
+          bestValue = total;
+          best = {column, rotation};
+        }
+      }
+    }
+    return best;
+  }
+
+  HeadlessRun& run_;
+  bool planned_ = false;
+  bool released_ = true;
+  bool drop_ = true;
+  int pairs_ = 0;
+  int think_ = 0;
+  int steps_ = 0;
+  Placement target_;
+};
+
 struct GamePlan {
   const char* name;
   int row;  // title menu row
@@ -250,12 +445,12 @@ constexpr GamePlan Plans[] = {
 };
 
 constexpr int DemoFrames = 100 * 60;  // frames: long enough for a few chains
+// The endless demo stops after a stretch of play, the timed ones play their
+// game to its end: two minutes, and 5000 points.
 constexpr GamePlan DemoPlans[] = {
-    {"endless", 0, true, DemoFrames, 3, true},
-    {"two_minutes", 1, true, FrameLimit, 3, true},
-    // The same deal as the endless demo (both are a first game), played
-    // towards the other side so that the two do not look alike.
-    {"score_attack", 2, true, DemoFrames, 5, true},
+    {"endless", 0, true, DemoFrames},
+    {"two_minutes", 1, true, FrameLimit},
+    {"score_attack", 2, true, FrameLimit},
 };
 
 // A headless game that keeps every frame it is given, to be written out as
@@ -272,10 +467,10 @@ struct RecordedRun {
   bool ended() { return state() == GameState::GameOver || state() == GameState::Finish; }
 };
 
-// From the title down to the plan's game, which the bot then plays until it
+// From the title down to the plan's game, which next() then plays until it
 // ends or the plan's frame limit comes.
-void playFromTheTitle(RecordedRun& recording, const GamePlan& plan) {
-  Bot bot(recording.run, plan.softDrop, plan.centre, plan.lookAhead);
+template <class Player>
+void playFromTheTitle(RecordedRun& recording, const GamePlan& plan, Player& player) {
   for (int i = 0; i < 10; ++i) recording.step({});
   for (int i = 0; i < plan.row; ++i) {
     recording.step({MaskDown, 0});
@@ -283,18 +478,41 @@ void playFromTheTitle(RecordedRun& recording, const GamePlan& plan) {
   }
   recording.step({0, ButtonDecide});
   while (!recording.ended() && recording.run.framesRun() < static_cast<uint64_t>(plan.frameLimit)) {
-    recording.step(recording.state() == GameState::Playing ? bot.nextInput() : ReplayFrame{});
+    recording.step(recording.state() == GameState::Playing ? player.nextInput() : ReplayFrame{});
   }
+}
+
+void playFromTheTitle(RecordedRun& recording, const GamePlan& plan) {
+  Bot bot(recording.run, plan.softDrop, plan.centre, plan.lookAhead);
+  playFromTheTitle(recording, plan, bot);
 }
 
 // A demo: the title, the choice and the game up to its limit, or its end
 // screen for a few seconds; the attract mode leaves it there.
-bool playDemo(const GamePlan& plan, const std::string& outDir) {
+bool playDemo(const GamePlan& plan, uint32_t deal, const std::string& outDir) {
   std::remove("ranking.dat");
   RecordedRun recording;
   HeadlessRun& run = recording.run;
+  // The demo's own deal, as the attract mode starts it.
+  run.game().puzzle().generator().state = deal;
   auto step = [&](ReplayFrame f) { recording.step(f); };
-  playFromTheTitle(recording, plan);
+  DemoPlayer player(run);
+  int longestChain = 0, longChains = 0;
+  struct Watch {
+    DemoPlayer& player;
+    HeadlessRun& run;
+    int& longest;
+    int& longChains;
+    int last = 1;
+    ReplayFrame nextInput() {
+      const int chain = run.game().puzzle().match().vars().chainCount;
+      longest = std::max(longest, chain);
+      if (chain == 3 && last != 3) ++longChains;
+      last = chain;
+      return player.nextInput();
+    }
+  } watch{player, run, longestChain, longChains};
+  playFromTheTitle(recording, plan, watch);
   const bool ended = recording.ended();
   if (ended) {
     for (int i = 0; i < 4 * 60; ++i) step({});
@@ -304,8 +522,9 @@ bool playDemo(const GamePlan& plan, const std::string& outDir) {
       << "# " << plan.name << " demo: played by the replay bot, " << v.score << " points in "
       << run.framesRun() << " frames" << (ended ? ", to the end of the game" : "") << "\n"
       << recording.recorded.serialize();
-  std::printf("%s demo: %llu frames, score %d%s\n", plan.name,
-              static_cast<unsigned long long>(run.framesRun()), v.score, ended ? ", ended" : "");
+  std::printf("%s demo: %llu frames, score %d, %d chains of 3 or more, the longest %d%s\n",
+              plan.name, static_cast<unsigned long long>(run.framesRun()), v.score, longChains,
+              longestChain, ended ? ", ended" : "");
   std::string ignored;
   run.close(ignored);
   std::remove("ranking.dat");
@@ -415,8 +634,8 @@ int main(int argc, char** argv) {
   }
   if (versus) return pelundario::playVersus(argv[2]) ? 0 : 1;
   if (demos) {
-    for (const pelundario::GamePlan& plan : pelundario::DemoPlans) {
-      pelundario::playDemo(plan, argv[2]);
+    for (size_t i = 0; i < std::size(pelundario::DemoPlans); ++i) {
+      pelundario::playDemo(pelundario::DemoPlans[i], pelundario::DemoDeals[i], argv[2]);
     }
     return 0;
   }

@@ -210,6 +210,33 @@ describe("the page", () => {
     });
   }
 
+  // The page pauses the way the desktop does, by the Escape of a sample, so
+  // its recording holds the pause and the native game replays it.
+  it("records a pause for a hidden tab that the native game replays", async () => {
+    const page = await web.open(session.browser, session.server.base + "index.html?record=1");
+    await web.waitForTitle(page);
+    await startEndless(page);
+    await web.sleep(300);
+    await page.evaluate(ways[2].leave);
+    const paused = await web.waitForState(page, (s) => s.state === Paused, 1000);
+    await page.evaluate(ways[2].back);
+    await web.sleep(200);
+    const end = await page.evaluate(() => window.pelundario.state());
+    const recording = await page.evaluate(() => window.pelundario.recording());
+    const native = web.runNative(recording, ["trace"], end.frame);
+    const lines = fs.readFileSync(native.trace, "utf8").trim().split("\n").map(JSON.parse);
+    const first = lines.find((l) => l.state === Paused);
+    assert.ok(first, "the native replay never pauses");
+    assert.ok(first.frame <= paused.frame, `paused natively at ${first.frame}, ${paused.frame}`);
+    const last = lines[lines.length - 1];
+    assert.equal(last.frame, end.frame);
+    for (const field of ["state", "score", "clock", "board", "pivot"]) {
+      assert.deepEqual(last[field], end[field], field);
+    }
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
   it("keeps a game's result across a reload", async () => {
     const page = await openGame();
     await page.evaluate(() => localStorage.clear());

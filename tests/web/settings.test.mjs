@@ -132,6 +132,29 @@ describe("settings in the browser", () => {
     await page.close();
   });
 
+  it("gives Tab to the game once an action has it, and to the page otherwise", async () => {
+    const cases = [
+      {settings: "key_pause = Tab, Escape\n", game: true},
+      {settings: null, game: false},
+    ];
+    for (const c of cases) {
+      const page = await openWith(c.settings);
+      await web.tap(page, "z");
+      await web.waitForState(page, (s) => s.state === Playing);
+      // The game's picture has the focus since the click that started the page.
+      assert.equal(await page.evaluate(() => document.activeElement?.id), "screen");
+      await page.keyboard.down("Tab");
+      await web.sleep(200);
+      const held = await page.evaluate(() => window.pelundario.state());
+      const focused = await page.evaluate(() => document.activeElement?.id);
+      await page.keyboard.up("Tab");
+      assert.equal(held.btn, c.game ? 256 : 0);
+      assert.equal(focused, c.game ? "screen" : "fullscreen");
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    }
+  });
+
   const openers = [
     {how: "F1", press: (page) => web.tap(page, "F1")},
     {

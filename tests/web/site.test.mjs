@@ -1,9 +1,9 @@
 // The page as a web site: reachable by keyboard (the start button by Tab
 // and Enter, Tab on through the page, a named canvas, reduced motion), a
 // progress bar that moves while a slow connection loads the game, a clear
-// message when a file fails to load, play without a connection after one
-// visit, quitting, and the server of ./build.sh serve with its compressed
-// copies, types and cache rules.
+// message when a file fails to load, installable, play without a
+// connection after one visit, quitting, and the server of ./build.sh serve
+// with its compressed copies, types and cache rules.
 import assert from "node:assert/strict";
 import {spawn} from "node:child_process";
 import fs from "node:fs";
@@ -59,9 +59,11 @@ describe("the page by keyboard", () => {
     assert.equal(await focusedId(page), "fullscreen");
     await page.keyboard.press("Enter");
     await page.waitForFunction(() => document.fullscreenElement?.id === "stage");
-    await page.keyboard.press("Enter");
-    await page.waitForFunction(() => document.fullscreenElement === null);
     assert.equal((await state(page)).state, Title, "Enter on the button reached the game");
+    // The button is not in the fullscreen picture; the picture has the focus.
+    await page.waitForFunction(() => document.activeElement?.id === "screen", {timeout: 2000});
+    await page.keyboard.press("F11");
+    await page.waitForFunction(() => document.fullscreenElement === null);
     assert.deepEqual(page.errors, []);
     await page.close();
   });
@@ -82,8 +84,9 @@ describe("the page by keyboard", () => {
 describe("loading", () => {
   // Each test on a server of its own: a new origin, with nothing kept by
   // the browser's cache or a service worker of an earlier visit.
-  it("moves the progress bar on a slow connection, then offers the start", async () => {
+  it("moves the progress bar on a slow connection, then offers the start", async (t) => {
     const server = await web.serve();
+    t.after(() => server.close());
     const page = await session.browser.newPage();
     const cdp = await page.createCDPSession();
     await cdp.send("Network.enable");
@@ -93,7 +96,8 @@ describe("loading", () => {
     });
     await page.goto(server.base + "index.html", {waitUntil: "domcontentloaded"});
     const seen = new Set();
-    let max = 0, text = "";
+    let max = 0;
+    const texts = [];
     for (let i = 0; i < 300; ++i) {
       const now = await page.evaluate(() => ({
         value: document.getElementById("progress").value,
@@ -104,21 +108,25 @@ describe("loading", () => {
       if (now.start) break;
       seen.add(now.value);
       max = now.max;
-      if (/^loading \d/.test(now.text)) text = now.text;
+      texts.push(now.text);
       await web.sleep(50);
     }
     await page.waitForFunction(() => !document.getElementById("start").hidden, {timeout: 30000});
     const between = [...seen].filter((v) => v > 0 && v < max);
     assert.ok(between.length >= 3, `the bar showed ${[...seen].join(", ")} of ${max}`);
-    assert.match(text, /^loading \d+\.\d of 1\.9 MB$/);
+    // The words say it too, in megabytes of the whole.
+    const partly = texts.map((t) => /^loading (\d+\.\d) of (\d+\.\d) MB$/.exec(t))
+        .filter((m) => m && Number(m[1]) > 0 && Number(m[1]) < Number(m[2]));
+    assert.ok(partly.length > 0, texts.join(" | "));
+    assert.ok(Math.abs(Number(partly[0][2]) - max / 1e6) < 0.05, partly[0][0]);
     assert.equal(await page.$eval("#start", (b) => b.textContent), "click or press a key to start");
     await page.close();
-    server.close();
   });
 
   for (const missing of ["data", "wasm"]) {
-    it(`says on the page when the .${missing} file does not load`, async () => {
+    it(`says on the page when the .${missing} file does not load`, async (t) => {
       const server = await web.serve();
+      t.after(() => server.close());
       const page = await session.browser.newPage();
       const errors = [];
       page.on("pageerror", (e) => errors.push(e.message));
@@ -137,17 +145,20 @@ describe("loading", () => {
       assert.equal(await page.$eval("#start", (b) => b.hidden), true);
       assert.deepEqual(errors, []);
       await page.close();
-      server.close();
     });
   }
 });
 
-describe("offline", () => {
-  it("plays without a connection after one visit", async () => {
+describe("installed and offline", () => {
+  it("installs as an app, and plays without a connection after one visit", async (t) => {
     const server = await web.serve();
+    t.after(() => server.close());
     const page = await web.open(session.browser, server.base + "index.html");
     await web.waitForTitle(page);
     await page.evaluate(() => navigator.serviceWorker.ready);
+    // Chromium would offer to install it as an app.
+    const cdp = await page.createCDPSession();
+    assert.deepEqual((await cdp.send("Page.getInstallabilityErrors")).installabilityErrors, []);
     server.close();
     await page.reload();
     await web.waitForTitle(page);

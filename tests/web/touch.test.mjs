@@ -2,7 +2,7 @@
 // CSS pixel): the touch controls beside or below a picture that fills the
 // screen, each button giving the pad's sample, a game played by taps to its
 // end whose recording replays it natively, the title's rows and the
-// options screen by tap.
+// options screen by tap, down to its quit row.
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import {describe, it} from "node:test";
@@ -175,6 +175,19 @@ describe("touch", () => {
     await page.tap("#touch-pause");
     await web.sleep(400);
     assert.equal(web.firstPixelDifference(await web.canvasPixels(page), title), "");
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  it("quits on the options' quit row by touch, and says so", async () => {
+    const page = await openPhone();
+    await tapPicture(page, 520, 335);
+    await web.sleep(300);
+    await page.tap("#touch-up");  // from the first row round to the last, quit
+    await web.sleep(200);
+    await page.tap("#touch-ccw");
+    await page.waitForFunction(() => !document.getElementById("again").hidden, {timeout: 3000});
+    assert.match(await page.$eval("#failure", (f) => f.textContent), /has ended/);
     assert.deepEqual(page.errors, []);
     await page.close();
   });

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "gfx/bmp_writer.h"
+#include "letter_sheet.h"
 #include "pieces.h"
 #include "play_background.h"
 #include "png_writer.h"
@@ -35,7 +36,7 @@ std::vector<AssetFile> generateAssets() {
   files.push_back(bmp("versusbg.bmp", buildVersusBackground()));
   files.push_back(bmp("versus.bmp", buildVersusSheet()));
   files.push_back(bmp("titlebase.bmp", buildTitle(false)));
-  files.push_back(bmp("letters.bmp", buildOverlayFont()));
+  files.push_back(bmp("hints.bmp", buildLetterSheet()));
   files.push_back(bmp("icon.bmp", buildIcon(32)));
   files.push_back(bmp("icon16.bmp", buildIcon(16)));
   files.push_back({"dist/pelundario.png", encodePngRgba(buildAlphaIcon(DesktopIconSize),

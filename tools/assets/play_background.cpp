@@ -129,6 +129,16 @@ void drawHelpPanel(Canvas& bg, bool withTexts) {
   }
   bg.fillRect(slotLeft, BannerTop - 1, slotRight + BannerHeight / 2 - slotLeft, 1, PanelLight);
   bg.fillRect(slotLeft, BannerTop + BannerHeight, slotRight - slotLeft + 1, 1, PanelLight);
+  // While no banner covers it the tab is a ribbon: small diamonds in the
+  // colours of the six pieces lead from the well to the divider.
+  const int beadY = BannerTop + BannerHeight / 2 - 1;
+  for (int i = 0, x = slotLeft + 5; x + 5 < slotRight - 3; x += 10, ++i) {
+    const uint32_t colour = pieceColour(1 + i % 6);
+    for (int d = -2; d <= 2; ++d) {
+      const int half = 2 - (d < 0 ? -d : d);
+      bg.fillRect(x + 2 - half, beadY + d, 2 * half + 1, 1, colour);
+    }
+  }
   for (int x = slotRight + BannerHeight / 2 + 6; x < X + W - 8; x += 4)
     bg.fillRect(x, BannerTop + BannerHeight / 2 - 1, 2, 2, PanelLight);
   const std::string rows[][2] = {
@@ -144,7 +154,8 @@ void drawHelpPanel(Canvas& bg, bool withTexts) {
     drawText(bg, X + 28, RowY[i], rows[i][0], keys);
     if (withTexts) drawText(bg, X + 104, RowY[i], rows[i][1], labelStyle(2));
   }
-  if (withTexts) drawTextCentred(bg, X + W / 2, Y + H - 16, "THREE IN A LINE ARE EATEN", noteStyle());
+  if (withTexts)
+    drawTextCentred(bg, X + W / 2, Y + H - 16, "THREE IN A LINE ARE EATEN", noteStyle());
 }
 
 void drawKindsShowcase(Canvas& bg, bool withTexts) {

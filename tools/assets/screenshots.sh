@@ -14,6 +14,7 @@ cd "$work"
 shot() { ./pelundario --headless --replay "$here/screenshots/$1.rep" --screenshot "$1.bmp"; }
 shot title
 shot game
+shot options
 # The names of the three games, each kept under a name of its own, on a
 # fixed date.
 export SOURCE_DATE_EPOCH=1798848000
@@ -28,4 +29,9 @@ shot names
 cp -r "$game/locale" "$work/"
 printf 'language = de\n' >de.ini
 ./pelundario --headless --replay "$here/screenshots/title.rep" --settings de.ini --screenshot title-de.bmp
-for s in title game ranking names title-de; do convert "$s.bmp" -strip "$out/screenshot-$s.png"; done
+printf 'language = es\n' >es.ini
+./pelundario --headless --replay "$here/screenshots/player-es.rep" --settings es.ini --screenshot player-es.bmp
+printf 'language = es\nplayer_name = Nuria\n' >es.ini
+./pelundario --headless --replay "$here/screenshots/player-page-es.rep" --settings es.ini \
+  --screenshot player-page-es.bmp
+for s in title game options ranking names title-de player-es player-page-es; do convert "$s.bmp" -strip "$out/screenshot-$s.png"; done

@@ -28,6 +28,10 @@ constexpr Subcommand Subcommands[] = {
 void printUsage(FILE* out) {
   std::fprintf(out, "usage: pelundario-mml SUBCOMMAND ARGS...\n");
   for (const Subcommand& s : Subcommands) std::fprintf(out, "  pelundario-mml %s\n", s.usage);
+  std::fprintf(out,
+               "\nExit status:\n"
+               "  0  success\n"
+               "  2  a missing file or bad arguments\n");
 }
 
 }  // namespace

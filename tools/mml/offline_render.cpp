@@ -88,7 +88,10 @@ int renderToWav(const std::function<void(AudioOutput&)>& start, double seconds,
   out.setBlockSink([&wav](const int16_t* block, int count) { wav.append(block, count); });
   start(out);
   out.renderUntil(frames);
-  if (!wav.finish()) return fail("cannot write the WAV file", path.c_str());
+  if (!wav.finish()) {
+    platform::removeUnfinishedFile(path);
+    return fail("cannot write the WAV file", path.c_str());
+  }
   return 0;
 }
 

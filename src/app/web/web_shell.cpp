@@ -16,6 +16,9 @@ constexpr int MenuLeft = 32, MenuRight = 346;               // px
 constexpr int MenuRowsTop = MenuCursorTop - 2;              // px
 constexpr int OptionsHintLeft = 430, OptionsHintTop = 318;  // px
 
+// The longest two frames of the 16/17/17 schedule.
+constexpr uint32_t TwoFramesMs = 34;
+
 bool bindsTab(const KeyBindings& keys) {
   for (const auto& action : keys) {
     for (const KeyCode key : action) {
@@ -130,8 +133,6 @@ bool WebShell::saveRecording() {
 
 void WebShell::pageLeft() {
   platform_.releaseAllKeys();
-  GameFlow& flow = game_.flow();
-  if (flow.gameState == GameState::Playing) flow.setGameState(GameState::Paused);
   game_.windowLeft();
 }
 
@@ -152,7 +153,9 @@ void WebShell::fullscreenChanged(bool on) {
 
 void WebShell::setHidden(bool hidden) {
   if (hidden) pageLeft();
-  platform_.setHidden(hidden);
+  // The game pauses as on the desktop, by the pause a sample takes: the
+  // clock runs on for the frames that take it (two, should Escape be held).
+  platform_.setHidden(hidden, game_.pausePending() ? game_.msUntilNextFrame() + TwoFramesMs : 0);
 }
 
 void WebShell::close() {

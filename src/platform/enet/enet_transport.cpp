@@ -29,6 +29,8 @@ constexpr size_t LargestPacket = 1024;
 // How long ENet keeps resending before it calls the peer gone; the match
 // itself calls a peer gone after five silent seconds.
 constexpr uint32_t TimeoutLimitMs = 6000;
+// Packets kept while nobody reads them; the peer sends a few a frame.
+constexpr size_t MaxWaitingPackets = 256;
 
 void limit(ENetHost* host) {
   host->maximumPacketSize = LargestPacket;
@@ -125,7 +127,13 @@ bool EnetTransport::service(std::vector<uint8_t>* packet) {
         break;
       case ENET_EVENT_TYPE_RECEIVE: {
         const bool ours = event.peer == peer_;
-        if (ours && packet != nullptr) packet->assign(event.packet->data, event.packet->data + event.packet->dataLength);
+        const uint8_t* data = event.packet->data;
+        const size_t length = event.packet->dataLength;
+        if (ours && packet != nullptr) {
+          packet->assign(data, data + length);
+        } else if (ours && waiting_.size() < MaxWaitingPackets) {
+          waiting_.emplace_back(data, data + length);
+        }
         enet_packet_destroy(event.packet);
         if (ours && packet != nullptr) return true;
         break;
@@ -146,7 +154,14 @@ void EnetTransport::send(std::span<const uint8_t> bytes, bool reliable) {
   enet_host_flush(host_);
 }
 
-bool EnetTransport::receive(std::vector<uint8_t>& packet) { return service(&packet); }
+bool EnetTransport::receive(std::vector<uint8_t>& packet) {
+  if (!waiting_.empty()) {
+    packet = std::move(waiting_.front());
+    waiting_.pop_front();
+    return true;
+  }
+  return service(&packet);
+}
 
 bool EnetTransport::connected() const { return !gone_; }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,9 @@ class EnetTransport : public NetTransport {
   bool connected() const override;
   // A host before its peer arrived, or a join before the host answered.
   bool waitingForPeer() const { return !gone_ && peer_ == nullptr; }
+  // Handles what ENet has for us without taking a packet: the connection's
+  // coming and going; packets that arrive meanwhile wait for receive().
+  void pump() { service(nullptr); }
   // Says goodbye and waits up to waitMs for the peer to hear it.
   void close(uint32_t waitMs);
 
@@ -45,6 +49,7 @@ class EnetTransport : public NetTransport {
 
   _ENetHost* host_ = nullptr;
   _ENetPeer* peer_ = nullptr;
+  std::deque<std::vector<uint8_t>> waiting_;  // arrived during pump()
   bool joining_ = false;
   bool gone_ = false;
 };

@@ -163,17 +163,23 @@ bool SdlPlatform::createWindow(const std::string& iconFile, int scale, bool full
     return false;
   }
   windowScale_ = windowScaleFor(scale, usableDesktop());
+  // Made hidden and as a window first: SDL tells the window manager no
+  // minimum size while a window is fullscreen, so one that opened
+  // fullscreen could later be dragged small enough to crop the picture.
   // Fullscreen from the start still remembers the windowed size to go back to.
-  const uint32_t flags =
-      SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   window_ = SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             ScreenWidth * windowScale_, ScreenHeight * windowScale_, flags);
+                             ScreenWidth * windowScale_, ScreenHeight * windowScale_,
+                             SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   if (window_ == nullptr) {
     std::fprintf(stderr, "pelundario: cannot open the window: %s\n", SDL_GetError());
     return false;
   }
   SDL_SetWindowMinimumSize(window_, ScreenWidth, ScreenHeight);
-  if (fullscreen) SDL_ShowCursor(SDL_DISABLE);
+  if (fullscreen) {
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_ShowCursor(SDL_DISABLE);
+  }
+  SDL_ShowWindow(window_);
   setIconFromFile(iconFile);
   presenter_.invalidate();
   displayFd_ = x11ConnectionOf(window_, display_);

@@ -136,12 +136,12 @@ fs.writeFileSync(path.join(siteDir, "sw.js"), worker);
 // read _headers, Apache .htaccess.
 const hashed = "public, max-age=31536000, immutable";
 const fresh = "no-cache";
+// One rule per file: those hosts merge every rule that matches a path.
+const rule = (name, value) => [`/${name}`, `  Cache-Control: ${value}`];
 fs.writeFileSync(path.join(siteDir, "_headers"), [
-  "/*", `  Cache-Control: ${hashed}`,
-  "/", `  Cache-Control: ${fresh}`,
-  "/index.html", `  Cache-Control: ${fresh}`,
-  "/sw.js", `  Cache-Control: ${fresh}`,
-  "/manifest.webmanifest", `  Cache-Control: ${fresh}`, ""].join("\n"));
+  ...rule("", fresh), ...rule("index.html", fresh), ...rule("sw.js", fresh),
+  ...rule("manifest.webmanifest", fresh),
+  ...Object.values(files).flatMap((f) => rule(f.file, hashed)), ""].join("\n"));
 fs.writeFileSync(path.join(siteDir, ".htaccess"), [
   "AddType application/wasm .wasm",
   "AddType application/manifest+json .webmanifest",

@@ -143,7 +143,8 @@ double WebPlatform::preciseNowMs() {
 }
 
 double WebPlatform::runningMs() const {
-  return (hidden_ ? hiddenSinceMs_ : preciseNowMs()) - hiddenTotalMs_;
+  const double now = preciseNowMs();
+  return (hidden_ ? std::min(now, hiddenSinceMs_) : now) - hiddenTotalMs_;
 }
 
 uint32_t WebPlatform::nowMs() {
@@ -151,13 +152,13 @@ uint32_t WebPlatform::nowMs() {
   return static_cast<uint32_t>(static_cast<uint64_t>(runningMs()));
 }
 
-void WebPlatform::setHidden(bool hidden) {
+void WebPlatform::setHidden(bool hidden, uint32_t graceMs) {
   if (hidden == hidden_) return;
   const double now = preciseNowMs();
   if (hidden) {
-    hiddenSinceMs_ = now;
+    hiddenSinceMs_ = now + graceMs;
   } else {
-    hiddenTotalMs_ += now - hiddenSinceMs_;
+    hiddenTotalMs_ += std::max(0.0, now - hiddenSinceMs_);
   }
   hidden_ = hidden;
 }
@@ -192,11 +193,12 @@ bool WebPlatform::keyEvent(const char* key, const char* code, bool down) {
 
 bool WebPlatform::keyboardEvent(const char* key, const char* code, bool down, bool ctrl,
                                 bool modified) {
-  if (down && pageControlFocused()) return false;
+  // Ctrl+Q quits wherever the focus is, as the desktop's does.
   if (down && ctrl && webKeyFor(key, code) == Key::Q) {
     quitKey_ = true;
     return true;
   }
+  if (down && pageControlFocused()) return false;
   if (down && !tabForGame_ && std::strcmp(key, "Tab") == 0) return false;
   const bool used = keyEvent(key, code, down);
   // The game's keys would otherwise scroll the page; with a modifier the

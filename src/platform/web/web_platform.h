@@ -59,8 +59,9 @@ class WebPlatform final : public Clock, public InputDevice, public Display, publ
 
   // The page was hidden or shown again. Hidden time does not count on the
   // clock, so a page coming back runs on instead of catching up on every
-  // frame it missed.
-  void setHidden(bool hidden);
+  // frame it missed. The clock stops graceMs after the page is hidden, so
+  // that the frames due by then (the one that pauses a game) still run.
+  void setHidden(bool hidden, uint32_t graceMs = 0);
   // The page lost the focus: its key releases go elsewhere, so nothing
   // counts as held any more.
   void releaseAllKeys();

@@ -306,7 +306,8 @@
     startButton.hidden = true;
     startAudio();
     if (page.fullscreenAtStart) toggleFullscreen();
-    canvas.focus({preventScroll: true});
+    // After the press that started the page has put the focus where it fell.
+    setTimeout(() => canvas.focus({preventScroll: true}), 0);
   }
   if (fast) overlay.classList.add("gone");
 
@@ -356,6 +357,8 @@
     startingLiftMs = performance.now();
   });
   document.addEventListener("touchend", resumeAudio);
+  // Some browsers (a phone's Safari) give a page no fullscreen at all.
+  if (!document.fullscreenEnabled || !stage.requestFullscreen) fullscreenButton.hidden = true;
   fullscreenButton.addEventListener("click", (event) => {
     toggleFullscreen();
     // Clicked, the focus goes back to the game, whose keys are read there.
@@ -368,6 +371,12 @@
   }
   document.addEventListener("fullscreenchange", () => {
     fit();
+    // The page's button is outside the fullscreen picture, and the browser
+    // takes the focus from it: the game's picture has it then.
+    setTimeout(() => {
+      const focused = document.activeElement;
+      if (!focused || focused === document.body) canvas.focus({preventScroll: true});
+    }, 0);
     if (playing()) {
       Module._pelundario_fullscreen_changed(page.shell, document.fullscreenElement ? 1 : 0);
     }

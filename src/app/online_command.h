@@ -1,0 +1,11 @@
+// The whole online command: `--headless --replay FILE` with --host or
+// --join, over ENet. Exit code.
+#pragma once
+
+namespace pelundario {
+
+struct Options;
+struct RunFiles;
+int runOnlineCommand(const Options& options, const RunFiles& files);
+
+}  // namespace pelundario

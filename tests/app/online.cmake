@@ -1,0 +1,6 @@
+# The online match played from a versus replay on both sides in one
+# process, over a link in memory.
+pelundario_test(online_run_test
+  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/game_dir.cpp ${CMAKE_CURRENT_SOURCE_DIR}/online_run_test.cpp
+  LIBS pelundario_app
+  LABELS net)

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Two copies of the real game play a versus match over UDP on this machine's
+# loopback, each its own column of a replay in real time: both traces and
+# both recordings must equal those of the replay run offline. Then the same
+# with the joiner killed mid-match: the host ends within 6 s, exit 0.
+# Usage: online_cli.sh GAME VERSUS_REPLAY
+set -uo pipefail
+game=$(realpath "$1") full=$(realpath "$2")
+tmp=$(mktemp -d)
+trap 'kill -9 $(jobs -p) 2>/dev/null; rm -rf "$tmp"' EXIT
+fail() { echo "FAIL: $*"; for f in "$tmp"/*.err; do [ -f "$f" ] && { echo "--- $f"; cat "$f"; }; done; exit 1; }
+cp -r "$(dirname "$game")/img" "$(dirname "$game")/bgm" "$tmp/" || fail "no data beside the game"
+cd "$tmp"
+
+# The first ten seconds of the recorded match: a whole replay of its own.
+awk 'BEGIN { left = 600 } /^versus/ || /^#/ || NF == 0 { print; next }
+     left > 0 { n = ($1 < left) ? $1 : left; $1 = n; print; left -= n }' "$full" > match.replay
+"$game" --headless --replay match.replay --trace offline.jsonl --record offline.replay ||
+  fail "the offline run"
+
+port=$((20000 + RANDOM % 20000))
+"$game" --headless --host "$port" --replay match.replay --trace host.jsonl --record host.replay 2>host.err &
+host=$!
+sleep 0.3
+timeout 60 "$game" --headless --join "127.0.0.1:$port" --replay match.replay --trace join.jsonl \
+  --record join.replay 2>join.err || fail "the joiner exited $?"
+wait "$host" || fail "the host exited $?"
+cmp -s offline.jsonl host.jsonl || fail "the host's trace differs from the offline one"
+cmp -s offline.jsonl join.jsonl || fail "the joiner's trace differs from the offline one"
+cmp -s offline.replay host.replay || fail "the host's recording differs"
+cmp -s host.replay join.replay || fail "the two recordings differ"
+grep -h "online:" host.err join.err
+
+port=$((port + 1))
+"$game" --headless --host "$port" --replay "$full" 2>lost.err &
+host=$!
+sleep 0.3
+"$game" --headless --join "127.0.0.1:$port" --replay "$full" 2>killed.err &
+joiner=$!
+sleep 3
+kill -9 "$joiner"
+killed_at=$(date +%s%N)
+wait "$host" || fail "the host exited $? after its peer vanished"
+took=$((($(date +%s%N) - killed_at) / 1000000))
+grep -q "connection lost" lost.err || fail "the host did not say the connection was lost"
+[ "$took" -le 6000 ] || fail "the host took $took ms to end the match"
+echo "the host ended its match $took ms after its peer vanished"
+echo "PASS"
