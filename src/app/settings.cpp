@@ -62,6 +62,8 @@ constexpr Spec Specs[] = {
      "up to 10 letters, digits, spaces, - and .; empty: the login's name", &Settings::playerName},
     {"start_level", Kind::Number, 1, MaxStartLevel, &Settings::startLevel, nullptr, Action::Count,
      "the level an endless game starts at, 1 to 6"},
+    {"computer_level", Kind::Number, 1, 5, &Settings::computerLevel, nullptr, Action::Count,
+     "versus: the computer opponent's level, 1 to 5"},
     {"language", Kind::Language, 0, 0, nullptr, nullptr, Action::Count,
      "de, en, es, fr, it, pt ...; empty: the system's", &Settings::language},
 };

@@ -55,6 +55,7 @@ struct Settings {
   // Empty: the login's name where there is one (a windowed run), else none.
   std::string playerName;
   int startLevel = 1;  // of an endless game, 1 .. MaxStartLevel
+  int computerLevel = 3;  // the versus setup's computer opponent, 1 .. 5
   // A catalog's language ("de", "pt_BR"); empty: follow the locale.
   std::string language;
 
