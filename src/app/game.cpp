@@ -28,6 +28,19 @@ Game::Game(const PlatformServices& services, const GameFiles& files, GameSetting
       leftKeyMap_(keyMapFor(settings_.settings.leftKeys)) {
   applyVolumes();
   chooseCatalog();
+  // TRANSLATORS: the name of your language in its own words and capitals
+  // (DEUTSCH, FRANÇAIS), as the options' language row shows it.
+  static constexpr const char* OwnName = trNoop("ENGLISH");
+  for (const std::string& code : languageChoices()) {
+    if (code.empty() || code == "en") continue;
+    for (const std::string& path : catalogPaths(dataFolder_, code)) {
+      Catalog other;
+      std::string error;
+      if (!other.load(path, error)) continue;
+      if (other.tr(OwnName) != OwnName) languageNames_.emplace_back(code, other.tr(OwnName));
+      break;
+    }
+  }
   // Without a device the game runs silent; nothing more to do about it here.
   audio_.startAudio(AudioStart::InBackground);
 }
@@ -294,6 +307,15 @@ void Game::applySettings(const Settings& settings) {
   if (settings.windowScale != before.windowScale) display_.setWindowScale(settings.windowScale);
   if (settings.fullscreen != before.fullscreen) display_.setFullscreen(settings.fullscreen);
   if (settings.language != before.language) chooseCatalog();
+}
+
+std::string Game::languageName(const std::string& code) const {
+  // Each language by its own name, English too.
+  if (code == "en") return "ENGLISH";
+  for (const auto& [known, name] : languageNames_) {
+    if (known == code) return name;
+  }
+  return OptionsHost::languageName(code);
 }
 
 std::string Game::playerName() const {

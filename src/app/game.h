@@ -159,6 +159,7 @@ class Game final : public OptionsHost {
   void quit() override { quitRequested_ = true; }
   std::string padName() override { return device_.padName(); }
   std::string playerName() const override;
+  std::string languageName(const std::string& code) const override;
 
   const Catalog& catalog() const override { return catalog_; }
   uint64_t framesRun() const { return framesRun_; }
@@ -228,6 +229,8 @@ class Game final : public OptionsHost {
   RankingTable ranking_;
   SongTexts songs_;
   Catalog catalog_;  // before the screens that draw its texts
+  // Each built language's own name, read from its catalog once.
+  std::vector<std::pair<std::string, std::string>> languageNames_;
   GameScreens screens_;
   AttractMode attract_;
   uint64_t framesRun_ = 0;

@@ -100,7 +100,7 @@ const OptionRow Rows[] = {
      [](Settings& s, int step) { s.startLevel = std::clamp(s.startLevel + step, 1, MaxStartLevel); }},
     {OptionId::Language, trNoop("PLAYER"), trNoop("LANGUAGE"), trNoop("THE GAME'S WORDS; SYSTEM: AS THE COMPUTER"),
      OptionKind::Value,
-     [](OptionsHost& h) { return languageShown(h.settings().language, h.catalog()); },
+     [](OptionsHost& h) { return languageShown(h.settings().language, h); },
      [](Settings& s, int step) {
        const std::vector<std::string>& choices = languageChoices();
        const auto at = std::find(choices.begin(), choices.end(), s.language);
@@ -184,21 +184,9 @@ const std::vector<std::string>& languageChoices() {
   return choices;
 }
 
-std::string languageShown(const std::string& code, const Catalog& catalog) {
-  if (code.empty()) return catalog.tr("SYSTEM");
-  // Each language by its own name; one the table does not know yet, by its code.
-  struct Name {
-    std::string_view code, name;
-  };
-  constexpr Name Names[] = {{"en", "ENGLISH"},  {"de", "DEUTSCH"},  {"es", "ESPAÑOL"},
-                            {"fr", "FRANÇAIS"}, {"it", "ITALIANO"}, {"pt", "PORTUGUÊS"}};
-  for (const Name& n : Names) {
-    if (n.code == code) return fontText(n.name);
-  }
-  std::string shown = code;
-  for (char& c : shown)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return shown;
+std::string languageShown(const std::string& code, OptionsHost& host) {
+  if (code.empty()) return host.catalog().tr("SYSTEM");
+  return host.languageName(code);
 }
 
 std::string keyCapName(KeyCode key) {
