@@ -35,6 +35,8 @@ enum class OptionId : uint8_t {
   PlayerName,
   StartLevel,
   Language,
+  NetPort,
+  NetInputDelay,
   Reset,
   Back,
   Quit,
