@@ -42,7 +42,8 @@ int runOnlineCommand(const Options& options, const RunFiles& files) {
     if (!link) return fail(error, 2);
     std::string addresses;
     for (const std::string& a : platform::localAddresses()) addresses += (addresses.empty() ? "" : ", ") + a;
-    std::fprintf(stderr, "pelundario: waiting on UDP port %u (%s)\n", unsigned{port}, addresses.c_str());
+    std::fprintf(stderr, "pelundario: waiting on UDP port %u (%s)\n", unsigned{port},
+                 addresses.c_str());
   } else {
     std::string hostName;
     uint16_t port = 0;
@@ -52,7 +53,8 @@ int runOnlineCommand(const Options& options, const RunFiles& files) {
     if (!link) return fail(error, 2);
   }
 
-  OnlineRun run(replay, hosting ? NetSide::Left : NetSide::Right, *link, settings.netInputDelay, files.game);
+  OnlineRun run(replay, hosting ? NetSide::Left : NetSide::Right, *link, settings.netInputDelay,
+                files.game);
   if (!run.setOutputs(options.trace, options.record, error)) return fail(error, 2);
 
   platform::SystemClock clock;

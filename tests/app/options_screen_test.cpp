@@ -447,7 +447,8 @@ namespace {
 // within 0 to 4, both written to the settings file when the screen is left.
 TEST(OptionsOnlineRows, PortAndInputDelayAreSteppedAndKept) {
   GameDir dir;
-  std::string text = std::string(ToOptions) + repeat(optionIndex(OptionId::NetPort), press(MaskDown, 0)) +
+  std::string text = std::string(ToOptions) +
+                     repeat(optionIndex(OptionId::NetPort), press(MaskDown, 0)) +
                      repeat(3, press(MaskRight, 0)) + press(MaskLeft, 0) +  // 7650 -> 7652
                      press(MaskDown, 0) + repeat(4, press(MaskLeft, 0)) +   // 2 -> 0, no lower
                      press(0, 256, "Escape") + "5 0 0\n";
