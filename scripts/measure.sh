@@ -4,12 +4,15 @@
 # stime of all its threads) over a stretch on the title screen, the wake-ups
 # per second (voluntary and involuntary context switches of all its threads)
 # and the peak resident size. The X server's own CPU time is shown beside it.
-# Usage: scripts/measure.sh [--scale N] [BUILD_DIR] [SECONDS] [play | computer | REPLAY]
+# Usage: scripts/measure.sh [--scale N] [BUILD_DIR] [SECONDS] [play | versus | computer | REPLAY]
 #   (default: build, 10, the title screen)
 # With "play" the game plays the recorded endless game of tests/replays in
-# real time and the figures are taken during play; REPLAY names another
-# replay file; with "computer" the recorded versus match of tests/replays
-# plays its left side while the computer at level 5 plays the right. Runs from BUILD_DIR/game, so the game's data (and the songs)
+# real time and the figures are taken during play; with "versus" it does
+# that, then plays the recorded versus match the same way, and gives the
+# game CPU of versus play as a multiple of one-player play; with "computer"
+# the recorded versus match of tests/replays plays its left side while the
+# computer at level 5 plays the right; REPLAY names another replay file.
+# Runs from BUILD_DIR/game, so the game's data (and the songs)
 # are found, with settings of its own, so the user's are neither read nor
 # changed. With --scale N the figures are taken twice on a 1920 x 1080
 # display, with the window at scale 1 and at scale N, and the game CPU of
@@ -36,21 +39,39 @@ if [ "${1:-}" = --scale ]; then
   fi
 fi
 
+if [ "${3:-}" = versus ] && [ -z "${PELUNDARIO_MEASURE_VERSUS_ONLY:-}" ]; then
+  out=$(mktemp -d)
+  trap 'rm -rf "$out"' EXIT
+  echo "== one-player play"
+  "$0" "${1:-build}" "${2:-10}" play | tee "$out/play"
+  echo "== versus play"
+  PELUNDARIO_MEASURE_VERSUS_ONLY=1 "$0" "${1:-build}" "${2:-10}" versus | tee "$out/versus"
+  awk '/^game CPU/ { cpu[FILENAME] = $5 } END {
+    base = cpu[ARGV[1]]; versus = cpu[ARGV[2]]
+    if (base > 0) printf "game CPU of versus play: %.2f x one-player play\n", versus / base
+  }' "$out/play" "$out/versus"
+  exit 0
+fi
+
 build=${1:-build}
 seconds=${2:-10}
 scene=title
 replay_args=()
 if [ $# -ge 3 ]; then
   replay=$3
+  scene=play
   computer_args=()
   [ "$replay" = play ] && replay=$(dirname "$0")/../tests/replays/endless.replay
+  if [ "$replay" = versus ]; then
+    replay=$(dirname "$0")/../tests/replays/versus.replay
+    scene=versus
+  fi
   if [ "$replay" = computer ]; then
     replay=$(dirname "$0")/../tests/replays/versus.replay
     computer_args=(--computer 5)
   fi
   [ -r "$replay" ] || { echo "no replay $replay" >&2; exit 2; }
   replay_args=(--replay "$(cd "$(dirname "$replay")" && pwd)/$(basename "$replay")" "${computer_args[@]}")
-  scene=play
 fi
 game_dir=$build/game
 timer=$build/tests/e2e/title_map_timer
@@ -104,7 +125,12 @@ thread_ticks() {
 
 # Past the loading frame, onto the title screen; a replay chooses its game
 # within its first second.
-if [ "$scene" = play ]; then sleep 2; else sleep 1; fi
+# A versus match has its count-in first.
+case $scene in
+  play) sleep 2 ;;
+  versus) sleep 4 ;;
+  *) sleep 1 ;;
+esac
 hz=$(getconf CLK_TCK)
 game0=$(cpu_ticks "$pid") x0=$(cpu_ticks "$xvfb_pid") t0=$(date +%s.%N)
 thread_ticks "$pid" >"$tmp/threads0"

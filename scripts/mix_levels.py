@@ -80,9 +80,11 @@ def onset_sample(frame):
 
 def run_game(game_dir, replay, work, name, settings):
     trace, wav = os.path.join(work, name + ".jsonl"), os.path.join(work, name + ".wav")
-    ranking = os.path.join(work, "ranking.dat")
-    if os.path.exists(ranking):
-        os.remove(ranking)  # every run starts from a fresh table
+    # Every run in a game folder of its own: a fresh ranking and names, the same data.
+    folder = os.path.join(work, name)
+    os.mkdir(folder)
+    for data in ("img", "bgm"):
+        os.symlink(os.path.join(work, data), os.path.join(folder, data))
     command = [os.path.join(game_dir, "pelundario"), "--headless", "--replay", replay,
                "--trace", trace, "--wav", wav]
     if settings is not None:
@@ -90,7 +92,7 @@ def run_game(game_dir, replay, work, name, settings):
         with open(path, "w", encoding="ascii") as f:
             f.write(settings)
         command += ["--settings", path]
-    subprocess.run(command, cwd=work, check=True)
+    subprocess.run(command, cwd=folder, check=True)
     with open(trace, encoding="ascii") as t:
         return t.read().splitlines(), wav
 

@@ -36,14 +36,24 @@ int Application::run() {
   Game game(PlatformServices{sdl, sdl, sdl, sdl, fileWriter, &soundDevice}, files_.game, run);
   // A replay plays its frames; then the keyboard and joystick take over.
   if (!options_.replay.empty()) game.feedReplay(&replay_);
-  const bool versus = options_.versus || replay_.versus();
-  game.setVersusRun(versus);
+  // A recorded --versus run is a versus run from its first frame, its
+  // setup screen joined from the keyboard's halves alone, whose columns its
+  // lines hold; so the recording replays as it was played. Without a
+  // recording --versus just opens the setup screen, where pads join too.
+  const bool recordedVersus = options_.versus && !options_.record.empty();
+  const bool versus = recordedVersus || replay_.versus();
+  const bool throughSetup = recordedVersus || replay_.throughSetup();
+  game.setVersusRun(versus, throughSetup);
+  if (versus) recorder.startVersus(throughSetup);
+  // A one-player recording has no columns for a second player: versus
+  // cannot be opened from its title.
+  if (!options_.record.empty() && !versus) game.allowVersusEntry(false);
   if (options_.computer) game.setComputerOpponent(*options_.computer);
-  if (versus) recorder.startVersus();
   // A demo would put frames into a replay or a recording that its playback
   // does not have; only a run at the keyboard shows them.
   if (options_.replay.empty() && options_.record.empty() && !versus) game.attract().enable();
   if (options_.demo) game.attract().startAtOnce();
+  if (options_.versus && !recordedVersus) game.openVersusAtStart();
   if (!sdl.createWindow(dataFile(files_.game.dataFolder, "img\\icon.bmp"), settings.windowScale,
                         settings.fullscreen)) {
     return 0;

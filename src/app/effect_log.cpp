@@ -17,6 +17,16 @@ void EffectLog::playChannelText(int channel, const char* text) {
   note(MoveSoundLogId);
 }
 
+void EffectLog::playEffectAt(int id, SoundPlace place) {
+  target_.playEffectAt(id, place);
+  if (soundEffectOf(id)) note(id);
+}
+
+void EffectLog::playChannelTextAt(int channel, const char* text, SoundPlace place) {
+  target_.playChannelTextAt(channel, text, place);
+  note(MoveSoundLogId);
+}
+
 void EffectLog::playSong(const uint8_t* data, size_t length) {
   target_.playSong(data, length);
 }

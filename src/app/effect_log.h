@@ -18,6 +18,9 @@ class EffectLog final : public SoundRequests {
 
   void playEffect(int id) override;
   void playChannelText(int channel, const char* text) override;
+  // A versus board's sounds keep their place on the way through.
+  void playEffectAt(int id, SoundPlace place) override;
+  void playChannelTextAt(int channel, const char* text, SoundPlace place) override;
   void playSong(const uint8_t* data, size_t length) override;
   void playSongPart(const uint8_t* data, size_t length) override;
   void stopAllChannels() override;

@@ -24,7 +24,8 @@ Game::Game(const PlatformServices& services, const GameFiles& files, GameSetting
       attract_(flow_, screen_, audio_, songs_, catalog_, files.dataFolder),
       settings_(std::move(settings)),
       savedSettings_(settings_.settings),
-      keyMap_(keyMapFor(settings_.settings.keys)) {
+      keyMap_(keyMapFor(settings_.settings.keys)),
+      leftKeyMap_(keyMapFor(settings_.settings.leftKeys)) {
   applyVolumes();
   chooseCatalog();
   // Without a device the game runs silent; nothing more to do about it here.
@@ -105,23 +106,68 @@ bool Game::runFrame(const RawInput* sample, const RawInput* second) {
   ShellInput shell;
   shellKey_ = platform::Key::Count;
   heldNothing_ = false;
-  if (screens_.samplesInput()) {
-    const RawInput raw = withPendingPause(sample != nullptr ? *sample : sampleNow());
+  DeviceReadings devices;
+  const bool everyDevice = flow_.gameState == GameState::VersusSetup;
+  if (everyDevice && versusRun_) {
+    // A versus run's lines hold two columns: here, the keyboard's halves.
+    const bool given = sample != nullptr || replaying();
+    RawInput left = given ? (sample != nullptr ? *sample : sampleNow()) : RawInput{};
+    RawInput right = given ? (second != nullptr ? *second : sampleSecondNow()) : RawInput{};
+    if (!given) {
+      const DeviceReadings live = sampleDevices();
+      left = live.leftKeys;
+      right = live.rightKeys;
+    }
+    devices.leftKeys = left;
+    devices.rightKeys = right;
+    input = input_.sampleInput(DirectionMode::FourWay, left);
+    input2 = input2_.sampleInput(DirectionMode::FourWay, right);
+    shell = shellStep(left);
+    heldNothing_ = !anythingHeld(devices);
+  } else if (everyDevice) {
+    devices = sample != nullptr || replaying() ? replayedDevices(sample) : sampleDevices();
+    // The one-player sample goes on beside it, so that the title after it
+    // knows what was held.
+    RawInput raw = devices.rightKeys;
+    if (devices.firstPad >= 0) raw.joystick = devices.pads[devices.firstPad];
+    input = input_.sampleInput(DirectionMode::FourWay, raw);
+    shell = shellStep(raw);
+    heldNothing_ = !anythingHeld(devices);
+  } else if (screens_.samplesInput()) {
+    // A match at the machine reads each player's own device; a replay, or
+    // a caller that gives the samples, plays both columns as given.
+    const bool twoPlayers = screens_.inVersus() && sample == nullptr && !replaying();
+    RawInput raw2;
+    RawInput raw;
+    if (twoPlayers) {
+      devices = sampleDevices();
+      raw = rawInputOf(devices, versusSides_[0]);
+      raw2 = rawInputOf(devices, versusSides_[1]);
+    } else {
+      raw = sample != nullptr ? *sample : sampleNow();
+    }
+    raw = withPendingPause(raw);
     input = input_.sampleInput(DirectionMode::FourWay, raw);
     shell = shellStep(raw);
     heldNothing_ = !input.holdsAnything() && raw.firstKey == platform::Key::Count &&
-                   !raw.optionsHeld && !raw.muteHeld && !raw.backHeld;
+                   !raw.optionsHeld && !raw.muteHeld && !raw.backHeld && !raw.versusHeld;
     if (screens_.inVersus()) {
-      RawInput secondRaw = second != nullptr ? *second : sampleSecondNow();
+      RawInput secondRaw = twoPlayers ? raw2 : second != nullptr ? *second : sampleSecondNow();
       if (computer_) secondRaw = computerSample();
       input2 = input2_.sampleInput(DirectionMode::FourWay, secondRaw);
       heldNothing_ = heldNothing_ && !input2.holdsAnything();
     }
   }
   const GameState stateRun = flow_.gameState;
-  screens_.stateStep(input, shell, input2);
+  screens_.stateStep(input, shell, input2, everyDevice ? &devices : nullptr);
   // The loading frame of a versus run leads into the match, not the title.
-  if (versusRun_ && stateRun == GameState::Loading && flow_.gameState == GameState::Title) {
+  if (versusRun_ && !versusThroughSetup_ && stateRun == GameState::Loading &&
+      flow_.gameState == GameState::Title) {
+    startVersus();
+  }
+  // The setup screen's players asked for their match.
+  if (screens_.takeVersusStart()) {
+    versusSides_ = screens_.versusSetup().sides();
     startVersus();
   }
   presentStep();
@@ -142,6 +188,9 @@ ShellInput Game::shellStep(const RawInput& raw) {
   ShellInput shell;
   shell.firstKey = raw.firstKey;
   shell.optionsPressed = raw.optionsHeld && !optionsHeld_;
+  shell.versusPressed =
+      raw.versusHeld && !versusHeld_ && versusEntryAllowed_ && (versusRun_ || !replaying());
+  versusHeld_ = raw.versusHeld;
   shell.backPressed = raw.backHeld && !backHeld_;
   // M mutes unless the player gave it to an action.
   const bool mutePressed =
@@ -155,6 +204,8 @@ ShellInput Game::shellStep(const RawInput& raw) {
     shellKey_ = platform::Key::Backspace;
   } else if (raw.optionsHeld) {
     shellKey_ = platform::Key::F1;
+  } else if (raw.versusHeld) {
+    shellKey_ = platform::Key::F2;
   } else if (screens_.options().isOpen()) {
     shellKey_ = raw.firstKey;
   } else if (raw.muteHeld) {
@@ -179,7 +230,8 @@ void Game::windowEntered() {
 }
 
 void Game::padRemoved() {
-  pauseOnLeaving();
+  const uint32_t removed = device_.takeRemovedPads();
+  if (removed == 0 || (removed & padsInUse_) != 0) pauseOnLeaving();
 }
 
 void Game::toggleFullscreen() {
@@ -229,6 +281,7 @@ void Game::applySettings(const Settings& settings) {
   const Settings before = settings_.settings;
   settings_.settings = settings;
   keyMap_ = keyMapFor(settings.keys);
+  leftKeyMap_ = keyMapFor(settings.leftKeys);
   applyVolumes();
   if (settings.windowScale != before.windowScale) display_.setWindowScale(settings.windowScale);
   if (settings.fullscreen != before.fullscreen) display_.setFullscreen(settings.fullscreen);
@@ -270,7 +323,53 @@ RawInput Game::sampleNow() {
   if (replaying()) {
     return replayedSample(replay_->frame(framesRun_));
   }
+  // Taken before the read, which may find that very pad gone: its removal
+  // is told after the frame.
+  padsInUse_ = padsReadBy(device_.firstPad());
   return readInputDevice(device_, keyMap_);
+}
+
+DeviceReadings Game::sampleDevices() {
+  padsInUse_ = padsReadBy(device_.firstPad());
+  return readDevices(device_, leftKeyMap_, keyMap_);
+}
+
+uint32_t Game::padsReadBy(int firstPad) const {
+  const auto bit = [](int slot) { return slot >= 0 && slot < 32 ? 1u << slot : 0u; };
+  if (!screens_.inVersus()) return bit(firstPad);
+  uint32_t pads = 0;
+  for (const PlayerDevice& side : versusSides_) {
+    if (side.kind == PlayerDevice::Kind::Pad) pads |= bit(side.pad);
+  }
+  return pads;
+}
+
+DeviceReadings Game::replayedDevices(const RawInput* sample) {
+  // A one-player replay knows one player's input: it plays the right half
+  // of the keyboard, whose keys are the one-player game's.
+  DeviceReadings devices;
+  devices.rightKeys =
+      sample != nullptr ? *sample : replayedSample(replay_->frame(framesRun_));
+  devices.leftKeys.firstKey = devices.rightKeys.firstKey;
+  return devices;
+}
+
+bool Game::anythingHeld(const DeviceReadings& devices) {
+  const auto keys = [](const RawInput& raw) {
+    return raw.keyboardMask != 0 || raw.keyButtons != 0 || raw.firstKey != platform::Key::Count ||
+           raw.optionsHeld || raw.muteHeld || raw.versusHeld;
+  };
+  if (keys(devices.leftKeys) || keys(devices.rightKeys)) return true;
+  for (const platform::JoystickSample& pad : devices.pads) {
+    if (!pad.ok) continue;
+    InputState probe;
+    RawInput raw;
+    raw.joystick = pad;
+    if (probe.sampleInput(DirectionMode::FourWay, raw).holdsAnything() || pad.back || pad.xy) {
+      return true;
+    }
+  }
+  return false;
 }
 
 RawInput Game::sampleSecondNow() {

@@ -4,6 +4,7 @@
 // headless runs both drive a Game; only the platform behind it differs.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -96,7 +97,13 @@ class Game final : public OptionsHost {
   // A versus run (--versus, a versus replay): the loading frame leads
   // straight into a versus match, and a recording or a trace of the run
   // holds both players. Set before the first frame.
-  void setVersusRun(bool on) { versusRun_ = on; }
+  // throughSetup: the title goes on to the setup screen first, where the
+  // two players are the keyboard's halves (a replay's two columns).
+  void setVersusRun(bool on, bool throughSetup = false) {
+    versusRun_ = on;
+    versusThroughSetup_ = on && throughSetup;
+    if (versusThroughSetup_) screens_.openVersusAtStart();
+  }
   bool versusRun() const { return versusRun_; }
   // Starts a versus match now with two joined sides, the left player's
   // input being the first sample of each frame. Its pairs follow from the
@@ -120,6 +127,8 @@ class Game final : public OptionsHost {
   // while the window is left and comes back when it is entered again.
   void windowLeft();
   void windowEntered();
+  // The platform's removed slots are asked here: only the pad the game
+  // reads pauses it (a platform that cannot tell which pauses it always).
   void padRemoved();
   // The one way a game pauses because the player left it, whatever the
   // shell saw (the focus, a minimised window, a hidden page, a pad pulled
@@ -131,6 +140,11 @@ class Game final : public OptionsHost {
   // F11 or Alt+Enter: the display goes fullscreen or back, and the settings
   // (the options screen's row, the file written at the end) follow it.
   void toggleFullscreen();
+  // The title, once loaded, goes on to the versus setup screen at once.
+  void openVersusAtStart() { screens_.openVersusAtStart(); }
+  // Whether F2 or a pad's X or Y open versus from the title: not while a
+  // replay or a one-player recording runs, whose lines hold one player.
+  void allowVersusEntry(bool allowed) { versusEntryAllowed_ = allowed; }
   // The player chose to quit on the options screen.
   bool quitRequested() const { return quitRequested_; }
   // The key the shell read in the last frame (F1, M, or the key the options
@@ -177,9 +191,13 @@ class Game final : public OptionsHost {
  private:
   bool runFrame(const RawInput* sample, const RawInput* second);
   RawInput sampleNow();
-  // The right player's sample: the replay's second values while one is
-  // fed; from the devices, nothing yet (the shell's per-player sampling
-  // is still to come).
+  // Every device on its own, for the screens that tell the players apart.
+  DeviceReadings sampleDevices();
+  DeviceReadings replayedDevices(const RawInput* sample);
+  static bool anythingHeld(const DeviceReadings& devices);
+  // The pad slots a sample reads, one bit each; firstPad is the one-player's.
+  uint32_t padsReadBy(int firstPad) const;
+  // The right player's sample: the replay's second values while one is fed.
   RawInput sampleSecondNow();
   // The computer opponent's presses for this frame, from the match as the
   // last frame left it.
@@ -216,16 +234,25 @@ class Game final : public OptionsHost {
   GameSettings settings_;
   Settings savedSettings_;  // as the file was last read or written
   KeyMap keyMap_;
+  KeyMap leftKeyMap_;  // the left player's in versus
   bool background_ = false;    // another window has the focus
   bool pausePending_ = false;  // until the Escape of windowLeft or padRemoved is sampled
   bool quitRequested_ = false;
   bool versusRun_ = false;
+  bool versusThroughSetup_ = false;
   int computerLevel_ = 0;
   std::unique_ptr<ai::ComputerPlayer> computer_;  // the right side of this match, if any
   bool optionsHeld_ = false;  // in the last sample
   bool muteHeld_ = false;     // in the last sample
   bool backHeld_ = false;     // in the last sample
+  bool versusHeld_ = false;   // in the last sample
+  bool versusEntryAllowed_ = true;
   bool heldNothing_ = false;  // the last frame sampled, and found no key, button or stick held
+  uint32_t padsInUse_ = 0;    // the slots the last sample read, as they were before it
+  // Who plays which side of a versus match: the setup screen's choice; a
+  // versus run without it plays the keyboard's halves.
+  std::array<PlayerDevice, 2> versusSides_{
+      {{PlayerDevice::Kind::LeftKeys, 0}, {PlayerDevice::Kind::RightKeys, 0}}};
   platform::Key shellKey_ = platform::Key::Count;
 };
 

@@ -29,7 +29,7 @@ constexpr ImageFile ImageFiles[] = {
     {FontSlot, "img\\kirobast.bmp", false},     {BackgroundSlot, "img\\gamebg.bmp", false},
     {PieceSlot, "img\\parts.bmp", true},        {StomachSlot, "img\\stomach.bmp", true},
     {ColourSlot, "img\\color.bmp", true},       {TitleSlot, "img\\title.bmp", false},
-    {LettersSlot, "img\\letters.bmp", true},    {VersusBackgroundSlot, "img\\versusbg.bmp", false},
+    {VersusBackgroundSlot, "img\\versusbg.bmp", false},
     {VersusPartsSlot, "img\\versus.bmp", true},
     {HintSlot, "img\\hints.bmp", true},
 };
@@ -49,6 +49,7 @@ GameScreens::GameScreens(GameFlow& flow, Screen& screen, SoundRequests& sound, A
       ranking_(ranking),
       songs_(songs),
       options_(screen, options),
+      versusSetup_(screen),
       catalog_(catalog),
       dataFolder_(std::move(dataFolder)) {}
 
@@ -66,6 +67,7 @@ bool GameScreens::samplesInput() const {
     case GameState::Finish:
     case GameState::Ranking:
     case GameState::Paused:
+    case GameState::VersusSetup:
     case GameState::VersusCountIn:
     case GameState::VersusPlaying:
     case GameState::VersusRoundOver:
@@ -121,7 +123,7 @@ void GameScreens::followLanguage() {
 }
 
 void GameScreens::stateStep(const FrameInput& input, const ShellInput& shell,
-                            const FrameInput& second) {
+                            const FrameInput& second, const DeviceReadings* devices) {
   followLanguage();
   switch (flow_.gameState) {
     case GameState::Loading:
@@ -151,6 +153,9 @@ void GameScreens::stateStep(const FrameInput& input, const ShellInput& shell,
     case GameState::Paused:
       paused(input, shell);
       break;
+    case GameState::VersusSetup:
+      versusSetup(devices);
+      break;
     case GameState::VersusCountIn:
     case GameState::VersusPlaying:
     case GameState::VersusRoundOver:
@@ -169,7 +174,7 @@ void GameScreens::followEndlessMusic() {
   // A request sounds from the next sample the mixer renders: the part
   // starts on the block boundary nearest a bar line, within half a block.
   const int part = EndlessParts[endlessPart_];
-  const double bar = songs_.barSamples(part);
+  const double bar = partBar_;
   const double next = double(audio_.renderedFrames() - partStart_) + platform::BlockFrames / 2.0;
   const double bars = bar > 0 ? std::floor(next / bar) : 0;
   if (bar > 0 && bars <= partBars_) return;  // no bar line since the last frame
@@ -197,6 +202,7 @@ void GameScreens::followEndlessMusic() {
 void GameScreens::startPart(size_t part) {
   endlessPart_ = part;
   partStart_ = audio_.renderedFrames();
+  partBar_ = songs_.barSamples(EndlessParts[part]);
   partBars_ = 0;
 }
 
@@ -222,7 +228,8 @@ void GameScreens::loading() {
 }
 
 void GameScreens::title(const FrameInput& input, const ShellInput& shell) {
-  if (entering()) {
+  // Back from the versus setup the title song is still playing on.
+  if (entering() && !std::exchange(titleSongPlaying_, false)) {
     sound_.stopAllChannels();
     sound_.playSong(songs_.data(TitleSong), songs_.length(TitleSong));
   }
@@ -237,6 +244,11 @@ void GameScreens::title(const FrameInput& input, const ShellInput& shell) {
   }
   if (shell.optionsPressed) {
     options_.open();
+    return;
+  }
+  // Versus has a key of its own rather than a menu row: the menu stays as it is.
+  if (shell.versusPressed || std::exchange(versusAtStart_, false)) {
+    flow_.setGameState(GameState::VersusSetup);
     return;
   }
   drawTitle();
@@ -390,6 +402,29 @@ void GameScreens::endScreen(const char* text, const FrameInput& input) {
   }
 }
 
+void GameScreens::versusSetup(const DeviceReadings* devices) {
+  const DeviceReadings none;
+  const DeviceReadings& readings = devices != nullptr ? *devices : none;
+  flow_.redrawPending = true;
+  if (entering()) {
+    versusSetup_.open(readings);
+    return;
+  }
+  switch (versusSetup_.step(readings)) {
+    case VersusSetup::Outcome::Waiting:
+      break;
+    case VersusSetup::Outcome::Back:
+      // Back on the title's row the player left it from.
+      titleSongPlaying_ = true;
+      flow_.setGameState(GameState::Title);
+      break;
+    case VersusSetup::Outcome::Start:
+      // The shell gives the match its players' devices and starts it.
+      versusStartAsked_ = true;
+      break;
+  }
+}
+
 void GameScreens::ranking(const FrameInput& input) {
   if (entering()) {
     rankingPage_ = 0;
@@ -434,10 +469,10 @@ void GameScreens::startVersusSong() {
 }
 
 void GameScreens::playBoardSounds(int side, const PlayEvents& events) {
-  // Both boards share the one-player channels for now; each board's own
-  // place in the stereo picture is the sound output's to give.
-  (void)side;
-  events.playOn(sound_);
+  // Each board sounds towards its own side, on channels of its own, so a
+  // chain on one board never cuts off the other's sounds.
+  BoardSound board(sound_, boardSoundPlace(side));
+  events.playOn(board);
 }
 
 void GameScreens::versusFrame(const FrameInput& left, const FrameInput& right) {

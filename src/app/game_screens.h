@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/catalog.h"
@@ -12,6 +13,7 @@
 #include "app/options_screen.h"
 #include "app/overlay_texts.h"
 #include "app/song_texts.h"
+#include "app/versus_setup.h"
 #include "core/frame_input.h"
 #include "core/game_state.h"
 #include "game/puzzle.h"
@@ -48,19 +50,26 @@ class GameScreens {
   // Dispatches one frame to the current state with this frame's input. A
   // state value that names no state does nothing. The shell's keys open the
   // options screen from the title.
-  // second: the right player's input, read in the versus states only.
+  // second: the right player's input, read in the versus states only; the
+  // versus setup reads every device on its own: devices holds them
+  // (nullptr in any other state).
   void stateStep(const FrameInput& input, const ShellInput& shell = {},
-                 const FrameInput& second = {});
+                 const FrameInput& second = {}, const DeviceReadings* devices = nullptr);
   // A versus match begins with two joined sides, its pairs fixed by seed:
   // the count-in of its first round runs from the next frame.
   void startVersus(uint32_t seed);
   bool inVersus() const { return isVersusState(flow_.gameState); }
   const VersusMatch& versus() const { return versus_; }
+  // True once after the setup screen's players have asked for the match.
+  bool takeVersusStart() { return std::exchange(versusStartAsked_, false); }
   // True when, with nothing held, the next frame only waits for a press:
   // past its entry, on the title (options shut), the end screens, the
   // ranking and the pause. Such a frame redraws what is shown already.
   bool waitsForPress() const;
   const OptionsScreen& options() const { return options_; }
+  const VersusSetup& versusSetup() const { return versusSetup_; }
+  // The first title goes on to the versus setup as if F2 were pressed.
+  void openVersusAtStart() { versusAtStart_ = true; }
   // The pause asks whether to quit the game.
   bool quitAsked() const { return quitAsked_; }
   // True once the loading frame has read the data files and the ranking.
@@ -85,6 +94,7 @@ class GameScreens {
   void askToQuit();
   void endScreen(const char* text, const FrameInput& input);
   void ranking(const FrameInput& input);
+  void versusSetup(const DeviceReadings* devices);
   void versusFrame(const FrameInput& left, const FrameInput& right);
   // One board's sounds of a versus frame, in their order.
   void playBoardSounds(int side, const PlayEvents& events);
@@ -111,11 +121,15 @@ class GameScreens {
   RankingTable& ranking_;
   SongTexts& songs_;
   OptionsScreen options_;
+  VersusSetup versusSetup_;
   VersusMatch versus_;
   const Catalog& catalog_;
   KeyHints keyHints_;
   std::string dataFolder_;  // "": the working folder
   bool loaded_ = false;
+  bool versusAtStart_ = false;
+  bool versusStartAsked_ = false;
+  bool titleSongPlaying_ = false;  // the title is entered from a screen that kept its song
   bool quitAsked_ = false;  // the pause shows "QUIT THIS GAME?"
   int rankingPage_ = 0;
   std::vector<OverlayText> titleTexts_;
@@ -129,6 +143,7 @@ class GameScreens {
   int titleTextsLevel_ = 0;
   size_t endlessPart_ = 0;    // index into EndlessParts
   uint64_t partStart_ = 0;    // the mixer's sample at which the part started
+  double partBar_ = 0;        // samples of one of its bars; 0: no tempo known
   double partBars_ = 0;       // its bar lines passed, counted at the last frame
   bool nextPartDue_ = false;  // a level step has come and its bar line not yet
 };

@@ -32,8 +32,8 @@ HeadlessRun::HeadlessRun(Replay replay, platform::FileWriter* writer, const Game
       std::move(settings));
   game_->openWindow();
   if (replay_.versus()) {
-    game_->setVersusRun(true);
-    recorder_.startVersus();
+    game_->setVersusRun(true, replay_.throughSetup());
+    recorder_.startVersus(replay_.throughSetup());
   }
 }
 

@@ -19,7 +19,10 @@ class InputRecorder {
     replay_.append(ReplayFrame{input.directionMask, input.buttons, shellKey});
   }
   // A versus recording: both players on every line.
-  void startVersus() { replay_.setVersus(true); }
+  void startVersus(bool throughSetup = false) {
+    replay_.setVersus(true);
+    replay_.setThroughSetup(throughSetup);
+  }
   void recordFrame(const InputState& input, platform::Key shellKey, const InputState& second) {
     replay_.append(ReplayFrame{input.directionMask, input.buttons, shellKey, second.directionMask,
                                second.buttons});

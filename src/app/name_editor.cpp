@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "gfx/font_text.h"
+#include "gfx/letters.h"
 #include "ranking/ranking_names.h"
 
 namespace pelundario {
@@ -48,12 +49,13 @@ char typed(platform::Key key) {
   return 0;
 }
 
-// Layout, back-buffer pixels: a black panel of the font's cells.
-constexpr int PanelX = 96, PanelY = 64;
-constexpr int NameY = PanelY + 16;
-constexpr int GridX = PanelX + 32, GridY = PanelY + 48;
+// Layout, back-buffer pixels: a framed panel over the options page.
+constexpr int PanelX = 96, PanelY = 60, PanelRight = 544, PanelBottom = 306;
+constexpr int NameY = PanelY + 14;
+constexpr int GridX = PanelX + 28, GridY = PanelY + 48;
 constexpr int CellStep = 32;  // px between cells across
 constexpr int RowStep = 24;   // px between rows
+constexpr int CellBar = 20;   // px, the height of the cursor's bar
 
 }  // namespace
 
@@ -149,39 +151,40 @@ NameEditor::Result NameEditor::step(const FrameInput& input, platform::Key key) 
   return Result::Editing;
 }
 
-std::vector<ScreenText> NameEditor::wordTexts(const Catalog& catalog) const {
-  constexpr int PanelRight = PanelX + 28 * FontCellSize;
+std::vector<OverlayText> NameEditor::wordTexts(const Catalog& catalog) const {
   const int okX = GridX + OkColumn * CellStep;
+  const int commandY = GridY + CommandRow * RowStep;
   return {
-      {std::string(catalog.tr("NAME")) + ": " + fontText(text_) + "_", GridX, NameY, GridX,
-       PanelRight},
-      {catalog.tr("DEL"), GridX, GridY + CommandRow * RowStep, GridX, okX - FontCellSize * 2},
-      {catalog.tr("OK"), okX, GridY + CommandRow * RowStep, okX, PanelRight},
+      {std::string(catalog.tr("NAME")) + ": " + fontText(text_) + "_", LetterStyle::Label, GridX,
+       NameY, GridX, PanelRight - 8},
+      {catalog.tr("DEL"), LetterStyle::Label, GridX, commandY, GridX, okX - CellStep / 2},
+      {catalog.tr("OK"), LetterStyle::Label, okX, commandY, okX, PanelRight - 8},
   };
 }
 
 void NameEditor::draw(Screen& screen, const Catalog& catalog) const {
-  // A black panel of space cells under the editor.
-  constexpr int PanelColumns = 28, PanelRows = 15;
-  for (int r = 0; r < PanelRows; ++r) {
-    screen.drawText(FontSlot, PanelX, PanelY + r * FontCellSize,
-                    std::string(PanelColumns, ' ').c_str());
-  }
-  const std::vector<ScreenText> words = wordTexts(catalog);
-  drawScreenTexts(screen, words);
-  const auto cursorAt = [&](int x, int y) { screen.drawText(FontSlot, x - FontCellSize, y, ">"); };
+  drawFramedPanel(screen, PanelX, PanelY, PanelRight - PanelX, PanelBottom - PanelY);
+  const std::vector<OverlayText> words = wordTexts(catalog);
+  // The cell under the cursor stands out on the highlight bar, in gold.
+  const auto mark = [&](int x, int y, int width) {
+    fillPanel(screen, x - 4, y - 3, width + 8, CellBar, PanelColour::Highlight);
+  };
   for (int row = 0; row < CommandRow; ++row) {
     for (int column = 0; column < Columns; ++column) {
-      const std::string cell = cellText(column, row);
+      std::string cell = cellText(column, row);
+      if (cell.empty()) continue;
+      if (cell == " ") cell = "_";  // the space, to be seen and chosen
       const int x = GridX + column * CellStep, y = GridY + row * RowStep;
-      if (!cell.empty() && cell != " ") screen.drawText(FontSlot, x, y, cell.c_str());
-      if (row == row_ && column == column_) cursorAt(x, y);
+      const bool here = row == row_ && column == column_;
+      if (here) mark(x, y, lettersWidth(cell, LetterStyle::Label));
+      drawLetters(screen, x, y, cell, here ? LetterStyle::Label : LetterStyle::Hint);
     }
   }
   if (row_ == CommandRow) {
-    const ScreenText& target = words[column_ < OkColumn ? 1 : 2];
-    cursorAt(target.x, target.y);
+    const OverlayText& target = words[column_ < OkColumn ? 1 : 2];
+    mark(target.x, target.y, lettersWidth(target.text, target.style));
   }
+  drawOverlayTexts(screen, words);
 }
 
 }  // namespace pelundario

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/catalog.h"
-#include "app/screen_texts.h"
+#include "app/overlay_texts.h"
 #include "core/frame_input.h"
 #include "gfx/screen.h"
 #include "platform/platform.h"
@@ -44,7 +44,7 @@ class NameEditor {
 
   // The words of the editor in the player's language with their places:
   // the name line and the DEL and OK cells, without the cursor.
-  std::vector<ScreenText> wordTexts(const Catalog& catalog) const;
+  std::vector<OverlayText> wordTexts(const Catalog& catalog) const;
   // The editor over whatever is drawn: the name, the alphabet, the cursor.
   void draw(Screen& screen, const Catalog& catalog) const;
 

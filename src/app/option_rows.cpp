@@ -67,6 +67,24 @@ const OptionRow Rows[] = {
     {OptionId::KeyPause, trNoop("KEYS"), trNoop("PAUSE"), trNoop("PAUSES AND RESUMES A GAME"), OptionKind::Keys, nullptr,
      nullptr, &Settings::keys, Action::Pause},
 
+    // The left player's keys in versus; the right player's are the KEYS page's.
+    {OptionId::LeftKeyLeft, trNoop("VERSUS"), trNoop("LEFT"), trNoop("VERSUS, LEFT PLAYER: MOVES LEFT"),
+     OptionKind::Keys, nullptr, nullptr, &Settings::leftKeys, Action::Left},
+    {OptionId::LeftKeyRight, trNoop("VERSUS"), trNoop("RIGHT"), trNoop("VERSUS, LEFT PLAYER: MOVES RIGHT"),
+     OptionKind::Keys, nullptr, nullptr, &Settings::leftKeys, Action::Right},
+    {OptionId::LeftKeyUp, trNoop("VERSUS"), trNoop("UP"), trNoop("VERSUS, LEFT PLAYER: UP IN THE MENUS"),
+     OptionKind::Keys, nullptr, nullptr, &Settings::leftKeys, Action::Up},
+    {OptionId::LeftKeyDown, trNoop("VERSUS"), trNoop("DOWN"), trNoop("VERSUS, LEFT PLAYER: DROPS FASTER"),
+     OptionKind::Keys, nullptr, nullptr, &Settings::leftKeys, Action::Down},
+    {OptionId::LeftKeyTurnCounterClockwise, trNoop("VERSUS"), trNoop("TURN LEFT"),
+     trNoop("VERSUS, LEFT PLAYER: TURNS; CHOOSES"), OptionKind::Keys, nullptr, nullptr,
+     &Settings::leftKeys, Action::TurnCounterClockwise},
+    {OptionId::LeftKeyTurnClockwise, trNoop("VERSUS"), trNoop("TURN RIGHT"),
+     trNoop("VERSUS, LEFT PLAYER: TURNS THE OTHER WAY"), OptionKind::Keys, nullptr, nullptr,
+     &Settings::leftKeys, Action::TurnClockwise},
+    {OptionId::LeftKeyPause, trNoop("VERSUS"), trNoop("PAUSE"), trNoop("VERSUS, LEFT PLAYER: PAUSES BOTH"),
+     OptionKind::Keys, nullptr, nullptr, &Settings::leftKeys, Action::Pause},
+
     {OptionId::Gamepad, trNoop("PAD"), trNoop("GAMEPAD"), trNoop("THE PAD IN USE; PLUG ONE IN TO PLAY"),
      OptionKind::Show,
      [](OptionsHost& h) {

@@ -15,7 +15,7 @@ struct Options {
   bool version = false;
   bool headless = false;
   bool demo = false;               // start the attract mode at once
-  bool versus = false;             // start a versus match at once
+  bool versus = false;             // the versus setup screen at once (with --record: the match)
   std::string replay;              // empty: play from the keyboard and joystick
   std::string record;              // empty: no recording
   std::string trace;               // headless only

@@ -23,6 +23,7 @@ namespace pelundario {
 struct ShellInput {
   platform::Key firstKey = platform::Key::Count;  // the first key held; Count: none
   bool optionsPressed = false;                    // F1 or a controller's Back went down
+  bool versusPressed = false;                     // F2 or a controller's X or Y went down
   bool backPressed = false;                       // Backspace or a controller's Back went down
 };
 

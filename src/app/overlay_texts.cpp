@@ -6,16 +6,8 @@ namespace pelundario {
 
 namespace {
 
-// As the picture sets its letters: six dots to a letter, at twice the size
-// for the large ones. The overlay's large cells are the font's 16 x 16
-// cells with the glyph 3 px in; the small ones 8 x 8, 32 to a row below.
-constexpr int LargeAdvance = 12;      // px
-constexpr int LargeGlyphInset = 3;    // px from a cell's left to its glyph
-constexpr int LargeGlyphWidth = 10;   // px
-constexpr int SmallAdvance = 6;       // px
-constexpr int SmallGlyphWidth = 5;    // px
-constexpr int SmallCell = 8;          // px
-constexpr int SmallFirstCell = 1024;  // the 8 x 8 cell of small letter 0
+constexpr int SmallAdvance = 6;  // px, a small letter and its space
+constexpr int SmallHeight = 8;   // px, with the descenders
 
 // The picture's layout (tools/assets/title_screen.cpp draws the English).
 constexpr int ScreenCentre = 320;
@@ -46,20 +38,13 @@ constexpr const char* HelpActions[] = {trNoop("MOVE"), trNoop("DROP"), trNoop("T
 // Centred on centre within [left, right]: in the large letters when they
 // fit, else the small ones.
 OverlayText centredIn(std::string text, int centre, int y, int left, int right) {
-  LetterSize size = LetterSize::Large;
-  if (centre - letterWidth(text, size) / 2 < left) size = LetterSize::Small;
-  const int width = letterWidth(text, size);
-  return {std::move(text), size, centre - width / 2, y, left, right};
+  LetterStyle style = LetterStyle::Label;
+  if (centre - lettersWidth(text, style) / 2 < left) style = LetterStyle::Note;
+  const int width = lettersWidth(text, style);
+  return {std::move(text), style, centre - width / 2, y, left, right};
 }
 
 }  // namespace
-
-int letterWidth(const std::string& text, LetterSize size) {
-  if (text.empty()) return 0;
-  const int n = static_cast<int>(text.size());
-  return size == LetterSize::Large ? (n - 1) * LargeAdvance + LargeGlyphWidth
-                                   : (n - 1) * SmallAdvance + SmallGlyphWidth;
-}
 
 std::vector<OverlayText> playTexts(const Catalog& catalog) {
   std::vector<OverlayText> texts;
@@ -70,13 +55,13 @@ std::vector<OverlayText> playTexts(const Catalog& catalog) {
   texts.push_back(centredIn(tr("TUMMY"), 32, 282, 2, 62));
   texts.push_back(centredIn(tr("HOW TO PLAY"), HelpCentre, 71, HelpLeft, HelpRight));
   for (int i = 0; i < 4; ++i) {
-    texts.push_back({tr(HelpActions[i]), LetterSize::Large, HelpActionX, HelpActionY[i],
+    texts.push_back({tr(HelpActions[i]), LetterStyle::Label, HelpActionX, HelpActionY[i],
                      HelpActionX, HelpRight});
   }
   const auto note = [&](const char* text, int y) {
     const std::string words = tr(text);
-    const int width = letterWidth(words, LetterSize::Small);
-    texts.push_back({words, LetterSize::Small, HelpCentre - width / 2, y, HelpLeft, HelpRight});
+    const int width = lettersWidth(words, LetterStyle::Note);
+    texts.push_back({words, LetterStyle::Note, HelpCentre - width / 2, y, HelpLeft, HelpRight});
   };
   note(trNoop("THREE IN A LINE ARE EATEN"), 200);
   note(trNoop("ACROSS, DOWN OR SLANTED"), 234);
@@ -86,7 +71,7 @@ std::vector<OverlayText> playTexts(const Catalog& catalog) {
   // every 10 px, within the frame's 64 px.
   const std::string speed = tr("SPEED");
   for (size_t i = 0; i < speed.size(); ++i) {
-    texts.push_back({std::string(1, speed[i]), LetterSize::Small, SpeedWordX,
+    texts.push_back({std::string(1, speed[i]), LetterStyle::Note, SpeedWordX,
                      SpeedWordTop + 10 * static_cast<int>(i), SpeedWordX, SpeedWordX + 8,
                      SpeedFrameBottom});
   }
@@ -98,21 +83,21 @@ std::vector<OverlayText> titleTexts(const Catalog& catalog, int startLevel) {
   const bool english = catalog.empty();
   const auto tr = [&](const char* text) { return std::string(catalog.tr(text)); };
   const auto centred = [&](std::string text, int y) {
-    const int width = letterWidth(text, LetterSize::Large);
-    texts.push_back({std::move(text), LetterSize::Large, ScreenCentre - width / 2, y, 0, 640});
+    const int width = lettersWidth(text, LetterStyle::Hint);
+    texts.push_back({std::move(text), LetterStyle::Hint, ScreenCentre - width / 2, y, 0, 640});
   };
   if (!english) {
     centred(tr("LINE THEM UP, EAT THEM UP"), TaglineY);
     for (int row = 0; row < 4; ++row) {
       const std::string label = tr(Labels[row]);
       const std::string note = tr(Notes[row]);
-      const int labelEnd = MenuLabelX + letterWidth(label, LetterSize::Large);
-      const int noteX = MenuNoteRight - letterWidth(note, LetterSize::Small);
+      const int labelEnd = MenuLabelX + lettersWidth(label, LetterStyle::Label);
+      const int noteX = MenuNoteRight - lettersWidth(note, LetterStyle::Note);
       // Each keeps to its side of the row; the label's side ends where the
       // note's begins, with a letter's room between them.
-      texts.push_back({label, LetterSize::Large, MenuLabelX, MenuRowTop[row] + MenuLabelDrop,
+      texts.push_back({label, LetterStyle::Label, MenuLabelX, MenuRowTop[row] + MenuLabelDrop,
                        MenuLabelX, noteX - SmallAdvance});
-      texts.push_back({note, LetterSize::Small, noteX, MenuRowTop[row] + MenuNoteDrop,
+      texts.push_back({note, LetterStyle::Note, noteX, MenuRowTop[row] + MenuNoteDrop,
                        labelEnd + SmallAdvance, MenuPanelRight});
     }
   }
@@ -121,28 +106,16 @@ std::vector<OverlayText> titleTexts(const Catalog& catalog, int startLevel) {
     std::snprintf(level, sizeof level, catalog.trFormat("LEVEL %d"), startLevel);
     const int labelEnd = english
                              ? EnglishEndlessEnd
-                             : MenuLabelX + letterWidth(catalog.tr(Labels[0]), LetterSize::Large);
-    const int noteX = MenuNoteRight - letterWidth(tr(Notes[0]), LetterSize::Small);
-    texts.push_back({level, LetterSize::Small, labelEnd + LevelGap, MenuRowTop[0] + MenuNoteDrop,
+                             : MenuLabelX + lettersWidth(catalog.tr(Labels[0]), LetterStyle::Label);
+    const int noteX = MenuNoteRight - lettersWidth(tr(Notes[0]), LetterStyle::Note);
+    texts.push_back({level, LetterStyle::Note, labelEnd + LevelGap, MenuRowTop[0] + MenuNoteDrop,
                      labelEnd + LevelGap, noteX - SmallAdvance});
   }
   return texts;
 }
 
 void drawOverlayTexts(Screen& screen, const std::vector<OverlayText>& texts) {
-  for (const OverlayText& t : texts) {
-    int x = t.x;
-    for (char c : t.text) {
-      const int code = static_cast<unsigned char>(c);
-      if (t.size == LetterSize::Large) {
-        screen.drawTile(LettersSlot, x - LargeGlyphInset, t.y, FontCellSize, FontCellSize, code);
-        x += LargeAdvance;
-      } else {
-        screen.drawTile(LettersSlot, x, t.y, SmallCell, SmallCell, SmallFirstCell + code);
-        x += SmallAdvance;
-      }
-    }
-  }
+  for (const OverlayText& t : texts) drawLetters(screen, t.x, t.y, t.text, t.style);
 }
 
 }  // namespace pelundario

@@ -2,21 +2,19 @@
 // title's tagline, menu labels and notes and key hint, and the play
 // background's panel labels and how-to-play panel, written over pictures
 // that have none (img\titlebase.bmp, img\gamebgbase.bmp) in the pictures'
-// letters (the font's glyphs set as tightly as the pictures set them, and
-// the notes' small letters). The start level beside ENDLESS is written the
-// same way in any language.
+// letters (gfx/letters.h: the pictures' own styles, set as they set them).
+// The start level beside ENDLESS is written the same way in any language.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "app/catalog.h"
+#include "gfx/letters.h"
 #include "gfx/screen.h"
 
 namespace pelundario {
 
-// The slot the words are drawn from (loaded with the others).
-constexpr int LettersSlot = 6;  // img\letters.bmp, keyed green
 // The pictures of TitleSlot and BackgroundSlot for English, which are the
 // ones the game always had, and for any other language.
 constexpr const char* TitlePicture = "img\\title.bmp";
@@ -26,19 +24,14 @@ constexpr const char* PlayBasePicture = "img\\gamebgbase.bmp";
 constexpr const char* StomachPicture = "img\\stomach.bmp";
 constexpr const char* StomachBasePicture = "img\\stomachbase.bmp";
 
-enum class LetterSize { Large, Small };
-
 // One text over a picture and the stretch of its line it must keep to.
 struct OverlayText {
   std::string text;  // the font's letters
-  LetterSize size;
+  LetterStyle style;
   int x, y;                 // where it starts
   int areaLeft, areaRight;  // px; the text must lie within
   int areaBottom = 360;     // px; and above
 };
-
-// Pixels from the first letter's start to the last one's end.
-int letterWidth(const std::string& text, LetterSize size);
 
 // What the title writes over its picture: with an empty catalog only the
 // start level (when it is not 1); else every word of the title too.

@@ -52,9 +52,10 @@ Number readNumber(std::string_view field, int64_t& value) {
 constexpr std::string_view KeyPrefix = "key=";
 
 // The name of a key in the key column: the settings file's name without
-// spaces, or F1.
+// spaces, or F1 or F2.
 std::string columnName(platform::Key key) {
   if (key == platform::Key::F1) return "F1";
+  if (key == platform::Key::F2) return "F2";
   std::string name(keyName(keyCodeOf(key)));
   std::erase(name, ' ');
   return name;
@@ -62,6 +63,7 @@ std::string columnName(platform::Key key) {
 
 platform::Key columnKey(std::string_view name) {
   if (name == "F1" || name == "f1") return platform::Key::F1;
+  if (name == "F2" || name == "f2") return platform::Key::F2;
   return platformKey(keyFromName(name));
 }
 
@@ -116,6 +118,9 @@ ReplayFrame unpackFrame(const std::deque<uint8_t>& from, size_t& at, bool versus
 }
 
 constexpr std::string_view VersusLine = "versus";
+// After "versus": the run goes through the setup screen, where the two
+// columns are the keyboard's halves, before its match.
+constexpr std::string_view SetupLine = "setup";
 
 // The values of one input line (not a comment, not empty), or why it has
 // none. framesBefore is what the lines before it hold; a versus line has
@@ -229,6 +234,14 @@ class Replay::Reader {
         return false;
       }
       parsed_.versus_ = true;
+      return true;
+    }
+    if (trimmed == SetupLine) {
+      if (!parsed_.versus_ || parsed_.length() > 0 || parsed_.throughSetup_) {
+        error = lineError(lineNumber_, "\"setup\" must follow \"versus\", before the first input line");
+        return false;
+      }
+      parsed_.throughSetup_ = true;
       return true;
     }
     if (trimmed.substr(0, StartLevelWord.size()) == StartLevelWord) return header(trimmed, error);
@@ -362,6 +375,7 @@ void Replay::forEachRun(Visit visit) const {
 std::string Replay::serialize() const {
   std::string text;
   if (versus_) text += std::string(VersusLine) + '\n';
+  if (versus_ && throughSetup_) text += std::string(SetupLine) + '\n';
   // Level 1 needs no line: a recording of it reads as every replay before.
   if (startLevel_ != 1)
     text += std::string(StartLevelWord) + ' ' + std::to_string(startLevel_) + '\n';

@@ -68,6 +68,12 @@ class Replay {
   void setVersus(bool versus) {
     if (length() == 0) versus_ = versus;
   }
+  // A versus replay whose run opens the setup screen first (the line
+  // "setup" after "versus"), the columns playing the keyboard's halves there.
+  bool throughSetup() const { return throughSetup_; }
+  void setThroughSetup(bool through) {
+    if (length() == 0 && versus_) throughSetup_ = through;
+  }
   // The level the run's endless games start at, 1 .. MaxStartLevel.
   int startLevel() const { return startLevel_; }
   void setStartLevel(int level) { startLevel_ = level; }
@@ -101,6 +107,7 @@ class Replay {
   ReplayFrame open_;
   uint64_t openCount_ = 0;  // 0: no run yet
   bool versus_ = false;
+  bool throughSetup_ = false;
   int startLevel_ = 1;
 };
 

@@ -16,6 +16,7 @@ constexpr RawInput replayedSample(ReplayFrame frame) {
   raw.firstKey = frame.key;
   raw.optionsHeld = frame.key == platform::Key::F1;
   raw.muteHeld = frame.key == platform::Key::M;
+  raw.versusHeld = frame.key == platform::Key::F2;
   raw.backHeld = frame.key == platform::Key::Backspace;
   return raw;
 }

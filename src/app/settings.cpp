@@ -21,6 +21,7 @@ struct Spec {
   Action action = Action::Count;
   const char* comment = "";
   std::string Settings::*text = nullptr;
+  KeyBindings Settings::*bindings = &Settings::keys;
 };
 
 constexpr Spec Specs[] = {
@@ -42,6 +43,21 @@ constexpr Spec Specs[] = {
      "also chooses in the menus"},
     {"key_turn_clockwise", Kind::Keys, 0, 0, nullptr, nullptr, Action::TurnClockwise, ""},
     {"key_pause", Kind::Keys, 0, 0, nullptr, nullptr, Action::Pause, ""},
+    {"left_key_left", Kind::Keys, 0, 0, nullptr, nullptr, Action::Left,
+     "versus: the left player's keys (the right player's are the ones above)", nullptr,
+     &Settings::leftKeys},
+    {"left_key_right", Kind::Keys, 0, 0, nullptr, nullptr, Action::Right, "", nullptr,
+     &Settings::leftKeys},
+    {"left_key_up", Kind::Keys, 0, 0, nullptr, nullptr, Action::Up, "", nullptr,
+     &Settings::leftKeys},
+    {"left_key_down", Kind::Keys, 0, 0, nullptr, nullptr, Action::Down, "", nullptr,
+     &Settings::leftKeys},
+    {"left_key_turn_counter_clockwise", Kind::Keys, 0, 0, nullptr, nullptr,
+     Action::TurnCounterClockwise, "", nullptr, &Settings::leftKeys},
+    {"left_key_turn_clockwise", Kind::Keys, 0, 0, nullptr, nullptr, Action::TurnClockwise, "",
+     nullptr, &Settings::leftKeys},
+    {"left_key_pause", Kind::Keys, 0, 0, nullptr, nullptr, Action::Pause, "", nullptr,
+     &Settings::leftKeys},
     {"player_name", Kind::Name, 0, 0, nullptr, nullptr, Action::Count,
      "up to 10 letters, digits, spaces, - and .; empty: the login's name", &Settings::playerName},
     {"start_level", Kind::Number, 1, MaxStartLevel, &Settings::startLevel, nullptr, Action::Count,
@@ -150,7 +166,7 @@ bool applyValue(const Spec& spec, std::string_view value, Settings& settings) {
     case Kind::Switch:
       return parseSwitch(value, settings.*spec.toggle);
     case Kind::Keys:
-      return parseKeys(value, settings.keys[static_cast<int>(spec.action)]);
+      return parseKeys(value, (settings.*spec.bindings)[static_cast<int>(spec.action)]);
     case Kind::Name:
       if (!validPlayerName(value)) return false;
       settings.*spec.text = std::string(value);
@@ -172,7 +188,8 @@ void resetValue(const Spec& spec, const Settings& defaults, Settings& settings) 
       settings.*spec.toggle = defaults.*spec.toggle;
       break;
     case Kind::Keys:
-      settings.keys[static_cast<int>(spec.action)] = defaults.keys[static_cast<int>(spec.action)];
+      (settings.*spec.bindings)[static_cast<int>(spec.action)] =
+          (defaults.*spec.bindings)[static_cast<int>(spec.action)];
       break;
     case Kind::Name:
     case Kind::Language:
@@ -188,7 +205,7 @@ std::string formatValue(const Spec& spec, const Settings& settings) {
     case Kind::Switch:
       return settings.*spec.toggle ? "on" : "off";
     case Kind::Keys: {
-      const auto& keys = settings.keys[static_cast<int>(spec.action)];
+      const auto& keys = (settings.*spec.bindings)[static_cast<int>(spec.action)];
       std::string text(keyName(keys[0]));
       if (keys[1] != NoKey) text += ", " + std::string(keyName(keys[1]));
       return text;
@@ -235,6 +252,16 @@ std::string shown(std::string_view value) {
   return text;
 }
 
+using KeyNames = std::array<std::array<std::string_view, KeysPerAction>, ActionCount>;
+
+KeyBindings bindingsNamed(const KeyNames& names) {
+  KeyBindings keys{};
+  for (int a = 0; a < ActionCount; ++a) {
+    for (int k = 0; k < KeysPerAction; ++k) keys[a][k] = keyFromName(names[a][k]);
+  }
+  return keys;
+}
+
 }  // namespace
 
 bool validLanguageCode(std::string_view code) {
@@ -250,7 +277,7 @@ bool validLanguageCode(std::string_view code) {
 }
 
 KeyBindings defaultKeyBindings() {
-  constexpr std::array<std::array<std::string_view, KeysPerAction>, ActionCount> Names = {{
+  return bindingsNamed({{
       {"Left", "Keypad 4"},
       {"Right", "Keypad 6"},
       {"Up", "Keypad 8"},
@@ -258,12 +285,19 @@ KeyBindings defaultKeyBindings() {
       {"Z", "Space"},
       {"X", "Return"},
       {"Escape", ""},
-  }};
-  KeyBindings keys{};
-  for (int a = 0; a < ActionCount; ++a) {
-    for (int k = 0; k < KeysPerAction; ++k) keys[a][k] = keyFromName(Names[a][k]);
-  }
-  return keys;
+  }});
+}
+
+KeyBindings defaultLeftKeyBindings() {
+  return bindingsNamed({{
+      {"A", ""},
+      {"D", ""},
+      {"W", ""},
+      {"S", ""},
+      {"G", ""},
+      {"H", ""},
+      {"Tab", ""},
+  }});
 }
 
 SettingsFile SettingsFile::parse(std::string_view text, std::vector<std::string>& warnings) {

@@ -36,8 +36,11 @@ constexpr int KeysPerAction = 2;
 
 // Each action's keys; the second may be NoKey, the first never is.
 using KeyBindings = std::array<std::array<KeyCode, KeysPerAction>, ActionCount>;
-// Exactly the keys the game has always read.
+// Exactly the keys the game has always read; in versus, the right player's.
 KeyBindings defaultKeyBindings();
+// The left player's keys in versus, on the left half of the keyboard: A / D
+// move, W up, S drop, G and H turn, Tab pauses.
+KeyBindings defaultLeftKeyBindings();
 
 constexpr int MaxWindowScale = 16;  // times 640 x 360
 constexpr int MaxVolume = 10;
@@ -51,6 +54,7 @@ struct Settings {
   bool muteInBackground = true;
   bool mute = false;
   KeyBindings keys = defaultKeyBindings();
+  KeyBindings leftKeys = defaultLeftKeyBindings();  // versus only
   // Empty: the login's name where there is one (a windowed run), else none.
   std::string playerName;
   int startLevel = 1;  // of an endless game, 1 .. MaxStartLevel

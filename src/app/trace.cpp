@@ -165,7 +165,9 @@ size_t formatTraceLine(Game& game, uint64_t frame, char (&out)[TraceLineCapacity
     w.number(effects.entry(i));
   }
   w.character(']');
-  if (game.versusRun()) writeVersus(w, game);
+  // A match opened from the title of any run has its players too; a
+  // one-player game never reaches these states, so its lines stay as they are.
+  if (game.versusRun() || isVersusState(game.flow().gameState)) writeVersus(w, game);
   w.text("}\n");
   return w.length();
 }

@@ -18,8 +18,9 @@ enum class GameState : int32_t {
   Finish = 6,
   Ranking = 7,
   Paused = 10,  // no state has 8 or 9
-  // The versus match, its states following the match's own phase. 11 is
-  // kept for the versus setup screen.
+  // The versus setup screen, then the match, its states following the
+  // match's own phase.
+  VersusSetup = 11,
   VersusCountIn = 12,
   VersusPlaying = 13,
   VersusRoundOver = 14,

@@ -20,8 +20,7 @@ enum ImageSlotId : int {
   StomachSlot = 3,
   ColourSlot = 4,
   TitleSlot = 5,
-  // 6 holds the letters written over the pictures in other languages
-  // (app/overlay_texts.h).
+  // 6 is free.
   VersusBackgroundSlot = 8,
   VersusPartsSlot = 9,  // the versus tiles: the stone first
   HintSlot = 7,   // img\hints.bmp: gfx/letters.h

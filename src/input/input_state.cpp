@@ -65,12 +65,75 @@ RawInput readInputDevice(platform::InputDevice& device, const KeyMap& keys) {
     if (raw.firstKey == platform::Key::Count) raw.firstKey = key;
     if (key == platform::Key::F1) raw.optionsHeld = true;
     if (key == platform::Key::M) raw.muteHeld = true;
+    if (key == platform::Key::F2) raw.versusHeld = true;
     if (key == platform::Key::Backspace && keys.mask[k] == 0 && keys.buttons[k] == 0) {
       raw.backHeld = true;
     }
   }
   raw.joystick = device.readJoystick();
   if (raw.joystick.ok && raw.joystick.back) raw.optionsHeld = raw.backHeld = true;
+  if (raw.joystick.ok && raw.joystick.xy) raw.versusHeld = true;
+  return raw;
+}
+
+DeviceReadings readDevices(platform::InputDevice& device, const KeyMap& leftKeys,
+                           const KeyMap& rightKeys) {
+  DeviceReadings readings;
+  RawInput& left = readings.leftKeys;
+  RawInput& right = readings.rightKeys;
+  for (int k = 0; k < platform::KeyCount; ++k) {
+    const auto key = static_cast<platform::Key>(k);
+    if (!device.keyHeld(key)) continue;
+    left.keyboardMask |= leftKeys.mask[k];
+    left.keyButtons |= leftKeys.buttons[k];
+    right.keyboardMask |= rightKeys.mask[k];
+    right.keyButtons |= rightKeys.buttons[k];
+    if (left.firstKey == platform::Key::Count) left.firstKey = key;
+    if (key == platform::Key::F1) left.optionsHeld = true;
+    if (key == platform::Key::M) left.muteHeld = true;
+    if (key == platform::Key::F2) left.versusHeld = true;
+    const bool boundLeft = leftKeys.mask[k] != 0 || leftKeys.buttons[k] != 0;
+    const bool boundRight = rightKeys.mask[k] != 0 || rightKeys.buttons[k] != 0;
+    if (key == platform::Key::Backspace && !boundLeft && !boundRight) left.backHeld = true;
+  }
+  // The first read also finds the pads plugged in or pulled out.
+  const platform::JoystickSample first = device.readJoystick();
+  const int firstSlot = device.firstPad();
+  readings.firstPad = firstSlot;
+  for (int slot = 0; slot < platform::MaxPads; ++slot) {
+    readings.pads[slot] = slot == firstSlot ? first : device.readJoystick(slot);
+    if (readings.pads[slot].ok && readings.pads[slot].back) left.optionsHeld = left.backHeld = true;
+    if (readings.pads[slot].ok && readings.pads[slot].xy) left.versusHeld = true;
+  }
+  right.firstKey = left.firstKey;
+  right.optionsHeld = left.optionsHeld;
+  right.muteHeld = left.muteHeld;
+  right.versusHeld = left.versusHeld;
+  right.backHeld = left.backHeld;
+  return readings;
+}
+
+RawInput rawInputOf(const DeviceReadings& readings, PlayerDevice player) {
+  using Kind = PlayerDevice::Kind;
+  RawInput raw = readings.leftKeys;
+  raw.keyboardMask = 0;
+  raw.keyButtons = 0;
+  raw.joystick = platform::JoystickSample{};
+  switch (player.kind) {
+    case Kind::None:
+      break;
+    case Kind::LeftKeys:
+      raw.keyboardMask = readings.leftKeys.keyboardMask;
+      raw.keyButtons = readings.leftKeys.keyButtons;
+      break;
+    case Kind::RightKeys:
+      raw.keyboardMask = readings.rightKeys.keyboardMask;
+      raw.keyButtons = readings.rightKeys.keyButtons;
+      break;
+    case Kind::Pad:
+      if (player.pad >= 0 && player.pad < platform::MaxPads) raw.joystick = readings.pads[player.pad];
+      break;
+  }
   return raw;
 }
 

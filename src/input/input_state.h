@@ -37,12 +37,36 @@ struct RawInput {
   platform::Key firstKey = platform::Key::Count;  // the first key held, in Key order; Count: none
   bool optionsHeld = false;                       // F1, or a controller's Back
   bool muteHeld = false;                          // M
+  bool versusHeld = false;                        // F2, or a mapped pad's X or Y
   bool backHeld = false;  // Backspace (unless an action has it), or a controller's Back
 };
 
 // What the keyboard and the first joystick hold at this moment, the keys
 // read through keys.
 RawInput readInputDevice(platform::InputDevice& device, const KeyMap& keys = KeyMap::standard());
+
+// Two players at one machine: every device read on its own, each half of
+// the keyboard through its own keys and each pad in its own slot. Both
+// halves carry the shell's keys (firstKey, options, mute).
+struct DeviceReadings {
+  RawInput leftKeys;
+  RawInput rightKeys;
+  std::array<platform::JoystickSample, platform::MaxPads> pads{};
+  int firstPad = -1;  // the slot the one-player game reads
+};
+DeviceReadings readDevices(platform::InputDevice& device, const KeyMap& leftKeys,
+                           const KeyMap& rightKeys);
+
+// What one player plays with: a half of the keyboard or a pad.
+struct PlayerDevice {
+  enum class Kind : uint8_t { None, LeftKeys, RightKeys, Pad };
+  Kind kind = Kind::None;
+  int pad = 0;  // the pad's slot, for Kind::Pad
+
+  bool operator==(const PlayerDevice&) const = default;
+};
+// The reading of one player's device alone, as a sample of it takes it.
+RawInput rawInputOf(const DeviceReadings& readings, PlayerDevice player);
 
 // The sampling state: it keeps the last sample, so that each new one knows
 // its previous values however many frames ago that was taken.

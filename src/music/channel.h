@@ -12,6 +12,11 @@ namespace pelundario {
 constexpr int ChannelCount = 8;
 // The channels a game song plays on; the effects take the ones after them.
 constexpr int MusicChannels = 4;
+// Versus adds four more, for the right board's effects, so that neither
+// player's sounds cut off the other's. The one-player game never starts
+// them, and the mixer leaves them out until one has played.
+constexpr int ExtraEffectChannels = 4;
+constexpr int EngineChannelCount = ChannelCount + ExtraEffectChannels;
 constexpr int ProgramSize = 2048;  // bytes per ChannelProgram
 constexpr int LoopLevels = 6;      // slot 0 is "no loop"; 1..4 usable
 

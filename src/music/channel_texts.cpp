@@ -11,7 +11,7 @@ namespace pelundario {
 namespace {
 
 bool validChannel(int channel) {
-  return channel >= 0 && channel < ChannelCount;
+  return channel >= 0 && channel < EngineChannelCount;
 }
 
 }  // namespace
@@ -24,7 +24,7 @@ void SoundEngine::newChannelText(int channel) {
 }
 
 void SoundEngine::newAllChannelTexts() {
-  for (int i = 0; i < ChannelCount; ++i) newChannelText(i);
+  for (int i = 0; i < EngineChannelCount; ++i) newChannelText(i);
 }
 
 void SoundEngine::appendChannelText(int channel, const char* piece) {
@@ -48,17 +48,20 @@ void SoundEngine::freeChannelText(int channel) {
 }
 
 void SoundEngine::freeAllChannelTexts() {
-  for (int i = ChannelCount - 1; i >= 0; --i) freeChannelText(i);
+  for (int i = EngineChannelCount - 1; i >= 0; --i) freeChannelText(i);
 }
 
 void SoundEngine::startChannels(const std::array<bool, ChannelCount>& flags) {
   for (int i = 0; i < ChannelCount; ++i) {
-    if (!flags[i]) continue;
-    stopChannel(i);
-    clearProgram(i);
-    compileText(i, texts_[i].data(), texts_[i].size());
-    resetChannel(i);
+    if (flags[i]) startChannel(i);
   }
+}
+
+void SoundEngine::startChannel(int channel) {
+  stopChannel(channel);
+  clearProgram(channel);
+  compileText(channel, texts_[channel].data(), texts_[channel].size());
+  resetChannel(channel);
 }
 
 void SoundEngine::startAllChannels() {
@@ -136,9 +139,22 @@ void SoundEngine::playChannelText(int channel, const char* text) {
   if (!validChannel(channel)) return;
   newChannelText(channel);
   appendChannelText(channel, text);
-  std::array<bool, ChannelCount> flags{};
-  flags[channel] = true;
-  startChannels(flags);
+  startChannel(channel);
+  freeChannelText(channel);
+}
+
+void SoundEngine::playChannelTextAt(int channel, const char* text, SoundPlace place) {
+  channel += place.channelShift;
+  if (!validChannel(channel)) return;
+  if (channel >= ChannelCount) extraChannelsUsed_ = true;
+  // "p" reads two digits at most: the pan goes in before the text's own commands.
+  const int pan = place.pan < 1 ? 1 : place.pan > 15 ? 15 : place.pan;
+  const char panText[] = {'p', static_cast<char>('0' + pan / 10), static_cast<char>('0' + pan % 10),
+                          '\0'};
+  newChannelText(channel);
+  appendChannelText(channel, panText);
+  appendChannelText(channel, text);
+  startChannel(channel);
   freeChannelText(channel);
 }
 
@@ -147,6 +163,13 @@ void SoundEngine::playEffect(int id) {
   if (!effect) return;
   const SoundEffectEntry& entry = soundEffectEntry(*effect);
   playChannelText(entry.channel, entry.text);
+}
+
+void SoundEngine::playEffectAt(int id, SoundPlace place) {
+  const std::optional<SoundEffect> effect = soundEffectOf(id);
+  if (!effect) return;
+  const SoundEffectEntry& entry = soundEffectEntry(*effect);
+  playChannelTextAt(entry.channel, entry.text, place);
 }
 
 }  // namespace pelundario

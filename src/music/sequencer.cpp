@@ -71,12 +71,12 @@ bool loopedPartTakesTime(const Channel& c) {
 }  // namespace
 
 void SoundEngine::resetEnvelope(int channel) {
-  if (channel < 0 || channel >= ChannelCount) return;
+  if (channel < 0 || channel >= EngineChannelCount) return;
   static_cast<ChannelEnvelope&>(channels_[channel]) = ChannelEnvelope{};
 }
 
 void SoundEngine::resetChannel(int channel) {
-  if (channel < 0 || channel >= ChannelCount) return;
+  if (channel < 0 || channel >= EngineChannelCount) return;
   static_cast<ChannelStart&>(channels_[channel]) = ChannelStart{};
   channels_[channel].playing = 1;
   stepChannel(channel);
@@ -87,7 +87,7 @@ void SoundEngine::resetAllChannels() {
 }
 
 double SoundEngine::noteDuration(int channel, int ticks) const {
-  if (channel < 0 || channel >= ChannelCount) return 0;
+  if (channel < 0 || channel >= EngineChannelCount) return 0;
   int tempo = channels_[channel].tempo;
   if (tempo == 0 && channel != 0) tempo = channels_[0].tempo;
   // The compiler never gives channel 0 a tempo of 0; should one appear, it
@@ -110,7 +110,7 @@ double SoundEngine::notePitch(int note, int detune) {
 }
 
 void SoundEngine::stepChannel(int channel) {
-  if (channel < 0 || channel >= ChannelCount) return;
+  if (channel < 0 || channel >= EngineChannelCount) return;
   Channel& c = channels_[channel];
   if (c.playing == 0) return;
   c.tie = 0;

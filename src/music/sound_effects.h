@@ -68,4 +68,20 @@ struct ChannelSound {
 constexpr ChannelSound MoveSound{4, "t120@0o6l48v13 i30cgx"};
 constexpr int MoveSoundLogId = 0;
 
+// Where one versus board's effects sound: each effect's channel moved up by
+// channelShift, panned to pan (1 left .. 15 right) by an MML "p" put before
+// its text. The left board keeps the effects' own channels, the right one
+// takes the four extra channels, so one board never cuts off the other's.
+struct SoundPlace {
+  int channelShift = 0;
+  int pan = 8;
+
+  bool operator==(const SoundPlace&) const = default;
+};
+constexpr SoundPlace LeftBoardSound{0, 4};
+constexpr SoundPlace RightBoardSound{4, 12};
+constexpr SoundPlace boardSoundPlace(int board) {
+  return board == 0 ? LeftBoardSound : RightBoardSound;
+}
+
 }  // namespace pelundario

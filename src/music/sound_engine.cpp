@@ -14,7 +14,7 @@ constexpr size_t InitialTextCapacity = 128;  // bytes
 }  // namespace
 
 SoundEngine::SoundEngine() {
-  for (int i = 0; i < ChannelCount; ++i) {
+  for (int i = 0; i < EngineChannelCount; ++i) {
     // Zero-filled, so bytes that no compilation writes read the same every run.
     programs_[i] = std::make_unique<uint8_t[]>(ProgramSize);
     Channel& c = channels_[i];
@@ -36,21 +36,21 @@ SoundEngine::SoundEngine() {
 SoundEngine::~SoundEngine() = default;
 
 bool SoundEngine::isChannelPlaying(int channel) {
-  if (channel < 0 || channel >= ChannelCount) return false;
+  if (channel < 0 || channel >= EngineChannelCount) return false;
   return channels_[channel].playing != 0;
 }
 
 void SoundEngine::clearProgram(int channel) {
-  if (channel < 0 || channel >= ChannelCount) return;
+  if (channel < 0 || channel >= EngineChannelCount) return;
   channels_[channel].program[0] = EndChannel;
 }
 
 void SoundEngine::clearAllPrograms() {
-  for (int i = 0; i < ChannelCount; ++i) clearProgram(i);
+  for (int i = 0; i < EngineChannelCount; ++i) clearProgram(i);
 }
 
 void SoundEngine::stopChannel(int channel) {
-  if (channel < 0 || channel >= ChannelCount) return;
+  if (channel < 0 || channel >= EngineChannelCount) return;
   Channel& c = channels_[channel];
   c.keyOn = 0;
   c.playing = 0;
@@ -60,7 +60,7 @@ void SoundEngine::stopChannel(int channel) {
 }
 
 void SoundEngine::stopAllChannels() {
-  for (int i = 0; i < ChannelCount; ++i) stopChannel(i);
+  for (int i = 0; i < EngineChannelCount; ++i) stopChannel(i);
 }
 
 void SoundEngine::compileChannel(int channel, const char* text) {
@@ -68,7 +68,7 @@ void SoundEngine::compileChannel(int channel, const char* text) {
 }
 
 void SoundEngine::compileText(int channel, const char* text, size_t length) {
-  if (channel < 0 || channel >= ChannelCount) return;
+  if (channel < 0 || channel >= EngineChannelCount) return;
   if (channels_[channel].playing != 0) return;
   MmlCompiler(channels_[channel].program, channel, text, length).compile();
 }

@@ -70,10 +70,17 @@ class SoundEngine : public SoundRequests {
   bool stagedSongHasPart(int channel) const;
   void playChannelText(int channel, const char* text) override;
   void playEffect(int id) override;
+  void playEffectAt(int id, SoundPlace place) override;
+  void playChannelTextAt(int channel, const char* text, SoundPlace place) override;
+  // How many channels the mixer sums: ChannelCount until one of the extra
+  // channels has been started, then EngineChannelCount.
+  int mixedChannelCount() const { return extraChannelsUsed_ ? EngineChannelCount : ChannelCount; }
 
  private:
   // Compiles length bytes; a zero byte inside is skipped like any non-command.
   void compileText(int channel, const char* text, size_t length);
+  // Stops, clears, compiles the channel's text into it and starts it.
+  void startChannel(int channel);
 
   struct StagedSong {
     bool present = false;
@@ -81,10 +88,11 @@ class SoundEngine : public SoundRequests {
     std::array<std::array<uint8_t, ProgramSize>, ChannelCount> programs{};
   };
 
-  std::array<Channel, ChannelCount> channels_{};
+  std::array<Channel, EngineChannelCount> channels_{};
   std::unique_ptr<StagedSong> staged_ = std::make_unique<StagedSong>();
-  std::array<std::unique_ptr<uint8_t[]>, ChannelCount> programs_{};
-  std::array<std::string, ChannelCount> texts_{};
+  std::array<std::unique_ptr<uint8_t[]>, EngineChannelCount> programs_{};
+  std::array<std::string, EngineChannelCount> texts_{};
+  bool extraChannelsUsed_ = false;
 };
 
 }  // namespace pelundario

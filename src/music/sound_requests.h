@@ -26,6 +26,39 @@ class SoundRequests {
   virtual void playSongPart(const uint8_t* data, size_t length) { playSong(data, length); }
   virtual void stopAllChannels() = 0;
   virtual bool isChannelPlaying(int channel) = 0;
+
+  // An effect or a channel text of one versus board, at its place. Without
+  // places of their own (a recorder, a silent stand-in), as playEffect and
+  // playChannelText.
+  virtual void playEffectAt(int id, SoundPlace place) {
+    (void)place;
+    playEffect(id);
+  }
+  virtual void playChannelTextAt(int channel, const char* text, SoundPlace place) {
+    (void)place;
+    playChannelText(channel, text);
+  }
+};
+
+// One versus board's sounds: its every request goes to target at the
+// board's place, so a board's match core can make its sounds as the
+// one-player game makes them.
+class BoardSound final : public SoundRequests {
+ public:
+  BoardSound(SoundRequests& target, SoundPlace place) : target_(&target), place_(place) {}
+  void playEffect(int id) override { target_->playEffectAt(id, place_); }
+  void playChannelText(int channel, const char* text) override {
+    target_->playChannelTextAt(channel, text, place_);
+  }
+  void playSong(const uint8_t* data, size_t length) override { target_->playSong(data, length); }
+  void stopAllChannels() override { target_->stopAllChannels(); }
+  bool isChannelPlaying(int channel) override {
+    return target_->isChannelPlaying(channel + place_.channelShift);
+  }
+
+ private:
+  SoundRequests* target_;
+  SoundPlace place_;
 };
 
 }  // namespace pelundario

@@ -106,15 +106,16 @@ enum class Key : uint8_t {
   Minus,
   Equals,
   F1,  // opens the options; never bound to an action
+  F2,  // opens versus from the title; never bound either
   Count
 };
 constexpr int KeyCount = static_cast<int>(Key::Count);
 constexpr int BindableKeyCount = static_cast<int>(Key::F1);  // Left .. Equals
 
-// The first joystick: axes on a 0..65535 scale, button i in bit i. A
-// controller that SDL knows by its mapping reports its A, B and Start as the
-// buttons the game reads of a plain stick (3, 2 and 9, counted from 1), its
-// D-pad as padMask and its Back button as back.
+// One joystick: axes on a 0..65535 scale, button i in bit i. A controller
+// that SDL knows by its mapping reports its A, B and Start as the buttons the
+// game reads of a plain stick (3, 2 and 9, counted from 1), its D-pad as
+// padMask, its Back button as back and its X and Y as xy.
 struct JoystickSample {
   uint32_t x = 32767;
   uint32_t y = 32767;
@@ -122,13 +123,32 @@ struct JoystickSample {
   bool ok = false;    // false: no joystick, or the read failed
   int padMask = 0;    // direction bits (1 left, 2 right, 4 up, 8 down) of a D-pad
   bool back = false;  // the Back button of a mapped controller
+  bool xy = false;    // the X or Y button of a mapped controller: opens versus on the title
+
+  bool operator==(const JoystickSample&) const = default;
 };
+
+// Every pad plugged in is open, each in a slot of its own that it keeps
+// until it is pulled out; a new pad takes the lowest free slot.
+constexpr int MaxPads = 4;
 
 class InputDevice {
  public:
   virtual ~InputDevice() = default;
-  virtual bool keyHeld(Key key) = 0;          // held at this moment
-  virtual JoystickSample readJoystick() = 0;  // the first joystick now
+  virtual bool keyHeld(Key key) = 0;  // held at this moment
+  // The pad the one-player game reads: of those plugged in, the one opened
+  // first. Also the look for pads plugged in or pulled out, so a sample
+  // calls it before reading any slot.
+  virtual JoystickSample readJoystick() = 0;
+  // The pad in slot (0 .. MaxPads - 1) as the last readJoystick() found it;
+  // ok false for an empty slot.
+  virtual JoystickSample readJoystick(int slot) {
+    return slot == firstPad() ? readJoystick() : JoystickSample{};
+  }
+  // The slot readJoystick() reads; -1 when no pad is plugged in.
+  virtual int firstPad() { return 0; }
+  // The slots whose pads were pulled out since the last call, one bit each.
+  virtual uint32_t takeRemovedPads() { return 0; }
   // The name of the joystick readJoystick reads; empty when none.
   virtual std::string padName() { return {}; }
 };
@@ -204,7 +224,7 @@ enum class Event : uint8_t {
   Press,       // a key or a joystick button went down, whatever it is bound to
   Left,        // the window lost the keyboard focus or was minimised
   Entered,     // the window has the keyboard focus again
-  PadRemoved,  // the joystick the game read was pulled out
+  PadRemoved,  // a pad was pulled out (InputDevice::takeRemovedPads says which)
   Fullscreen,  // F11 or Alt+Enter: fullscreen on or off
   Other        // handled inside the platform layer
 };

@@ -119,6 +119,19 @@ void AudioOutput::playChannelText(int channel, const char* text) {
   engine_.playChannelText(channel, text);
 }
 
+void AudioOutput::playEffectAt(int id, SoundPlace place) {
+  if (const std::optional<SoundEffect> effect = soundEffectOf(id)) {
+    playChannelTextAt(soundEffectEntry(*effect).channel, soundEffectEntry(*effect).text, place);
+  }
+}
+
+void AudioOutput::playChannelTextAt(int channel, const char* text, SoundPlace place) {
+  std::lock_guard<std::mutex> guard(lock_);
+  const int placed = channel + place.channelShift;
+  if (placed >= 0 && placed < EngineChannelCount) setChannelRole(placed, false);
+  engine_.playChannelTextAt(channel, text, place);
+}
+
 void AudioOutput::playSong(const uint8_t* data, size_t length) {
   // The render thread must never wait for a song to compile: only the
   // hand-over of the compiled programs holds the lock.
@@ -157,7 +170,7 @@ void AudioOutput::setVolumes(int music, int effects) {
   std::lock_guard<std::mutex> guard(lock_);
   musicVolume_ = std::clamp(music, 0, FullVolume);
   effectsVolume_ = std::clamp(effects, 0, FullVolume);
-  for (int i = 0; i < ChannelCount; ++i) setChannelRole(i, playsSong_[i]);
+  for (int i = 0; i < EngineChannelCount; ++i) setChannelRole(i, playsSong_[i]);
 }
 
 void AudioOutput::setChannelRole(int channel, bool song) {

@@ -74,6 +74,8 @@ class AudioOutput final : public SoundRequests, private platform::BlockSource {
 
   void playEffect(int id) override;
   void playChannelText(int channel, const char* text) override;
+  void playEffectAt(int id, SoundPlace place) override;
+  void playChannelTextAt(int channel, const char* text, SoundPlace place) override;
   void playSong(const uint8_t* data, size_t length) override;
   void playSongPart(const uint8_t* data, size_t length) override;
   void stopAllChannels() override;
@@ -124,8 +126,8 @@ class AudioOutput final : public SoundRequests, private platform::BlockSource {
   Block lockStepBlock_{};
   int musicVolume_ = FullVolume;  // under lock_, like the three below
   int effectsVolume_ = FullVolume;
-  std::array<bool, ChannelCount> playsSong_ = [] {
-    std::array<bool, ChannelCount> song{};
+  std::array<bool, EngineChannelCount> playsSong_ = [] {
+    std::array<bool, EngineChannelCount> song{};
     for (int i = 0; i < SongChannels; ++i) song[i] = true;
     return song;
   }();

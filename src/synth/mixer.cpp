@@ -19,7 +19,8 @@ void Mixer::mixBlock(int16_t* buffer, size_t byteLength) {
   assert(byteLength <= sizeof(channelScratch_));
   const size_t samples = byteLength / 2;
   std::memset(buffer, 0, samples * 2);
-  for (int channel = 0; channel < ChannelCount; ++channel) {
+  const int channels = engine_.mixedChannelCount();
+  for (int channel = 0; channel < channels; ++channel) {
     voice_.renderChannel(channel, channelScratch_.data(), byteLength);
     const double gain = engine_.channel(channel).mixGain;
     if (gain == 1.0) {

@@ -1,4 +1,4 @@
-// Mixes the eight channels into one output block: each channel renders its
+// Mixes the eight channels (and in versus the extra four) into one output block: each channel renders its
 // whole block through the voice before the next starts, and the samples are
 // summed with 16-bit wrap-around (an overflow clicks; it never saturates).
 #pragma once

@@ -18,6 +18,7 @@ pelundario_test(app_test
     ${CMAKE_CURRENT_SOURCE_DIR}/settings_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/controls_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/options_screen_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/versus_setup_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/options_layout_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/key_hints_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/pause_quit_test.cpp

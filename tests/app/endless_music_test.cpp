@@ -1,14 +1,12 @@
-// The endless game's music after a level step: the next part starts on a
-// bar line of the part that played, on the music channels alone.
+// The endless game's music: after a level step, or after two passes of a
+// part, the next part starts on a bar line of the part that played.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <string>
-#include <vector>
 
-#include "app/song_texts.h"
 #include "game_dir.h"
 #include "game_driver.h"
 

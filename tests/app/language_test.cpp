@@ -212,10 +212,10 @@ TEST(TextsFit, EveryLanguageKeepsToItsPlaces) {
       std::vector<OverlayText> overlay = titleTexts(catalog, level);
       for (const OverlayText& t : playTexts(catalog)) overlay.push_back(t);
       for (const OverlayText& t : overlay) {
-        const int right = t.x + letterWidth(t.text, t.size);
+        const int right = t.x + lettersWidth(t.text, t.style);
         EXPECT_GE(t.x, std::max(0, t.areaLeft)) << t.text;
         EXPECT_LE(right, std::min(640, t.areaRight)) << t.text;
-        EXPECT_LE(t.y + (t.size == LetterSize::Large ? 16 : 8), t.areaBottom) << t.text;
+        EXPECT_LE(t.y + letters::lineHeight(t.style), t.areaBottom) << t.text;
         EXPECT_EQ(t.text.find('?'), std::string::npos) << t.text << ": a letter the font lacks";
       }
     }
@@ -247,7 +247,10 @@ TEST(TextsFit, EveryLanguageKeepsToItsPlaces) {
     EXPECT_EQ(line.find('?'), std::string::npos) << line;
     NameEditor editor;
     editor.open(longest.name);
-    for (const ScreenText& t : editor.wordTexts(catalog)) texts.push_back(t);
+    for (const OverlayText& t : editor.wordTexts(catalog)) {
+      EXPECT_GE(t.x, t.areaLeft) << t.text;
+      EXPECT_LE(t.x + lettersWidth(t.text, t.style), t.areaRight) << t.text;
+    }
     const std::string demo = catalog.tr(DemoLabel);
     texts.push_back({demo, SoloLayout.demoLabel.x, SoloLayout.demoLabel.y, 336, 640});
     for (const ScreenText& t : texts) {

@@ -110,6 +110,20 @@ TEST_F(OptionsScreenRun, ChangesValuesAndKeysThenLeavesToTheSameTitleRow) {
   EXPECT_NE(settingsFile().find("music_volume = 7"), std::string::npos) << settingsFile();
 }
 
+TEST_F(OptionsScreenRun, TheVersusPageBindsTheLeftPlayersKeysApartFromTheOnePlayerKeys) {
+  run(std::string(ToOptions) +
+      repeat(optionIndex(OptionId::LeftKeyPause), press(MaskDown, 0)) +
+      press(0, 4, "Z") + press(0, 0, "Q") +  // the left player pauses with Q ...
+      press(MaskUp, 0) + press(0, 4, "Z") +  // ... and turns clockwise with P
+      press(0, 0, "P") + press(0, 256, "Escape"));
+  const Settings& s = game().settings();
+  EXPECT_EQ(s.leftKeys[static_cast<int>(Action::Pause)][0], keyFromName("Q"));
+  EXPECT_EQ(s.leftKeys[static_cast<int>(Action::TurnClockwise)][0], keyFromName("P"));
+  EXPECT_EQ(s.keys, defaultKeyBindings()) << "the one-player keys stay as they were";
+  EXPECT_NE(settingsFile().find("left_key_pause = Q"), std::string::npos) << settingsFile();
+  EXPECT_NE(settingsFile().find("left_key_turn_clockwise = P"), std::string::npos);
+}
+
 TEST_F(OptionsScreenRun, ARecordingOfTheOptionsReplaysTheSameChanges) {
   run(std::string(ToOptions) + repeat(5, press(MaskDown, 0)) + press(0, 4, "Z") + press(0, 0, "Q") +
           press(MaskDown, 0) + press(MaskLeft, 0) + "20 0 0\n" + press(0, 256, "Escape"),

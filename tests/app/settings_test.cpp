@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/controls.h"
 #include "app/options.h"
 #include "app/startup.h"
 #include "input/input_state.h"
@@ -78,6 +79,15 @@ INSTANTIATE_TEST_SUITE_P(
                    s.keys[int(Action::TurnClockwise)] = {key("Keypad 2"), key("Page Up")};
                  }),
                  0},
+        TextCase{"TheLeftPlayersKeysAreTheirOwn",
+                 "left_key_left = J, Keypad 1\nleft_key_pause = Escape\nkey_left = Q\n"
+                 "left_key_down = Hyper\n",
+                 changed([](Settings& s) {
+                   s.leftKeys[int(Action::Left)] = {key("J"), key("Keypad 1")};
+                   s.leftKeys[int(Action::Pause)] = {key("Escape"), NoKey};
+                   s.keys[int(Action::Left)] = {key("Q"), NoKey};
+                 }),
+                 1},
         TextCase{"UnknownKeysAndLinesAreIgnored",
                  "colour = blue\n[section]\nnot a setting\nmusic_volume = 7\n=\n",
                  changed([](Settings& s) { s.musicVolume = 7; }), 0},
@@ -225,6 +235,24 @@ TEST(DefaultKeys, AreTheKeysTheGameReads) {
     input.sampleInput(DirectionMode::FourWay, readInputDevice(device));
     EXPECT_EQ(input.directionMask, MaskOf[static_cast<int>(r.action)]) << r.name;
     EXPECT_EQ(input.buttons, ButtonOf[static_cast<int>(r.action)]) << r.name;
+  }
+}
+
+TEST(DefaultKeys, TheTwoPlayersShareNoKeyAndLeaveTheShellItsOwn) {
+  const KeyMap right = keyMapFor(defaultKeyBindings());
+  const KeyMap left = keyMapFor(defaultLeftKeyBindings());
+  for (int k = 0; k < platform::KeyCount; ++k) {
+    const bool inRight = right.mask[k] != 0 || right.buttons[k] != 0;
+    const bool inLeft = left.mask[k] != 0 || left.buttons[k] != 0;
+    EXPECT_FALSE(inRight && inLeft) << "key " << k;
+  }
+  EXPECT_EQ(left.mask[static_cast<int>(platform::Key::A)], MaskLeft);
+  EXPECT_EQ(left.mask[static_cast<int>(platform::Key::S)], MaskDown);
+  EXPECT_EQ(left.buttons[static_cast<int>(platform::Key::G)], ButtonDecide);
+  EXPECT_EQ(left.buttons[static_cast<int>(platform::Key::H)], ButtonSecond);
+  EXPECT_EQ(left.buttons[static_cast<int>(platform::Key::Tab)], ButtonPause);
+  for (const platform::Key shell : {platform::Key::M, platform::Key::F1}) {
+    EXPECT_EQ(left.mask[static_cast<int>(shell)] | left.buttons[static_cast<int>(shell)], 0);
   }
 }
 

@@ -80,7 +80,7 @@ TEST(GeneratedPictures, EachPictureHasItsSize) {
       {"stomach.bmp", 384, 64},   {"title.bmp", 640, 360},  {"icon.bmp", 32, 32},
       {"icon16.bmp", 16, 16},     {"titlebase.bmp", 640, 360}, {"gamebgbase.bmp", 640, 360},
       {"stomachbase.bmp", 384, 64},
-      {"letters.bmp", 256, 320},  {"hints.bmp", 192, 1060},
+      {"hints.bmp", 192, 1060},
   };
   for (const Case& c : Cases) {
     const Picture p = load(c.name);

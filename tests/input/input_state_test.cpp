@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <set>
 #include <vector>
 
@@ -295,6 +296,69 @@ TEST(SampleInput, JoystickOnlyCountsWhenTheReadSucceeded) {
   EXPECT_EQ(state.buttons, 4);
   EXPECT_EQ(state.previousButtons, 6);
   EXPECT_EQ(state.previousDirection, D::Left);
+}
+
+// Two pads in slots 0 and 2 and both halves of the keyboard: each player
+// reads its own device only.
+class PadsDevice : public platform::InputDevice {
+ public:
+  bool keyHeld(Key key) override { return held.count(key) > 0; }
+  JoystickSample readJoystick() override {
+    ++firstReads;
+    return pads[0];
+  }
+  JoystickSample readJoystick(int slot) override {
+    ++slotReads;
+    return pads.at(slot);
+  }
+  int firstPad() override { return 0; }
+  std::set<Key> held;
+  std::array<JoystickSample, platform::MaxPads> pads{};
+  int firstReads = 0;
+  int slotReads = 0;
+};
+
+TEST(ReadDevices, EachPlayerReadsOnlyItsOwnDevice) {
+  KeyMap left;
+  left.mask[static_cast<int>(Key::A)] = MaskLeft;
+  left.buttons[static_cast<int>(Key::Tab)] = ButtonPause;
+  const KeyMap right = KeyMap::standard();
+  PadsDevice device;
+  device.held = {Key::A, Key::Tab, Key::Right, Key::Z, Key::F1};
+  device.pads[0] = stick(Centre, 65535, 4);
+  device.pads[2] = stick(0, Centre, 256);
+
+  const DeviceReadings readings = readDevices(device, left, right);
+  EXPECT_EQ(device.firstReads, 1) << "one look for pads per sample";
+  EXPECT_EQ(device.slotReads, platform::MaxPads - 1);
+  using Kind = PlayerDevice::Kind;
+  const struct {
+    const char* what;
+    PlayerDevice player;
+    int mask;
+    int32_t buttons;
+    int stickMask;
+    int32_t stickButtons;
+  } cases[] = {
+      {"left half", {Kind::LeftKeys, 0}, MaskLeft, ButtonPause, 0, 0},
+      {"right half", {Kind::RightKeys, 0}, MaskRight, ButtonDecide, 0, 0},
+      {"pad 0", {Kind::Pad, 0}, 0, 0, MaskDown, 4},
+      {"pad 2", {Kind::Pad, 2}, 0, 0, MaskLeft, 256},
+      {"an empty slot", {Kind::Pad, 1}, 0, 0, 0, 0},
+      {"a slot out of range", {Kind::Pad, 9}, 0, 0, 0, 0},
+      {"nobody", {Kind::None, 0}, 0, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const RawInput raw = rawInputOf(readings, c.player);
+    EXPECT_EQ(raw.keyboardMask, c.mask);
+    EXPECT_EQ(raw.keyButtons, c.buttons);
+    EXPECT_TRUE(raw.optionsHeld) << "the shell's keys go with every player";
+    InputState state;
+    state.sampleInput(DirectionMode::FourWay, raw);
+    EXPECT_EQ(state.joystickMask, c.stickMask);
+    EXPECT_EQ(state.buttons, c.buttons | c.stickButtons);
+  }
 }
 
 }  // namespace

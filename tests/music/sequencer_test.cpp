@@ -294,7 +294,7 @@ TEST(Sequencer, EnvelopeResetTouchesTheEnvelopeAlone) {
 
 TEST(Sequencer, OutOfRangeChannelsDoNothing) {
   auto engine = std::make_unique<SoundEngine>();
-  for (int bad : {-1, 8, 1000}) {
+  for (int bad : {-1, EngineChannelCount, 1000}) {
     engine->resetChannel(bad);
     engine->stepChannel(bad);
     engine->resetEnvelope(bad);

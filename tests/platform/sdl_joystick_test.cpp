@@ -121,6 +121,46 @@ TEST_F(SdlJoystickTest, UnpluggingFallsBackToTheNextStickOrToNone) {
   EXPECT_FALSE(platform_->readJoystick().ok);
 }
 
+TEST_F(SdlJoystickTest, EveryPadKeepsItsSlotAndTheRemovedOnesAreNamed) {
+  SDL_Joystick* first = plugIn();
+  SDL_Joystick* second = plugInController();
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  drainEvents();
+  SDL_JoystickSetVirtualAxis(first, 0, -32768);
+  SDL_JoystickSetVirtualButton(second, SDL_CONTROLLER_BUTTON_Y, SDL_PRESSED);
+  EXPECT_EQ(platform_->readJoystick().x, 0u);
+  EXPECT_EQ(platform_->firstPad(), 0);
+  EXPECT_EQ(platform_->readJoystick(0).x, 0u);
+  const JoystickSample pad = platform_->readJoystick(1);
+  EXPECT_TRUE(pad.ok);
+  EXPECT_TRUE(pad.xy) << "Y opens versus";
+  EXPECT_EQ(pad.buttons, 0u) << "and is no button of the game";
+  EXPECT_FALSE(platform_->readJoystick(2).ok);
+  EXPECT_FALSE(platform_->readJoystick(-1).ok);
+  EXPECT_EQ(platform_->takeRemovedPads(), 0u);
+
+  // The first pulled out: the second stays in its slot and is read first.
+  SDL_JoystickClose(first);
+  ASSERT_EQ(SDL_JoystickDetachVirtual(0), 0);
+  EXPECT_TRUE(platform_->readJoystick().xy);
+  EXPECT_EQ(platform_->firstPad(), 1);
+  EXPECT_FALSE(platform_->readJoystick(0).ok);
+  drainEvents();
+  EXPECT_EQ(platform_->takeRemovedPads(), 1u);
+  EXPECT_EQ(platform_->takeRemovedPads(), 0u) << "told once";
+
+  // A new pad takes the free slot, and the older one is still read first.
+  SDL_Joystick* third = plugIn();
+  ASSERT_NE(third, nullptr);
+  drainEvents();
+  SDL_JoystickSetVirtualAxis(third, 0, 32767);
+  EXPECT_TRUE(platform_->readJoystick().xy);
+  EXPECT_EQ(platform_->readJoystick(0).x, 65535u);
+  SDL_JoystickClose(second);
+  SDL_JoystickClose(third);
+}
+
 TEST_F(SdlJoystickTest, AMappedControllerGivesTheButtonsAndDirectionsThePlainStickDid) {
   SDL_Joystick* pad = plugInController();
   ASSERT_NE(pad, nullptr);

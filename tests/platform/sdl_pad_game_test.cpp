@@ -82,12 +82,18 @@ TEST_F(PadGame, AControllerChoosesWithAPausesWithStartAndPausesWhenPulledOut) {
   plugInController();
   frames(2);
   EXPECT_EQ(game_->padName(), "Test Pad");
-  // The D-pad moves the cursor; X, the raw stick's button 3, chooses nothing.
+  // The D-pad moves the cursor; X, the raw stick's button 3, chooses nothing
+  // but opens versus, whose setup the pad's Back leaves again.
   press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
   EXPECT_EQ(game_->flow().selectedMode, 1);
   press(SDL_CONTROLLER_BUTTON_DPAD_UP);
   press(SDL_CONTROLLER_BUTTON_X);
+  frames(1);
+  EXPECT_EQ(state(), GameState::VersusSetup);
+  press(SDL_CONTROLLER_BUTTON_BACK);
+  frames(1);
   EXPECT_EQ(state(), GameState::Title);
+  EXPECT_EQ(game_->flow().selectedMode, 0);
   // Back opens the options over the title, where the D-pad moves and B leaves.
   press(SDL_CONTROLLER_BUTTON_BACK);
   ASSERT_TRUE(game_->screens().options().isOpen());
@@ -108,6 +114,25 @@ TEST_F(PadGame, AControllerChoosesWithAPausesWithStartAndPausesWhenPulledOut) {
   frames(2);
   EXPECT_EQ(state(), GameState::Paused);
   EXPECT_EQ(game_->padName(), "");
+}
+
+TEST_F(PadGame, OnlyThePadInUsePausesWhenPulledOut) {
+  frames(3);
+  plugInController();
+  SDL_Joystick* spare = SDL_JoystickOpen(attachVirtualStick());
+  ASSERT_NE(spare, nullptr);
+  frames(2);
+  press(SDL_CONTROLLER_BUTTON_A);
+  frames(2);
+  ASSERT_EQ(state(), GameState::Playing);
+  // The spare stick is open too, but the game reads the controller.
+  SDL_JoystickClose(spare);
+  ASSERT_EQ(SDL_JoystickDetachVirtual(1), 0);
+  frames(3);
+  EXPECT_EQ(state(), GameState::Playing);
+  pullOut();
+  frames(2);
+  EXPECT_EQ(state(), GameState::Paused);
 }
 
 TEST_F(PadGame, AStickWithoutAMappingKeepsItsRawButtonNumbers) {

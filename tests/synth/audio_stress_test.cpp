@@ -35,7 +35,7 @@ TEST(AudioHandOver, RequestsFromTheMainThreadWhileTheRenderThreadMixes) {
   // Keep going until the render thread has mixed plenty of blocks between
   // the requests, however the two threads are scheduled.
   while (requests < 4000 || out.renderedFrames() - framesAtStart < 200 * platform::BlockFrames) {
-    switch (requests % 6) {
+    switch (requests % 7) {
       case 0:
         out.playSong(song, std::strlen(Song));
         break;
@@ -50,6 +50,9 @@ TEST(AudioHandOver, RequestsFromTheMainThreadWhileTheRenderThreadMixes) {
         break;
       case 4:
         out.stopAllChannels();
+        break;
+      case 5:
+        out.playSongPart(song, std::strlen(Song));
         break;
       default:
         out.playEffect(7);

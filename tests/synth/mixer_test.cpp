@@ -125,3 +125,69 @@ TEST(MixerGains, OneLeavesThePlainSumAndAHalfHalvesEachChannel) {
 
 }  // namespace
 }  // namespace pelundario
+
+namespace pelundario {
+namespace {
+
+// Left and right energy of a few blocks of the mix.
+struct Energy {
+  double left = 0;
+  double right = 0;
+};
+Energy mixEnergy(Mixer& mixer, int blocks) {
+  Energy e;
+  Block block{};
+  for (int b = 0; b < blocks; ++b) {
+    mixer.mixBlock(block.data(), platform::BlockBytes);
+    for (int f = 0; f < platform::BlockFrames; ++f) {
+      e.left += std::abs(block[2 * f]);
+      e.right += std::abs(block[2 * f + 1]);
+    }
+  }
+  return e;
+}
+
+TEST(BoardSounds, EachBoardSoundsTowardsItsSideAndNeitherCutsOffTheOther) {
+  const int match = static_cast<int>(SoundEffect::Match);
+  const int channel = soundEffectEntry(SoundEffect::Match).channel;
+  for (const int board : {0, 1}) {
+    SCOPED_TRACE(board);
+    auto engine = std::make_unique<SoundEngine>();
+    Mixer mixer(*engine);
+    BoardSound sound(*engine, boardSoundPlace(board));
+    sound.playEffect(match);
+    EXPECT_TRUE(sound.isChannelPlaying(channel));
+    EXPECT_EQ(engine->isChannelPlaying(channel + 4), board == 1);
+    const Energy e = mixEnergy(mixer, 4);
+    ASSERT_GT(e.left + e.right, 0);
+    if (board == 0) {
+      EXPECT_GT(e.left, 2 * e.right);
+    } else {
+      EXPECT_GT(e.right, 2 * e.left);
+    }
+  }
+
+  // The same effect on both boards at once: two channels, both playing.
+  auto engine = std::make_unique<SoundEngine>();
+  BoardSound left(*engine, LeftBoardSound), right(*engine, RightBoardSound);
+  left.playEffect(match);
+  right.playEffect(match);
+  right.playChannelText(MoveSound.channel, MoveSound.text);
+  EXPECT_TRUE(engine->isChannelPlaying(channel));
+  EXPECT_TRUE(engine->isChannelPlaying(channel + 4));
+  EXPECT_TRUE(engine->isChannelPlaying(MoveSound.channel + 4));
+  EXPECT_EQ(engine->mixedChannelCount(), EngineChannelCount);
+  engine->stopAllChannels();
+  EXPECT_FALSE(engine->isChannelPlaying(channel + 4)) << "a song start stops them too";
+}
+
+TEST(BoardSounds, TheOnePlayerGameMixesItsEightChannelsUnpanned) {
+  auto engine = std::make_unique<SoundEngine>();
+  engine->playEffect(static_cast<int>(SoundEffect::Match));
+  engine->playChannelText(MoveSound.channel, MoveSound.text);
+  EXPECT_EQ(engine->mixedChannelCount(), ChannelCount);
+  EXPECT_EQ(engine->channel(MoveSound.channel).pan, 8);
+}
+
+}  // namespace
+}  // namespace pelundario

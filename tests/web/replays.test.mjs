@@ -16,7 +16,10 @@ const withSound = "two_minutes.replay";
 describe("recorded replays in the browser", () => {
   const session = web.serveAndLaunch();
 
-  it("finds the recorded replays", () => assert.ok(replays.length >= 3, replays.join(", ")));
+  it("finds the recorded replays, a versus match among them", () => {
+    assert.ok(replays.length >= 4, replays.join(", "));
+    assert.ok(replays.includes("versus.replay"), replays.join(", "));
+  });
 
   for (const name of replays) {
     it(`${name}: the trace and the last picture equal the native run's`, async () => {

@@ -36,7 +36,6 @@ std::vector<AssetFile> generateAssets() {
   files.push_back(bmp("versusbg.bmp", buildVersusBackground()));
   files.push_back(bmp("versus.bmp", buildVersusSheet()));
   files.push_back(bmp("titlebase.bmp", buildTitle(false)));
-  files.push_back(bmp("letters.bmp", buildOverlayFont()));
   files.push_back(bmp("hints.bmp", buildLetterSheet()));
   files.push_back(bmp("icon.bmp", buildIcon(32)));
   files.push_back(bmp("icon16.bmp", buildIcon(16)));

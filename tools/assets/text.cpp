@@ -78,51 +78,6 @@ void drawTextCentred(Canvas& canvas, int centreX, int y, const std::string& text
   drawText(canvas, centreX - textWidth(text, style.scale) / 2, y, text, style);
 }
 
-namespace {
-
-bool fontCode(int code) {
-  return code >= 32 && (code <= 126 || glyphFor(static_cast<unsigned char>(code)) != nullptr);
-}
-
-// The overlay also has the arrows of the title's key hint.
-bool overlayCode(int code) {
-  return fontCode(code) || (code >= ArrowUp && code <= ArrowRight);
-}
-
-TextStyle fontStyle() {
-  TextStyle style;
-  style.scale = 2;
-  style.top = 0xFFF8E2;
-  style.bottom = 0xFFC04A;
-  style.shadow = 1;
-  style.shadowColour = 0x09061A;
-  return style;
-}
-
-}  // namespace
-
-Canvas buildOverlayFont() {
-  constexpr int Cell = 16, Small = 8;
-  Canvas sheet(256, 256 + 8 * Small, OverlayKey);
-  TextStyle small;
-  small.scale = 1;
-  small.top = 0xCFC6FF;
-  small.bottom = 0x9E94E0;
-  small.shadow = 1;
-  small.shadowColour = 0x0A0816;
-  for (int code = 1; code <= 255; ++code) {
-    if (!overlayCode(code)) continue;
-    const std::string letter(1, static_cast<char>(code));
-    Canvas cell(Cell, Cell, OverlayKey);
-    drawText(cell, 3, 0, letter, fontStyle());
-    sheet.blit(cell, (code % 16) * Cell, (code / 16) * Cell);
-    Canvas smallCell(Small, Small, OverlayKey);
-    drawText(smallCell, 0, 0, letter, small);
-    sheet.blit(smallCell, (code % 32) * Small, 256 + (code / 32) * Small);
-  }
-  return sheet;
-}
-
 Canvas buildFontSheet() {
   constexpr int Cell = 16;
   // 10 x 14 letters from the top of the cell, descenders to its last row;

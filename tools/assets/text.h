@@ -34,13 +34,6 @@ void drawTextCentred(Canvas& canvas, int centreX, int y, const std::string& text
 // cell is black.
 Canvas buildFontSheet();
 
-// The letters to write over pictures (the title in another language): the
-// font sheet's glyphs on key green in the top 256 x 256, and below them,
-// from y 256, the title notes' small letters in 8 x 8 cells, 32 to a row.
-Canvas buildOverlayFont();
-constexpr int OverlaySmallFirstCell = 1024;  // 8 x 8 cell of small letter 0
-constexpr uint32_t OverlayKey = 0x00FF00;
-
 // The colour of the opaque font cells: black, as the ranking screen is
 // cleared, so no strip shows behind its lines; the play background's score
 // strip and its banner slot use it too, so text sits in them seamlessly.

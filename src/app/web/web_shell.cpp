@@ -43,6 +43,8 @@ WebShell::WebShell(const Options& options, const Replay& replay, const RunFiles&
   game_.setVersusRun(replay_.versus());
   // As on the desktop: a demo would put its frames into a recording.
   recordPath_ = options.record;
+  // Its recording holds one player: versus cannot be opened from its title.
+  if (!recordPath_.empty()) game_.allowVersusEntry(false);
   if (options.replay.empty() && recordPath_.empty()) game_.attract().enable();
   if (options.demo) game_.attract().startAtOnce();
   game_.openWindow();
@@ -65,7 +67,13 @@ void WebShell::animationFrame() {
     platform::gameEnded();
     return;
   }
-  platform_.setTabForGame(game_.screens().options().capturing() || bindsTab(game_.settings().keys));
+  // Tab moves the page's focus unless the game reads it: a binding, or in
+  // versus the left player's keys (Tab pauses there by default).
+  const GameState state = game_.flow().gameState;
+  const bool versus = isVersusState(state) || state == GameState::VersusSetup;
+  platform_.setTabForGame(game_.screens().options().capturing() ||
+                          bindsTab(game_.settings().keys) ||
+                          (versus && bindsTab(game_.settings().leftKeys)));
   const double started = platform::WebPlatform::preciseNowMs();
   uint32_t frames = 0;
   // The first call only starts the clock; msUntilNextFrame is 0 until then.

@@ -53,7 +53,7 @@ HeadlessPlatform::~HeadlessPlatform() {
 void HeadlessPlatform::setInput(int directionMask, uint32_t buttons) {
   for (bool& held : keys_) held = false;
   for (const MaskKey& m : MaskKeys) keys_[static_cast<int>(m.key)] = (directionMask & m.bit) != 0;
-  joystick_ = JoystickSample{CentredAxis, CentredAxis, buttons, true};
+  joysticks_[0] = JoystickSample{CentredAxis, CentredAxis, buttons, true};
 }
 
 void HeadlessPlatform::setKey(Key key, bool held) {

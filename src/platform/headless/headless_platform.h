@@ -4,6 +4,7 @@
 // texts on stderr.
 #pragma once
 
+#include <array>
 #include <csignal>
 #include <cstdint>
 #include <string>
@@ -35,7 +36,8 @@ class HeadlessPlatform final : public Clock,
   // joystick's button mask of a successful read with centred axes.
   void setInput(int directionMask, uint32_t buttons);
   void setKey(Key key, bool held);
-  void setJoystick(JoystickSample sample) { joystick_ = sample; }
+  void setJoystick(JoystickSample sample) { joysticks_[0] = sample; }
+  void setJoystick(int slot, JoystickSample sample) { joysticks_.at(slot) = sample; }
 
   void requestQuit() { quitRequested_ = true; }  // the next pollEvent returns Quit
   // Events as the window system would send them (focus, a pad pulled out),
@@ -51,7 +53,10 @@ class HeadlessPlatform final : public Clock,
 
   uint32_t nowMs() override { return nowMs_; }
   bool keyHeld(Key key) override;
-  JoystickSample readJoystick() override { return joystick_; }
+  JoystickSample readJoystick() override { return joysticks_[0]; }
+  JoystickSample readJoystick(int slot) override {
+    return slot >= 0 && slot < MaxPads ? joysticks_[slot] : JoystickSample{};
+  }
   void present(const uint32_t* pixels) override;
   Event pollEvent() override;
   // Nothing arrives from outside but a signal, so waiting is letting the
@@ -62,7 +67,7 @@ class HeadlessPlatform final : public Clock,
  private:
   uint32_t nowMs_ = 0;
   bool keys_[KeyCount] = {};
-  JoystickSample joystick_;
+  std::array<JoystickSample, MaxPads> joysticks_{};
   bool quitRequested_ = false;
   std::vector<Event> queued_;
   const uint32_t* presented_ = nullptr;

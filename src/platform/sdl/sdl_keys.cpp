@@ -95,6 +95,7 @@ constexpr KeyBinding KeyBindings[] = {
     {SDLK_MINUS, SDL_SCANCODE_UNKNOWN},        // Minus
     {SDLK_EQUALS, SDL_SCANCODE_UNKNOWN},       // Equals
     {SDLK_F1, SDL_SCANCODE_UNKNOWN},           // F1
+    {SDLK_F2, SDL_SCANCODE_UNKNOWN},           // F2
 };
 static_assert(std::size(KeyBindings) == KeyCount);
 

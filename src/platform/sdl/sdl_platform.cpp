@@ -137,7 +137,7 @@ SdlPlatform::SdlPlatform() {
   // SDL reads the mappings of SDL_GAMECONTROLLERCONFIG here, beside its own
   // database of common controllers.
   joystickReady_ = videoReady_ && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-  if (joystickReady_) openFirstJoystick();
+  if (joystickReady_) openPads();
   // Under nohup a hang-up is meant to change nothing.
   sigaction(SIGHUP, nullptr, &previousHangUp_);
   if (previousHangUp_.sa_handler != SIG_IGN) {
@@ -149,7 +149,7 @@ SdlPlatform::SdlPlatform() {
 }
 
 SdlPlatform::~SdlPlatform() {
-  closeJoystick();
+  closePads();
   destroyWindow();
   SDL_Quit();
   sigaction(SIGHUP, &previousHangUp_, nullptr);
@@ -276,80 +276,116 @@ void SdlPlatform::addControllerMappings(const std::string& file) {
     if (SDL_GameControllerAddMapping(line.c_str()) >= 0) ++added;
   }
   if (added == 0) return;
-  // The stick in use may have just become a known controller.
-  closeJoystick();
-  openFirstJoystick();
+  // A stick in use may have just become a known controller.
+  closePads();
+  openPads();
 }
 
 JoystickSample SdlPlatform::readJoystick() {
-  JoystickSample sample;
-  if (!joystickReady_) return sample;
+  if (!joystickReady_) return JoystickSample{};
   // Also finds sticks plugged in or pulled out. With none open only that can
   // change, and looking costs two system calls: then it looks four times a
   // second, not every frame.
   const uint32_t now = SDL_GetTicks();
-  if (joystick_ != nullptr || now - lastHotplugLookMs_ >= HotplugLookMs) {
+  const bool anyOpen = firstPad() >= 0;
+  if (anyOpen || now - lastHotplugLookMs_ >= HotplugLookMs) {
     lastHotplugLookMs_ = now;
     SDL_JoystickUpdate();
   }
-  if (joystick_ != nullptr && !SDL_JoystickGetAttached(joystick_)) {
-    closeJoystick();
-    padRemoved_ = true;
+  for (int slot = 0; slot < MaxPads; ++slot) {
+    if (pads_[slot].joystick != nullptr && !SDL_JoystickGetAttached(pads_[slot].joystick)) {
+      closePad(slot);
+      removedPads_ |= 1u << slot;
+      padRemoved_ = true;
+    }
   }
-  openFirstJoystick();
-  if (joystick_ == nullptr) return sample;
-  if (controller_ != nullptr) {
-    sample.x = axisScale(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTX));
-    sample.y = axisScale(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTY));
+  openPads();
+  return readJoystick(firstPad());
+}
+
+JoystickSample SdlPlatform::readJoystick(int slot) {
+  JoystickSample sample;
+  if (slot < 0 || slot >= MaxPads || pads_[slot].joystick == nullptr) return sample;
+  _SDL_GameController* controller = pads_[slot].controller;
+  _SDL_Joystick* joystick = pads_[slot].joystick;
+  if (controller != nullptr) {
+    sample.x = axisScale(SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_LEFTX));
+    sample.y = axisScale(SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_LEFTY));
     for (const PadButton& b : PadButtons) {
-      if (SDL_GameControllerGetButton(controller_, b.button) != 0) sample.buttons |= b.bits;
+      if (SDL_GameControllerGetButton(controller, b.button) != 0) sample.buttons |= b.bits;
     }
     for (const PadDirection& d : PadDirections) {
-      if (SDL_GameControllerGetButton(controller_, d.button) != 0) sample.padMask |= d.bit;
+      if (SDL_GameControllerGetButton(controller, d.button) != 0) sample.padMask |= d.bit;
     }
-    sample.back = SDL_GameControllerGetButton(controller_, SDL_CONTROLLER_BUTTON_BACK) != 0;
+    sample.back = SDL_GameControllerGetButton(controller, SDL_CONTROLLER_BUTTON_BACK) != 0;
+    sample.xy = SDL_GameControllerGetButton(controller, SDL_CONTROLLER_BUTTON_X) != 0 ||
+                SDL_GameControllerGetButton(controller, SDL_CONTROLLER_BUTTON_Y) != 0;
   } else {
-    sample.x = axisScale(SDL_JoystickGetAxis(joystick_, 0));
-    sample.y = axisScale(SDL_JoystickGetAxis(joystick_, 1));
-    const int buttons = std::min(SDL_JoystickNumButtons(joystick_), 32);
+    sample.x = axisScale(SDL_JoystickGetAxis(joystick, 0));
+    sample.y = axisScale(SDL_JoystickGetAxis(joystick, 1));
+    const int buttons = std::min(SDL_JoystickNumButtons(joystick), 32);
     for (int i = 0; i < buttons; ++i) {
-      if (SDL_JoystickGetButton(joystick_, i) != 0) sample.buttons |= 1u << i;
+      if (SDL_JoystickGetButton(joystick, i) != 0) sample.buttons |= 1u << i;
     }
   }
   sample.ok = true;
   return sample;
 }
 
-std::string SdlPlatform::padName() {
-  const char* name = nullptr;
-  if (controller_ != nullptr) {
-    name = SDL_GameControllerName(controller_);
-  } else if (joystick_ != nullptr) {
-    name = SDL_JoystickName(joystick_);
+int SdlPlatform::firstPad() {
+  int first = -1;
+  for (int slot = 0; slot < MaxPads; ++slot) {
+    if (pads_[slot].joystick == nullptr) continue;
+    if (first < 0 || pads_[slot].opened < pads_[first].opened) first = slot;
   }
+  return first;
+}
+
+std::string SdlPlatform::padName() {
+  const int slot = firstPad();
+  if (slot < 0) return {};
+  const char* name = pads_[slot].controller != nullptr
+                         ? SDL_GameControllerName(pads_[slot].controller)
+                         : SDL_JoystickName(pads_[slot].joystick);
   return name != nullptr ? name : "";
 }
 
-void SdlPlatform::openFirstJoystick() {
-  if (joystick_ != nullptr || SDL_NumJoysticks() < 1) return;
-  // A device without a mapping is read as the plain stick it always was.
-  if (SDL_IsGameController(0)) {
-    controller_ = SDL_GameControllerOpen(0);
-    joystick_ = controller_ != nullptr ? SDL_GameControllerGetJoystick(controller_) : nullptr;
+void SdlPlatform::openPads() {
+  const int devices = SDL_NumJoysticks();
+  for (int index = 0; index < devices; ++index) {
+    const int32_t id = SDL_JoystickGetDeviceInstanceID(index);
+    const bool open = std::any_of(pads_.begin(), pads_.end(),
+                                  [id](const OpenPad& p) { return p.joystick != nullptr && p.id == id; });
+    if (open) continue;
+    const auto free = std::find_if(pads_.begin(), pads_.end(),
+                                   [](const OpenPad& p) { return p.joystick == nullptr; });
+    if (free == pads_.end()) return;
+    OpenPad pad;
+    // A device without a mapping is read as the plain stick it always was.
+    if (SDL_IsGameController(index)) {
+      pad.controller = SDL_GameControllerOpen(index);
+      pad.joystick = pad.controller != nullptr ? SDL_GameControllerGetJoystick(pad.controller) : nullptr;
+    }
+    if (pad.joystick == nullptr) pad.joystick = SDL_JoystickOpen(index);
+    if (pad.joystick == nullptr) continue;
+    pad.id = SDL_JoystickInstanceID(pad.joystick);
+    pad.opened = ++padsOpened_;
+    *free = pad;
   }
-  if (joystick_ == nullptr) joystick_ = SDL_JoystickOpen(0);
-  joystickId_ = joystick_ != nullptr ? SDL_JoystickInstanceID(joystick_) : -1;
 }
 
-void SdlPlatform::closeJoystick() {
-  if (controller_ != nullptr) {
-    SDL_GameControllerClose(controller_);  // also closes its joystick
-  } else if (joystick_ != nullptr) {
-    SDL_JoystickClose(joystick_);
+void SdlPlatform::closePad(int slot) {
+  OpenPad& pad = pads_[slot];
+  if (pad.controller != nullptr) {
+    SDL_GameControllerClose(pad.controller);  // also closes its joystick
+  } else if (pad.joystick != nullptr) {
+    SDL_JoystickClose(pad.joystick);
   }
-  controller_ = nullptr;
-  joystick_ = nullptr;
-  joystickId_ = -1;
+  pad = OpenPad{};
+}
+
+void SdlPlatform::closePads() {
+  for (int slot = 0; slot < MaxPads; ++slot) closePad(slot);
 }
 
 void SdlPlatform::present(const uint32_t* pixels) {
@@ -401,13 +437,15 @@ Event SdlPlatform::translate(const SDL_Event& event) {
     case SDL_CONTROLLERBUTTONDOWN:
       return Event::Press;
     case SDL_JOYDEVICEADDED:
-      if (joystickReady_) openFirstJoystick();
+      if (joystickReady_) openPads();
       return Event::Other;
     case SDL_JOYDEVICEREMOVED:
-      if (joystick_ != nullptr && event.jdevice.which == joystickId_) {
-        closeJoystick();
-        openFirstJoystick();  // another stick still plugged in becomes the first
-        padRemoved_ = true;
+      for (int slot = 0; slot < MaxPads; ++slot) {
+        if (pads_[slot].joystick != nullptr && event.jdevice.which == pads_[slot].id) {
+          closePad(slot);
+          removedPads_ |= 1u << slot;
+          padRemoved_ = true;
+        }
       }
       return takePadRemoved();
     default:
@@ -502,7 +540,7 @@ void SdlPlatform::pumpNow() {
 
 uint32_t SdlPlatform::inputSleepLimitMs() {
   // A stick is read each frame, not heard on the connection.
-  if (displayFd_ < 0 || joystick_ != nullptr) return 0;
+  if (displayFd_ < 0 || firstPad() >= 0) return 0;
   return QuietPumpMs;
 }
 

@@ -1,6 +1,6 @@
 // The desktop platform on SDL2: one resizable window that shows the 640 x 360
 // picture at a whole scale through its plain window surface (no renderer, no
-// OpenGL, no vsync), the keyboard by key meaning, the first joystick (as a
+// OpenGL, no vsync), the keyboard by key meaning, every joystick (each as a
 // game controller when SDL knows its mapping), the millisecond tick counter,
 // the error message box and the event queue. F11 and Alt+Enter toggle
 // fullscreen and Ctrl+Q quits here, below the game.
@@ -8,8 +8,10 @@
 
 #include <signal.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "platform/platform.h"
 #include "platform/sdl/frame_presenter.h"
@@ -46,6 +48,9 @@ class SdlPlatform final : public Clock,
   uint32_t nowMs() override;
   bool keyHeld(Key key) override;
   JoystickSample readJoystick() override;
+  JoystickSample readJoystick(int slot) override;
+  int firstPad() override;
+  uint32_t takeRemovedPads() override { return std::exchange(removedPads_, 0u); }
   std::string padName() override;
   // Adds the controller mappings of a gamecontrollerdb.txt file (the
   // player's own, beside the settings); a missing file adds nothing. Read
@@ -81,10 +86,12 @@ class SdlPlatform final : public Clock,
   // Whether QuietPumpMs have passed since the last pump in a wait.
   bool quietPumpDue() const;
   void pumpNow();
-  // PadRemoved once after the joystick in use went away, else Other.
+  // PadRemoved once after a pad went away, else Other.
   Event takePadRemoved();
-  void openFirstJoystick();
-  void closeJoystick();
+  // Opens every pad plugged in that is not open yet, into the free slots.
+  void openPads();
+  void closePad(int slot);
+  void closePads();
   void setIconFromFile(const std::string& iconFile);
   // The usable desktop of the display the window is on (before it exists:
   // the first display).
@@ -95,15 +102,21 @@ class SdlPlatform final : public Clock,
   bool videoReady_ = false;
   bool joystickReady_ = false;
   SDL_Window* window_ = nullptr;
-  _SDL_Joystick* joystick_ = nullptr;
-  _SDL_GameController* controller_ = nullptr;  // nullptr: joystick_ has no mapping
-  bool padRemoved_ = false;                    // not yet told by an event
+  struct OpenPad {
+    _SDL_Joystick* joystick = nullptr;           // nullptr: the slot is free
+    _SDL_GameController* controller = nullptr;  // nullptr: joystick has no mapping
+    int32_t id = -1;                             // SDL instance id of joystick
+    uint64_t opened = 0;                         // the order pads were opened in
+  };
+  std::array<OpenPad, MaxPads> pads_{};
+  uint64_t padsOpened_ = 0;
+  bool padRemoved_ = false;   // not yet told by an event
+  uint32_t removedPads_ = 0;  // slots pulled out, not yet taken
   int displayFd_ = -1;                         // the X server connection, -1 on other video drivers
   void* display_ = nullptr;                    // its Xlib Display
   uint32_t lastHotplugLookMs_ = 0;  // SDL_GetTicks of the last joystick update without a stick
   uint32_t lastPumpMs_ = 0;         // SDL_GetTicks of the last pump in a wait
   bool arrivalUnread_ = false;      // a sleep until input ended by an event or a signal
-  int32_t joystickId_ = -1;         // SDL instance id of joystick_
   FramePresenter presenter_;
   SdlKeyboard keyboard_;
   int windowScale_ = 1;            // of the window when not fullscreen

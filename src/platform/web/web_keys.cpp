@@ -49,7 +49,7 @@ constexpr KeyName KeysByMeaning[] = {
     {"Home", Key::Home},         {"End", Key::End},       {"PageUp", Key::PageUp},
     {"PageDown", Key::PageDown}, {",", Key::Comma},       {".", Key::Period},
     {"/", Key::Slash},           {";", Key::Semicolon},   {"-", Key::Minus},
-    {"=", Key::Equals},          {"F1", Key::F1},
+    {"=", Key::Equals},          {"F1", Key::F1}, {"F2", Key::F2},
 };
 
 // The places of a US keyboard, for a key whose meaning is none of the above.

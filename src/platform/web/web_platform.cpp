@@ -18,7 +18,8 @@ constexpr size_t PixelBytes = 4;  // red, green, blue, alpha
 
 // The standard mapping's buttons, and the joystick bits the desktop gives a
 // mapped controller's buttons.
-constexpr int StandardA = 0, StandardB = 1, StandardBack = 8, StandardStart = 9;
+constexpr int StandardA = 0, StandardB = 1, StandardX = 2, StandardY = 3;
+constexpr int StandardBack = 8, StandardStart = 9;
 constexpr int StandardUp = 12, StandardDown = 13, StandardLeft = 14, StandardRight = 15;
 constexpr uint32_t BitOfA = 1u << 2;      // "button 3": choose, turn counter-clockwise
 constexpr uint32_t BitOfB = 1u << 1;      // "button 2": turn clockwise
@@ -56,6 +57,7 @@ JoystickSample mappedSample(const EmscriptenGamepadEvent& pad) {
   if (pressed(pad, StandardB)) sample.buttons |= BitOfB;
   if (pressed(pad, StandardStart)) sample.buttons |= BitOfStart;
   sample.back = pressed(pad, StandardBack);
+  sample.xy = pressed(pad, StandardX) || pressed(pad, StandardY);
   sample.ok = true;
   return sample;
 }
@@ -263,17 +265,29 @@ JoystickSample WebPlatform::readJoystick() {
 
 JoystickSample WebPlatform::readGamepad() {
   padName_[0] = '\0';
+  firstPad_ = -1;
   if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return JoystickSample{};
-  const int count = emscripten_get_num_gamepads();
+  const int count = std::min(emscripten_get_num_gamepads(), MaxPads);
   EmscriptenGamepadEvent pad;
   for (int i = 0; i < count; ++i) {
     if (emscripten_get_gamepad_status(i, &pad) != EMSCRIPTEN_RESULT_SUCCESS || !pad.connected) {
       continue;
     }
     std::snprintf(padName_.data(), padName_.size(), "%s", pad.id);
+    firstPad_ = i;
     return std::strcmp(pad.mapping, "standard") == 0 ? mappedSample(pad) : rawSample(pad);
   }
   return JoystickSample{};
+}
+
+JoystickSample WebPlatform::readJoystick(int slot) {
+  // The browser keeps a pad's index while it stays connected: the index is the slot.
+  EmscriptenGamepadEvent pad;
+  if (slot < 0 || slot >= std::min(emscripten_get_num_gamepads(), MaxPads) ||
+      emscripten_get_gamepad_status(slot, &pad) != EMSCRIPTEN_RESULT_SUCCESS || !pad.connected) {
+    return JoystickSample{};
+  }
+  return std::strcmp(pad.mapping, "standard") == 0 ? mappedSample(pad) : rawSample(pad);
 }
 
 std::string WebPlatform::padName() {

@@ -1,6 +1,6 @@
 // The browser behind the seam: the page's millisecond clock, which stands
 // still while the page is hidden; the keyboard by key meaning, as the
-// desktop reads it; the first gamepad through the Gamepad API; the 640 x 360
+// desktop reads it; every gamepad through the Gamepad API; the 640 x 360
 // canvas, painted only in the rows that changed, and the page's fullscreen;
 // the page's touch buttons, read as one more pad; and messages shown on the
 // page. One instance, owned by the browser shell.
@@ -41,6 +41,8 @@ class WebPlatform final : public Clock, public InputDevice, public Display, publ
   // touch reaches the game in the very sample that keys and pads fill, and
   // a recording of a game played by touch replays it.
   JoystickSample readJoystick() override;
+  JoystickSample readJoystick(int slot) override;
+  int firstPad() override { return firstPad_; }
   // The id the browser gives the gamepad last read.
   std::string padName() override;
   void present(const uint32_t* pixels) override;
@@ -103,6 +105,7 @@ class WebPlatform final : public Clock, public InputDevice, public Display, publ
 
   std::array<HeldKey, HeldSlots> held_{};
   std::array<char, PadNameBytes> padName_{};
+  int firstPad_ = -1;  // the gamepad readJoystick() read
   std::vector<uint8_t> rgba_;  // the canvas picture, four bytes a pixel
   TouchSample touchHeld_;
   TouchSample touchLatched_;  // went down since the last reading

@@ -1,0 +1,242 @@
+// The versus setup screen: who joins on which side, what starts the match
+// and what goes back; and the way there from the title (F2, a pad's X or
+// Y), which leaves the title's menu as it was.
+#include "app/versus_setup.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game_dir.h"
+#include "game_driver.h"
+#include "support/null_display.h"
+
+namespace pelundario::testing {
+namespace {
+
+using Kind = PlayerDevice::Kind;
+
+// What one frame holds: each half's keys and each pad, by name.
+struct Held {
+  int leftMask = 0, leftButtons = 0;
+  int rightMask = 0, rightButtons = 0;
+  int pad = -1;              // the slot of a pad holding padButtons, -1: none
+  uint32_t padButtons = 0;
+  bool padBack = false;
+};
+
+DeviceReadings readingsOf(const Held& h) {
+  DeviceReadings r;
+  r.leftKeys.keyboardMask = h.leftMask;
+  r.leftKeys.keyButtons = h.leftButtons;
+  r.rightKeys.keyboardMask = h.rightMask;
+  r.rightKeys.keyButtons = h.rightButtons;
+  for (int slot = 0; slot < 2; ++slot) r.pads[slot].ok = true;  // two pads plugged in, idle
+  if (h.pad >= 0) {
+    r.pads[h.pad].ok = true;
+    r.pads[h.pad].buttons = h.padButtons;
+    r.pads[h.pad].back = h.padBack;
+  }
+  return r;
+}
+
+class SetupScreen : public ::testing::Test {
+ protected:
+  // Holds each frame's input for one frame, then lets go for one.
+  VersusSetup::Outcome run(const std::vector<Held>& presses) {
+    VersusSetup::Outcome last = VersusSetup::Outcome::Waiting;
+    for (const Held& h : presses) {
+      last = setup.step(readingsOf(h));
+      if (last != VersusSetup::Outcome::Waiting) return last;
+      last = setup.step(readingsOf({}));
+      if (last != VersusSetup::Outcome::Waiting) return last;
+    }
+    return last;
+  }
+
+  test::NullDisplay display;
+  Screen screen{display};
+  VersusSetup setup{screen};
+};
+
+TEST_F(SetupScreen, EachDevicesFirstPressTakesTheNextFreeSide) {
+  const struct {
+    const char* what;
+    std::vector<Held> presses;
+    std::vector<PlayerDevice> sides;
+    VersusSetup::Outcome outcome;
+  } cases[] = {
+      {"the two halves, right first",
+       {{.rightMask = MaskLeft}, {.leftButtons = ButtonDecide}},
+       {{Kind::RightKeys, 0}, {Kind::LeftKeys, 0}},
+       VersusSetup::Outcome::Waiting},
+      {"a second press of a joined device takes no side",
+       {{.leftMask = MaskDown}, {.leftButtons = ButtonSecond}},
+       {{Kind::LeftKeys, 0}},
+       VersusSetup::Outcome::Waiting},
+      {"a pad and a half",
+       {{.pad = 1, .padButtons = 4}, {.rightButtons = ButtonSecond}},
+       {{Kind::Pad, 1}, {Kind::RightKeys, 0}},
+       VersusSetup::Outcome::Waiting},
+      {"two pads, then a third device finds no side",
+       {{.pad = 1, .padButtons = 2}, {.pad = 0, .padButtons = 4}, {.leftMask = MaskLeft}},
+       {{Kind::Pad, 1}, {Kind::Pad, 0}},
+       VersusSetup::Outcome::Waiting},
+      {"both in, a joined player's turn key starts",
+       {{.leftMask = MaskLeft}, {.rightMask = MaskRight}, {.rightButtons = ButtonDecide}},
+       {{Kind::LeftKeys, 0}, {Kind::RightKeys, 0}},
+       VersusSetup::Outcome::Start},
+      {"a pad's A starts as well",
+       {{.pad = 0, .padButtons = 8}, {.leftMask = MaskLeft}, {.pad = 0, .padButtons = 4}},
+       {{Kind::Pad, 0}, {Kind::LeftKeys, 0}},
+       VersusSetup::Outcome::Start},
+      {"the turn key of one side alone starts nothing",
+       {{.leftButtons = ButtonDecide}, {.leftButtons = ButtonDecide}},
+       {{Kind::LeftKeys, 0}},
+       VersusSetup::Outcome::Waiting},
+      {"Escape goes back, and joins nobody",
+       {{.rightButtons = ButtonPause}},
+       {},
+       VersusSetup::Outcome::Back},
+      {"Tab goes back after a join",
+       {{.rightMask = MaskUp}, {.leftButtons = ButtonPause}},
+       {{Kind::RightKeys, 0}},
+       VersusSetup::Outcome::Back},
+      {"a pad's Back goes back",
+       {{.pad = 1, .padBack = true}},
+       {},
+       VersusSetup::Outcome::Back},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    setup.open(readingsOf({}));
+    EXPECT_EQ(run(c.presses), c.outcome);
+    ASSERT_EQ(setup.joined(), static_cast<int>(c.sides.size()));
+    for (size_t s = 0; s < c.sides.size(); ++s) EXPECT_EQ(setup.sides()[s], c.sides[s]) << s;
+  }
+}
+
+TEST_F(SetupScreen, WhatIsHeldAsItOpensIsNoPress) {
+  // The pad's X that opened the screen is still down: letting it go and
+  // pressing again is the join.
+  Held x{.pad = 0};
+  DeviceReadings opening = readingsOf(x);
+  opening.pads[0].xy = true;
+  setup.open(opening);
+  EXPECT_EQ(setup.step(opening), VersusSetup::Outcome::Waiting);
+  EXPECT_EQ(setup.joined(), 0);
+  setup.step(readingsOf({}));
+  setup.step(opening);
+  ASSERT_EQ(setup.joined(), 1);
+  EXPECT_EQ(setup.sides()[0], (PlayerDevice{Kind::Pad, 0}));
+}
+
+TEST_F(SetupScreen, ShowsWhoJoinedAndThatTheComputerIsNotYetThere) {
+  EXPECT_EQ(VersusSetup::deviceName({Kind::LeftKeys, 0}), "KEYBOARD LEFT");
+  EXPECT_EQ(VersusSetup::deviceName({Kind::Pad, 2}), "PAD 3");
+  EXPECT_TRUE(opponentAvailable(Opponent::Person));
+  EXPECT_FALSE(opponentAvailable(Opponent::Computer));
+  setup.open(readingsOf({}));
+  EXPECT_EQ(setup.opponent(), Opponent::Person);
+}
+
+// ---- From the title ---------------------------------------------------------
+
+class VersusEntry : public ::testing::Test {
+ protected:
+  GameDir dir_;
+};
+
+TEST_F(VersusEntry, F2OpensTheSetupAndEscapeComesBackToTheSameRow) {
+  GameDriver d;
+  d.toTitle();
+  d.tap(MaskDown);
+  d.tap(MaskDown);
+  ASSERT_EQ(d.flow().selectedMode, 2);
+  d.run().runFrame(ReplayFrame{0, 0, platform::Key::F2});
+  d.hold(2, 0, 0);
+  ASSERT_EQ(d.state(), GameState::VersusSetup);
+  // The menu keys do nothing to the title's row meanwhile.
+  d.tap(MaskDown);
+  d.tap(MaskUp);
+  d.press(ButtonPause);
+  d.hold(1, 0, 0);
+  EXPECT_EQ(d.state(), GameState::Title);
+  EXPECT_EQ(d.flow().selectedMode, 2);
+  // A Down on the last row still does nothing: there is no versus row.
+  d.tap(MaskDown);
+  d.tap(MaskDown);
+  d.tap(MaskDown);
+  EXPECT_EQ(d.flow().selectedMode, MenuLastRow);
+}
+
+TEST_F(VersusEntry, TheOptionsKeyOnTheSetupOpensNothing) {
+  GameDriver d;
+  d.toTitle();
+  d.run().runFrame(ReplayFrame{0, 0, platform::Key::F2});
+  d.hold(2, 0, 0);
+  ASSERT_EQ(d.state(), GameState::VersusSetup);
+  d.run().runFrame(ReplayFrame{0, 0, platform::Key::F1});
+  d.hold(2, 0, 0);
+  EXPECT_EQ(d.state(), GameState::VersusSetup);
+  EXPECT_FALSE(d.game().screens().options().isOpen());
+}
+
+}  // namespace
+}  // namespace pelundario::testing
+
+namespace pelundario::testing {
+namespace {
+
+// A recorded versus run that goes through the setup: the two columns join
+// as the keyboard's halves, the left column's turn key starts the match,
+// and each column then steers its own board.
+TEST_F(VersusEntry, AVersusReplayThroughTheSetupJoinsByColumnsAndSteersEachBoard) {
+  const std::string text =
+      "versus\nsetup\n"
+      "20 0 0 0 0\n"
+      "1 0 0 1 0\n5 0 0 0 0\n"  // the right column's press: it takes the left side
+      "1 1 0 0 0\n5 0 0 0 0\n"  // the left column's: the right side
+      "1 0 0 0 4\n"             // a joined turn key starts
+      "180 0 0 0 0\n"           // the count-in and the first pair
+      "1 1 0 2 0\n1 0 0 0 0\n1 1 0 2 0\n1 0 0 0 0\n";
+  Replay replay;
+  std::string error;
+  ASSERT_TRUE(Replay::parse(text, replay, error)) << error;
+  ASSERT_TRUE(replay.throughSetup());
+  EXPECT_EQ(replay.serialize().rfind("versus\nsetup\n", 0), 0u) << "written back as read";
+
+  HeadlessRun run(replay);
+  uint64_t setupFrames = 0;
+  GameState last = GameState::Loading;
+  while (run.framesRun() < replay.length()) {
+    run.runFrame();
+    last = run.game().flow().gameState;
+    setupFrames += last == GameState::VersusSetup;
+    if (run.framesRun() == 40) EXPECT_EQ(run.game().screens().versusSetup().joined(), 2);
+  }
+  EXPECT_GT(setupFrames, 20u);
+  ASSERT_TRUE(isVersusState(last)) << static_cast<int>(last);
+  const std::array<PlayerDevice, 2> sides = run.game().screens().versusSetup().sides();
+  EXPECT_EQ(sides[0].kind, PlayerDevice::Kind::RightKeys);
+  EXPECT_EQ(sides[1].kind, PlayerDevice::Kind::LeftKeys);
+  // Column one steers the left board left, column two the right one right.
+  const int left = run.game().versus().board(0).puzzle.match().vars().pivotColumn;
+  const int right = run.game().versus().board(1).puzzle.match().vars().pivotColumn;
+  EXPECT_EQ(left, SpawnColumn - 2);
+  EXPECT_EQ(right, SpawnColumn + 2);
+}
+
+TEST(VersusReplay, SetupComesRightAfterVersusOrNotAtAll) {
+  for (const char* text : {"setup\nversus\n5 0 0 0 0\n", "versus\n5 0 0 0 0\nsetup\n",
+                           "5 0 0\nsetup\n", "versus\nsetup\nsetup\n"}) {
+    Replay replay;
+    std::string error;
+    EXPECT_FALSE(Replay::parse(text, replay, error)) << text;
+    EXPECT_NE(error.find("setup"), std::string::npos) << error;
+  }
+}
+
+}  // namespace
+}  // namespace pelundario::testing
