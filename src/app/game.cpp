@@ -153,7 +153,7 @@ bool Game::runFrame(const RawInput* sample, const RawInput* second) {
     // a caller that gives the samples, plays both columns as given.
     // Against the computer the one player plays with the one-player input.
     const bool twoPlayers =
-        screens_.inVersus() && sample == nullptr && !replaying() && computerLevel_ == 0;
+        screens_.inVersus() && sample == nullptr && !replaying() && computer_ == nullptr;
     RawInput raw2;
     RawInput raw;
     if (twoPlayers) {
