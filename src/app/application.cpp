@@ -40,20 +40,23 @@ int Application::run() {
   // setup screen joined from the keyboard's halves alone, whose columns its
   // lines hold; so the recording replays as it was played. Without a
   // recording --versus just opens the setup screen, where pads join too.
-  const bool recordedVersus = options_.versus && !options_.record.empty();
-  const bool versus = recordedVersus || replay_.versus();
+  // Against the computer the match starts at once, the one player at the
+  // keys and pad of the one-player game.
+  const bool againstComputer = options_.versus && options_.computer;
+  const bool recordedVersus = options_.versus && !options_.record.empty() && !againstComputer;
+  const bool versus = recordedVersus || againstComputer || replay_.versus();
   const bool throughSetup = recordedVersus || replay_.throughSetup();
   game.setVersusRun(versus, throughSetup);
+  if (options_.computer) game.setComputerOpponent(*options_.computer);
   if (versus) recorder.startVersus(throughSetup);
   // A one-player recording has no columns for a second player: versus
   // cannot be opened from its title.
   if (!options_.record.empty() && !versus) game.allowVersusEntry(false);
-  if (options_.computer) game.setComputerOpponent(*options_.computer);
   // A demo would put frames into a replay or a recording that its playback
   // does not have; only a run at the keyboard shows them.
   if (options_.replay.empty() && options_.record.empty() && !versus) game.attract().enable();
   if (options_.demo) game.attract().startAtOnce();
-  if (options_.versus && !recordedVersus) game.openVersusAtStart();
+  if (options_.versus && !recordedVersus && !againstComputer) game.openVersusAtStart();
   if (!sdl.createWindow(dataFile(files_.game.dataFolder, "img\\icon.bmp"), settings.windowScale,
                         settings.fullscreen)) {
     return 0;

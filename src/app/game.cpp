@@ -89,9 +89,11 @@ void Game::startVersus() {
   input2_ = InputState{};
   screens_.startVersus(static_cast<uint32_t>(framesRun_));
   computer_.reset();
-  if (computerLevel_ > 0) {
+  const int level = forcedComputer_ > 0 ? forcedComputer_ : setupComputer_;
+  setupComputer_ = 0;
+  if (level > 0) {
     // Seeded from the match, so the same match plays the same.
-    computer_ = std::make_unique<ai::ComputerPlayer>(computerLevel_, versus().seed() ^ 0x0c0ffeeU);
+    computer_ = std::make_unique<ai::ComputerPlayer>(level, versus().seed() ^ 0x0c0ffeeU);
   }
 }
 
@@ -149,7 +151,9 @@ bool Game::runFrame(const RawInput* sample, const RawInput* second) {
   } else if (screens_.samplesInput()) {
     // A match at the machine reads each player's own device; a replay, or
     // a caller that gives the samples, plays both columns as given.
-    const bool twoPlayers = screens_.inVersus() && sample == nullptr && !replaying();
+    // Against the computer the one player plays with the one-player input.
+    const bool twoPlayers =
+        screens_.inVersus() && sample == nullptr && !replaying() && computer_ == nullptr;
     RawInput raw2;
     RawInput raw;
     if (twoPlayers) {
@@ -180,7 +184,11 @@ bool Game::runFrame(const RawInput* sample, const RawInput* second) {
   }
   // The setup screen's players asked for their match.
   if (screens_.takeVersusStart()) {
-    versusSides_ = screens_.versusSetup().sides();
+    const VersusSetup& setup = screens_.versusSetup();
+    versusSides_ = setup.sides();
+    setupComputer_ = setup.againstComputer() ? setup.computerLevel() : 0;
+    // The level chosen is the next setup's; the file keeps it when the game closes.
+    if (setup.againstComputer()) settings_.settings.computerLevel = setup.computerLevel();
     startVersus();
   }
   presentStep();

@@ -52,19 +52,23 @@ std::string leftRightKeys(const KeyBindings& keys) {
   return pairOf(keys, Action::Left, Action::Right);
 }
 
+// The choose key alone: with F2 beside F1 the line has no room for both of
+// its keys at the title's spacing.
 std::vector<std::string> titleHintItems(const KeyBindings& keys) {
   return {
       upDownKeys(keys) + " SELECT",
-      actionKeys(keys, Action::TurnCounterClockwise) + "  CHOOSE",
+      actionKeys(keys, Action::TurnCounterClockwise, false) + "  CHOOSE",
       "F1  OPTIONS",
+      "F2  VERSUS",
   };
 }
 
 std::vector<std::string> titleHintItems(const KeyBindings& keys, const Catalog& catalog) {
   return {
       upDownKeys(keys) + " " + catalog.tr("SELECT"),
-      actionKeys(keys, Action::TurnCounterClockwise) + "  " + catalog.tr("CHOOSE"),
+      actionKeys(keys, Action::TurnCounterClockwise, false) + "  " + catalog.tr("CHOOSE"),
       std::string("F1  ") + catalog.tr("OPTIONS"),
+      std::string("F2  ") + catalog.tr("VERSUS"),
   };
 }
 
@@ -80,7 +84,8 @@ std::string hintLine(const std::vector<std::string>& items) {
 
 std::string paintedTitleHint() {
   // As the picture generator paints it; a test holds the two together.
-  return std::string{ArrowUpGlyph, ArrowDownGlyph} + " SELECT    Z / SPACE  CHOOSE    F1  OPTIONS";
+  return std::string{ArrowUpGlyph, ArrowDownGlyph} +
+         " SELECT    Z  CHOOSE    F1  OPTIONS    F2  VERSUS";
 }
 
 HelpKeys paintedHelpKeys() {

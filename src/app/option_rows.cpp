@@ -108,6 +108,13 @@ const OptionRow Rows[] = {
        s.language = choices[std::clamp(index + step, 0, static_cast<int>(choices.size()) - 1)];
      }},
 
+    {OptionId::NetPort, trNoop("ONLINE"), trNoop("PORT"), trNoop("THE UDP PORT AN ONLINE MATCH IS HOSTED ON"),
+     OptionKind::Value, [](OptionsHost& h) { return std::to_string(h.settings().netPort); },
+     [](Settings& s, int step) { s.netPort = std::clamp(s.netPort + step, 1, 65535); }},
+    {OptionId::NetInputDelay, trNoop("ONLINE"), trNoop("INPUT DELAY"), trNoop("FRAMES YOUR MOVES WAIT ONLINE, 0 TO 4"),
+     OptionKind::Value, [](OptionsHost& h) { return std::to_string(h.settings().netInputDelay); },
+     [](Settings& s, int step) { s.netInputDelay = std::clamp(s.netInputDelay + step, 0, MaxNetInputDelay); }},
+
     {OptionId::Reset, trNoop("GAME"), trNoop("RESET DEFAULTS"), trNoop("EVERY SETTING BACK AS IT FIRST WAS"),
      OptionKind::Command, nullptr, nullptr, &Settings::keys, Action::Count, OptionCommand::Reset},
     {OptionId::Back, trNoop("GAME"), trNoop("BACK"), trNoop("KEEPS THE SETTINGS, BACK TO THE TITLE"), OptionKind::Command,

@@ -42,6 +42,8 @@ enum class OptionId : uint8_t {
   PlayerName,
   StartLevel,
   Language,
+  NetPort,
+  NetInputDelay,
   Reset,
   Back,
   Quit,

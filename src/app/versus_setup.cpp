@@ -61,10 +61,11 @@ std::string VersusSetup::deviceName(PlayerDevice device) {
   return {};
 }
 
-void VersusSetup::open(const DeviceReadings& readings) {
+void VersusSetup::open(const DeviceReadings& readings, int computerLevel) {
   sides_ = {};
   joined_ = 0;
-  opponent_ = Opponent::Person;
+  opponent_ = Opponent::Computer;
+  computerLevel_ = std::clamp(computerLevel, LowestComputerLevel, HighestComputerLevel);
   inputs_ = {};
   notePresses(readings);
   draw();
@@ -94,14 +95,34 @@ VersusSetup::Outcome VersusSetup::step(const DeviceReadings& readings) {
     const bool isJoined = std::find(sides_.begin(), sides_.begin() + joined_, which) !=
                           sides_.begin() + joined_;
     if (isJoined) {
-      if (joined_ == SideCount && input.decidePressed()) outcome = Outcome::Start;
+      if ((joined_ == SideCount || againstComputer()) && input.decidePressed()) {
+        outcome = Outcome::Start;
+      }
+      if (joined_ == 1 && input.directionChanged()) chooseOpponent(input.direction);
       continue;
     }
     // The first press of a device that has not joined takes the next side.
-    if (held_[d] && !before[d] && joined_ < SideCount) sides_[joined_++] = which;
+    if (held_[d] && !before[d] && joined_ < SideCount) {
+      sides_[joined_++] = which;
+      // Two players: the second one is the opponent.
+      if (joined_ == SideCount) opponent_ = Opponent::Person;
+    }
   }
   if (outcome == Outcome::Waiting) draw();
   return outcome;
+}
+
+void VersusSetup::chooseOpponent(DirectionCode direction) {
+  if (direction == DirectionCode::Up || direction == DirectionCode::Down) {
+    opponent_ = opponent_ == Opponent::Person ? Opponent::Computer : Opponent::Person;
+  }
+  if (opponent_ != Opponent::Computer) return;
+  if (direction == DirectionCode::Left) {
+    computerLevel_ = std::max(LowestComputerLevel, computerLevel_ - 1);
+  }
+  if (direction == DirectionCode::Right) {
+    computerLevel_ = std::min(HighestComputerLevel, computerLevel_ + 1);
+  }
 }
 
 void VersusSetup::draw() {
@@ -114,9 +135,13 @@ void VersusSetup::draw() {
     const std::string shown = s < joined_ ? deviceName(sides_[s]) : JoinText;
     line(FirstSideY + SideGap * s, fitted(SideLabels[s], LabelChars) + shown);
   }
-  line(OpponentY, fitted(" OPPONENT", OpponentChars) + "PERSON");
-  line(OpponentY + SideGap, fitted("", OpponentChars) + "COMPUTER: NOT YET");
-  line(HintY, joined_ == SideCount ? " TURN KEY OR A: START  ESC: BACK" : " ESC OR BACK: TITLE");
+  const bool person = opponent_ == Opponent::Person;
+  line(OpponentY, fitted(" OPPONENT", OpponentChars) + (person ? "> PERSON" : "  PERSON"));
+  line(OpponentY + SideGap, fitted("", OpponentChars) + (person ? "  " : "> ") +
+                                "COMPUTER LEVEL " + std::to_string(computerLevel_));
+  if (joined_ == 1) line(OpponentY + 2 * SideGap, " UP DOWN: OPPONENT LEFT RIGHT: LEVEL");
+  const bool ready = joined_ == SideCount || againstComputer();
+  line(HintY, ready ? " TURN KEY OR A: START  ESC: BACK" : " ESC OR BACK: TITLE");
   screen_.drawImage(TitleSlot, 0, 0);
   for (size_t i = 0; i < lines.size(); ++i) {
     const int y = HeadingY + RowHeight * static_cast<int>(i);

@@ -74,7 +74,8 @@ TEST(KeyHints, TextsFollowTheKeys) {
   keys[static_cast<int>(Action::Up)] = {keyFromName("W"), NoKey};
   keys[static_cast<int>(Action::TurnCounterClockwise)] = {keyFromName("Keypad 0"), NoKey};
   keys[static_cast<int>(Action::Pause)] = {keyFromName("P"), keyFromName("Escape")};
-  EXPECT_EQ(changedTitleHint(keys), "W/" + Down + " SELECT    KP0  CHOOSE    F1  OPTIONS");
+  // Too wide with the title's gaps of four: they close up to two.
+  EXPECT_EQ(changedTitleHint(keys), "W/" + Down + " SELECT  KP0  CHOOSE  F1  OPTIONS  F2  VERSUS");
   EXPECT_EQ(changedHelpKeys(keys), (HelpKeys{"", "", "KP0 X", "P"}));
   // A line too long for the strip closes up, then is cut.
   const std::string a(21, 'A'), b(21, 'B');
@@ -119,7 +120,7 @@ TEST(KeyHints, ARebindingShowsOnTheTitleAndThePlayScreen) {
 
   // The title: only its bottom line changed, to the keys in use.
   ref.screen.drawImage(TitleSlot, 0, 0);
-  drawHintLine(ref.screen, "W/" + Down + " SELECT    Z / SPACE  CHOOSE    F1  OPTIONS");
+  drawHintLine(ref.screen, "W/" + Down + " SELECT    Z  CHOOSE    F1  OPTIONS    F2  VERSUS");
   const std::vector<uint32_t> wantTitle = pixels(ref.screen);
   EXPECT_TRUE(part(shownTitle, 0, 0, W, 160) == part(title, 0, 0, W, 160));
   EXPECT_TRUE(part(shownTitle, 0, 322, W, 348) == part(wantTitle, 0, 322, W, 348));

@@ -467,3 +467,33 @@ TEST(OptionsPlayerRows, NameLevelAndLanguageAreSetAndKept) {
 
 }  // namespace
 }  // namespace pelundario::testing
+
+namespace pelundario::testing {
+namespace {
+
+// The online rows: the port and the input delay stepped, the delay held
+// within 0 to 4, both written to the settings file when the screen is left.
+TEST(OptionsOnlineRows, PortAndInputDelayAreSteppedAndKept) {
+  GameDir dir;
+  std::string text = std::string(ToOptions) +
+                     repeat(optionIndex(OptionId::NetPort), press(MaskDown, 0)) +
+                     repeat(3, press(MaskRight, 0)) + press(MaskLeft, 0) +  // 7650 -> 7652
+                     press(MaskDown, 0) + repeat(4, press(MaskLeft, 0)) +   // 2 -> 0, no lower
+                     press(0, 256, "Escape") + "5 0 0\n";
+  Replay replay;
+  std::string error;
+  ASSERT_TRUE(Replay::parse(text, replay, error)) << error;
+  GameSettings settings;
+  settings.file = dir.file("settings.ini");
+  HeadlessRun run(replay, nullptr, GameFiles{}, nullptr, std::move(settings));
+  run.runFrames(replay.length());
+  EXPECT_FALSE(run.game().screens().options().isOpen());
+  EXPECT_EQ(run.game().settings().netPort, 7652);
+  EXPECT_EQ(run.game().settings().netInputDelay, 0);
+  const std::string file = readText(dir.file("settings.ini"));
+  EXPECT_NE(file.find("net_port = 7652\n"), std::string::npos) << file;
+  EXPECT_NE(file.find("net_input_delay = 0\n"), std::string::npos) << file;
+}
+
+}  // namespace
+}  // namespace pelundario::testing

@@ -34,6 +34,8 @@ TEST(VersusComputer, BeatsAnIdlePlayerAndItsRecordingReplaysWithoutIt) {
     run.game().setComputerOpponent(3);
     std::string error;
     ASSERT_TRUE(run.setOutputs({"", "", "", file, 0}, error)) << error;
+    ASSERT_TRUE(run.runFrame(ReplayFrame{}));  // the loading frame starts the match
+    EXPECT_EQ(run.game().computerOpponent(), 3);
     int presses = 0;
     for (int f = 0; f < MatchLimit && run.game().versus().winner() < 0; ++f) {
       ASSERT_TRUE(run.runFrame(ReplayFrame{}));

@@ -83,7 +83,7 @@ void drawHint(Canvas& c, bool withTexts) {
   hint.shadow = 1;
   hint.shadowColour = 0x0A0616;
   const std::string text =
-      std::string{ArrowUp, ArrowDown} + " SELECT    Z / SPACE  CHOOSE    F1  OPTIONS";
+      std::string{ArrowUp, ArrowDown} + " SELECT    Z  CHOOSE    F1  OPTIONS    F2  VERSUS";
   c.fillRect(0, 322, ScreenWidth, 26, 0x0E0B20);
   c.fillRect(0, 322, ScreenWidth, 1, 0x5A4EA0);
   c.fillRect(0, 347, ScreenWidth, 1, 0x5A4EA0);
