@@ -1,5 +1,5 @@
-// The page speaks the browser's language: navigator.languages chooses the
-// catalog packed into the page's data, and its title is the native game's
+// The page speaks the browser's language: navigator.languages, in its order,
+// chooses the catalog packed into the page's data, and its title is the native game's
 // title in that language, pixel for pixel; a language the game lacks, and
 // English, show the picture the game always had.
 import assert from "node:assert/strict";
@@ -32,6 +32,8 @@ describe("the page's language", () => {
       {languages: ["de-DE", "de"], settings: "language = de\n"},
       {languages: ["pt-BR"], settings: "language = pt\n"},
       {languages: ["xx-YY"], settings: undefined},
+      // A language the game lacks first: the next one the browser asks for.
+      {languages: ["xx-YY", "it-IT"], settings: "language = it\n"},
       {languages: ["en-US", "de"], settings: undefined},
     ];
     for (const c of cases) {

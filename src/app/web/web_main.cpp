@@ -96,8 +96,10 @@ int main(int argc, char** argv) {
     (new WebReplayRun(options, replay))->start();
     return 0;
   }
-  // Before anything reads them: the ranking and settings of earlier visits.
+  // Before anything reads them: the ranking and settings of earlier visits,
+  // and every language the browser asks for.
   platform::restoreStoredFiles();
+  platform::takeBrowserLanguages();
   const DataPaths paths = locateDataPaths();
   std::vector<std::string> warnings;
   const RunFiles files = runFilesFor(options, paths, warnings);

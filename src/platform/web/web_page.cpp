@@ -1,6 +1,7 @@
 #include "platform/web/web_page.h"
 
 #include <emscripten.h>
+#include <stdlib.h>
 
 namespace pelundario::platform {
 
@@ -15,6 +16,11 @@ EM_JS(void, pageStarted, (void* shell, const char* mode), {
 EM_JS(void, pageGameEnded, (), {
   const page = Module["page"];
   if (page && page.ended) page.ended();
+});
+
+EM_JS(void, browserLanguages, (char* out, int size), {
+  const list = (typeof navigator == "object" && navigator.languages) || [];
+  stringToUTF8(list.join(":"), out, size);
 });
 
 EM_JS(void, pageReplayFinished, (double frames, const char* error), {
@@ -44,6 +50,12 @@ void gameEnded() {
 
 void replayFinished(uint64_t frames, const char* error) {
   pageReplayFinished(static_cast<double>(frames), error);
+}
+
+void takeBrowserLanguages() {
+  char list[512] = {};
+  browserLanguages(list, static_cast<int>(sizeof list));
+  if (list[0] != '\0') ::setenv("LANGUAGE", list, 1);
 }
 
 }  // namespace pelundario::platform

@@ -20,6 +20,10 @@ void announceToPage(void* shell, const char* mode);
 // as when its window closes, and the page says so.
 void gameEnded();
 
+// The browser's languages, all of navigator.languages, as the game reads
+// languages (LANGUAGE, colon-separated): the C library names only the first.
+void takeBrowserLanguages();
+
 // A fast replay has ended after frames frames, its files written where the
 // page's command line asked for them; error says what went wrong ("" when
 // nothing did).
