@@ -151,9 +151,12 @@ bool Game::runFrame(const RawInput* sample, const RawInput* second) {
   } else if (screens_.samplesInput()) {
     // A match at the machine reads each player's own device; a replay, or
     // a caller that gives the samples, plays both columns as given.
-    // Against the computer the one player plays with the one-player input.
-    const bool twoPlayers =
-        screens_.inVersus() && sample == nullptr && !replaying() && computer_ == nullptr;
+    // Against the computer the one player plays with the device that joined
+    // alone on the setup screen, or, in a match that skipped the setup
+    // (--computer), with the one-player input.
+    const bool aloneFromSetup = versusSides_[1].kind == PlayerDevice::Kind::None;
+    const bool twoPlayers = screens_.inVersus() && sample == nullptr && !replaying() &&
+                            (computer_ == nullptr || aloneFromSetup);
     RawInput raw2;
     RawInput raw;
     if (twoPlayers) {
