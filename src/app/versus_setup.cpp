@@ -2,29 +2,21 @@
 
 #include <algorithm>
 
+#include "app/key_hints.h"
+#include "app/options_screen.h"
+#include "gfx/letters.h"
+
 namespace pelundario {
 
 namespace {
 
-constexpr int PanelX = 32;      // px, as the options screen
-constexpr int PanelChars = 36;  // characters of 16 px
-constexpr int HeadingY = 8;     // px
-constexpr int FirstSideY = 72;  // px
-constexpr int SideGap = 32;     // px between the rows of the two sides
-constexpr int OpponentY = 168;  // px
-constexpr int HintY = 328;      // px
-constexpr int RowHeight = 16;   // px, one line of the font
-constexpr int LabelChars = 7;   // " RIGHT " before what the side shows
-constexpr int OpponentChars = 11;  // " OPPONENT  " before the choices
+constexpr int FirstSideY = 90;    // px, the left side's row
+constexpr int SideGap = 40;       // px between the rows
+constexpr int OpponentY = 190;    // px
+constexpr int SideValueX = 180;   // px, where what a side shows begins
 
 constexpr const char* JoinText = "press a button or key to join";
-constexpr const char* SideLabels[VersusSetup::SideCount] = {" LEFT", " RIGHT"};
-
-std::string fitted(const std::string& text, size_t width) {
-  std::string out = text.substr(0, width);
-  out.resize(width, ' ');
-  return out;
-}
+constexpr const char* SideLabels[VersusSetup::SideCount] = {"LEFT", "RIGHT"};
 
 bool holdsAnything(const RawInput& raw) {
   return raw.keyboardMask != 0 || raw.keyButtons != 0;
@@ -105,23 +97,36 @@ VersusSetup::Outcome VersusSetup::step(const DeviceReadings& readings) {
 }
 
 void VersusSetup::draw() {
-  // One solid panel from the heading to the hint: nothing of the title's
-  // menu shows through between the lines.
-  std::array<std::string, (HintY - HeadingY) / RowHeight + 1> lines{};
-  const auto line = [&](int y, const std::string& text) { lines[(y - HeadingY) / RowHeight] = text; };
-  line(HeadingY, fitted("", (PanelChars - 6) / 2) + "VERSUS");
-  for (int s = 0; s < SideCount; ++s) {
-    const std::string shown = s < joined_ ? deviceName(sides_[s]) : JoinText;
-    line(FirstSideY + SideGap * s, fitted(SideLabels[s], LabelChars) + shown);
-  }
-  line(OpponentY, fitted(" OPPONENT", OpponentChars) + "PERSON");
-  line(OpponentY + SideGap, fitted("", OpponentChars) + "COMPUTER: NOT YET");
-  line(HintY, joined_ == SideCount ? " TURN KEY OR A: START  ESC: BACK" : " ESC OR BACK: TITLE");
+  // In the options screen's look: a framed panel over the title, gold
+  // labels, the state of each side beside its label, the keys below.
+  namespace L = options_layout;
   screen_.drawImage(TitleSlot, 0, 0);
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const int y = HeadingY + RowHeight * static_cast<int>(i);
-    screen_.drawText(FontSlot, PanelX, y, fitted(lines[i], PanelChars).c_str());
+  drawFramedPanel(screen_, L::PanelX, L::PanelY, L::PanelWidth, L::PanelHeight);
+  drawLettersCentred(screen_, L::PanelX + L::PanelWidth / 2, L::HeadingY, "VERSUS",
+                     LetterStyle::Label);
+  const int valueWidth = L::ValueRight - SideValueX;
+  for (int s = 0; s < SideCount; ++s) {
+    const int y = FirstSideY + SideGap * s;
+    const bool joined = s < joined_;
+    // The side the next press takes is lit.
+    if (s == joined_) {
+      fillPanel(screen_, L::PanelX + 8, y - 3, L::PanelWidth - 16, L::RowPitch - 2,
+                PanelColour::Highlight);
+    }
+    drawLetters(screen_, L::LabelX, y, SideLabels[s], LetterStyle::Label);
+    const std::string shown = joined ? deviceName(sides_[s]) : JoinText;
+    drawLetters(screen_, SideValueX, y, fittedLetters(shown, LetterStyle::Hint, valueWidth),
+                LetterStyle::Hint);
   }
+  drawLetters(screen_, L::LabelX, OpponentY, "OPPONENT", LetterStyle::Label);
+  drawLetters(screen_, SideValueX, OpponentY, "PERSON", LetterStyle::Hint);
+  drawLetters(screen_, SideValueX, OpponentY + SideGap, "COMPUTER: NOT YET", LetterStyle::Note);
+  fillPanel(screen_, L::PanelX + 8, L::HelpLineTop, L::PanelWidth - 16, 1, PanelColour::Frame);
+  drawLettersCentred(screen_, L::PanelX + L::PanelWidth / 2, L::HelpLineY,
+                     joined_ == SideCount ? "BOTH IN: A TURN KEY STARTS THE MATCH"
+                                          : "EACH PLAYER PRESSES A KEY OR A BUTTON",
+                     LetterStyle::Hint);
+  drawHintLine(screen_, joined_ == SideCount ? "Z / G / A  START    ESC  BACK" : "ESC  BACK");
 }
 
 }  // namespace pelundario
