@@ -10,10 +10,10 @@ namespace pelundario {
 
 namespace {
 
-constexpr int FirstSideY = 90;    // px, the left side's row
-constexpr int SideGap = 40;       // px between the rows
-constexpr int OpponentY = 190;    // px
-constexpr int SideValueX = 180;   // px, where what a side shows begins
+constexpr int FirstSideY = 90;   // px, the left side's row
+constexpr int SideGap = 40;      // px between the rows
+constexpr int OpponentY = 190;   // px
+constexpr int SideValueX = 180;  // px, where what a side shows begins
 
 constexpr const char* JoinText = "press a button or key to join";
 constexpr const char* SideLabels[VersusSetup::SideCount] = {"LEFT", "RIGHT"};
@@ -83,8 +83,8 @@ VersusSetup::Outcome VersusSetup::step(const DeviceReadings& readings) {
       break;
     }
     const PlayerDevice which = device(d);
-    const bool isJoined = std::find(sides_.begin(), sides_.begin() + joined_, which) !=
-                          sides_.begin() + joined_;
+    const bool isJoined =
+        std::find(sides_.begin(), sides_.begin() + joined_, which) != sides_.begin() + joined_;
     if (isJoined) {
       if (joined_ == SideCount && input.decidePressed()) outcome = Outcome::Start;
       continue;
