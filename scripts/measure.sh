@@ -9,9 +9,9 @@
 # With "play" the game plays the recorded endless game of tests/replays in
 # real time and the figures are taken during play; with "versus" it does
 # that, then plays the recorded versus match the same way, and gives the
-# game CPU of versus play as a multiple of one-player play; with "computer"
-# the recorded versus match of tests/replays plays its left side while the
-# computer at level 5 plays the right; REPLAY names another replay file.
+# game CPU of versus play as a multiple of one-player play; "computer" is
+# the same with the computer at level 5 playing the versus match's right
+# side instead of its recorded input; REPLAY names another replay file.
 # Runs from BUILD_DIR/game, so the game's data (and the songs)
 # are found, with settings of its own, so the user's are neither read nor
 # changed. With --scale N the figures are taken twice on a 1920 x 1080
@@ -39,16 +39,18 @@ if [ "${1:-}" = --scale ]; then
   fi
 fi
 
-if [ "${3:-}" = versus ] && [ -z "${PELUNDARIO_MEASURE_VERSUS_ONLY:-}" ]; then
+if { [ "${3:-}" = versus ] || [ "${3:-}" = computer ]; } && [ -z "${PELUNDARIO_MEASURE_VERSUS_ONLY:-}" ]; then
   out=$(mktemp -d)
   trap 'rm -rf "$out"' EXIT
+  what=versus
+  [ "$3" = computer ] && what="versus against the computer at level 5"
   echo "== one-player play"
   "$0" "${1:-build}" "${2:-10}" play | tee "$out/play"
-  echo "== versus play"
-  PELUNDARIO_MEASURE_VERSUS_ONLY=1 "$0" "${1:-build}" "${2:-10}" versus | tee "$out/versus"
-  awk '/^game CPU/ { cpu[FILENAME] = $5 } END {
+  echo "== $what"
+  PELUNDARIO_MEASURE_VERSUS_ONLY=1 "$0" "${1:-build}" "${2:-10}" "$3" | tee "$out/versus"
+  awk -v what="$what" '/^game CPU/ { cpu[FILENAME] = $5 } END {
     base = cpu[ARGV[1]]; versus = cpu[ARGV[2]]
-    if (base > 0) printf "game CPU of versus play: %.2f x one-player play\n", versus / base
+    if (base > 0) printf "game CPU of %s play: %.2f x one-player play\n", what, versus / base
   }' "$out/play" "$out/versus"
   exit 0
 fi
@@ -62,13 +64,10 @@ if [ $# -ge 3 ]; then
   scene=play
   computer_args=()
   [ "$replay" = play ] && replay=$(dirname "$0")/../tests/replays/endless.replay
-  if [ "$replay" = versus ]; then
+  if [ "$replay" = versus ] || [ "$replay" = computer ]; then
+    [ "$replay" = computer ] && computer_args=(--computer 5)
     replay=$(dirname "$0")/../tests/replays/versus.replay
     scene=versus
-  fi
-  if [ "$replay" = computer ]; then
-    replay=$(dirname "$0")/../tests/replays/versus.replay
-    computer_args=(--computer 5)
   fi
   [ -r "$replay" ] || { echo "no replay $replay" >&2; exit 2; }
   replay_args=(--replay "$(cd "$(dirname "$replay")" && pwd)/$(basename "$replay")" "${computer_args[@]}")

@@ -22,6 +22,10 @@ a versus match: from its first count-in to the end of its last round):
                          that lie in the second before it. "music" beside it
                          is the same figure on the music alone at the same
                          moments: what the music itself moves there.
+  over the song          per effect, the median of: the same loudest window
+                         over the median window of the music alone in the
+                         second before: how far the sound stands out of the
+                         song, whatever other sounds came just before it.
 
 Sounds within a second of the song's start are left out.
 
@@ -32,7 +36,12 @@ against the effects of a long game of one player.
 
 --check exits 1 when a game (or the versus mix) is outside these bounds:
 the music at -31 to -29 LUFS, the median rise of moves and turns at least
-+3 dB and of landings at least +2 dB, and the peak under -1 dBFS.
++3 dB and of landings at least +2 dB, and the peak under -1 dBFS. A versus
+match (and the versus song's mix) also needs every effect, the eat too, at
+least +3 dB over the song. Its rise over the second before cannot show that
+for landings: with two boards the second before a landing mostly holds the
+other sounds of both players, and landings rise about +3.7 dB over them
+with no music at all.
 
 Needs Python 3 and ffmpeg.
 """
@@ -54,6 +63,7 @@ WINDOW_STEPS = 4  # the momentary window is 400 ms
 MUSIC_LUFS = (-31.0, -29.0)
 PEAK_LIMIT_DBFS = -1.0
 MIN_RISE = {"move": 3.0, "turn": 3.0, "landing": 2.0}
+VERSUS_MIN_OVER_SONG = {"move": 3.0, "turn": 3.0, "landing": 3.0, "eat": 3.0}
 
 EFFECTS = [  # (label, trace fx ids)
     ("move", (0,)),
@@ -121,11 +131,13 @@ def ebur128(wav, start, end):
     return integrated, float(peak) if peak != "-inf" else float("-inf"), momentary
 
 
-def rise(momentary, onset):
+def rise(momentary, onset, before_momentary=None):
     """The loudest window holding the onset over the median window of the
-    second before it; None when the windows do not reach that far."""
+    second before it (of before_momentary when given: the music alone);
+    None when the windows do not reach that far."""
     k = onset // STEP  # the first step whose window ends after the onset
-    before = [momentary[j] for j in range(k - 10 + WINDOW_STEPS, k)]
+    before_momentary = momentary if before_momentary is None else before_momentary
+    before = [before_momentary[j] for j in range(k - 10 + WINDOW_STEPS, k)]
     after = momentary[k:k + WINDOW_STEPS]
     if k - 10 + WINDOW_STEPS < 0 or len(after) < WINDOW_STEPS:
         return None
@@ -174,23 +186,28 @@ def measure(wavs, trace):
     effects, _, _ = ebur128(wavs["effects"], start, end)
     rises = {}
     for label, onsets in effect_onsets(trace, start).items():
-        pairs = [(rise(mix_m, o), rise(music_m, o)) for o in onsets]
-        pairs = [p for p in pairs if p[0] is not None]
-        rises[label] = (len(pairs), statistics.median(p[0] for p in pairs) if pairs else None,
-                        statistics.median(p[1] for p in pairs) if pairs else None)
+        found = [(rise(mix_m, o), rise(music_m, o), rise(mix_m, o, music_m)) for o in onsets]
+        found = [f for f in found if f[0] is not None]
+        rises[label] = (len(found),) + tuple(
+            statistics.median(f[n] for f in found) if found else None for n in range(3))
     return {"whole": whole, "music": music, "effects": effects, "peak": peak, "rises": rises}
 
 
-def verdicts(figures):
+def verdicts(figures, versus=False):
     faults = []
     if not MUSIC_LUFS[0] <= figures["music"] <= MUSIC_LUFS[1]:
         faults.append(f"music {figures['music']:.1f} LUFS outside {MUSIC_LUFS[0]} to {MUSIC_LUFS[1]}")
     if figures["peak"] >= PEAK_LIMIT_DBFS:
         faults.append(f"peak {figures['peak']:.1f} dBFS not under {PEAK_LIMIT_DBFS}")
     for label, least in MIN_RISE.items():
-        count, median, _ = figures["rises"][label]
+        count, median, _, _ = figures["rises"][label]
         if count == 0 or median < least:
             faults.append(f"{label} rises {median if count else '-'} dB, less than {least:+.0f}")
+    for label, least in VERSUS_MIN_OVER_SONG.items() if versus else ():
+        count, _, _, over = figures["rises"][label]
+        if count == 0 or over < least:
+            faults.append(f"{label} stands {over if count else '-'} dB over the song, "
+                          f"less than {least:+.0f}")
     return faults
 
 
@@ -201,8 +218,9 @@ def fmt(value, width=6):
 def report(name, figures):
     print(f"{name}: whole {figures['whole']:.1f} LUFS, music {figures['music']:.1f} LUFS, "
           f"effects {figures['effects']:.1f} LUFS, peak {figures['peak']:.1f} dBFS")
-    for label, (count, median, music) in figures["rises"].items():
-        print(f"  {label:8} {count:5d} sounds, median rise {fmt(median)} dB (music alone {fmt(music)})")
+    for label, (count, median, music, over) in figures["rises"].items():
+        print(f"  {label:8} {count:5d} sounds, median rise {fmt(median)} dB (music alone {fmt(music)}),"
+              f" over the song {fmt(over)} dB")
 
 
 def ffmpeg(*args):
@@ -259,7 +277,7 @@ def main(argv):
                 sys.exit(f"{name}: the trace changes with the volumes")
             figures = measure(wavs, traces["whole"])
             report(name, figures)
-            faults += [f"{name}: {f}" for f in verdicts(figures)]
+            faults += [f"{name}: {f}" for f in verdicts(figures, is_versus(replay))]
             if versus and n == first_solo:
                 start, end = play_span(traces["whole"])
                 song = os.path.join(work, "versus-song.wav")
@@ -269,7 +287,7 @@ def main(argv):
                 vs = versus_mix(song, wavs["effects"], start, work)
                 figures = measure(vs, traces["whole"])
                 report(f"versus song over {name}'s effects", figures)
-                faults += [f"versus: {f}" for f in verdicts(figures)]
+                faults += [f"versus: {f}" for f in verdicts(figures, True)]
             for wav in wavs.values():
                 os.remove(wav)
     if check and faults:

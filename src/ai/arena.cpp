@@ -77,8 +77,7 @@ ArenaGame playMatch(int levelA, int levelB, uint32_t seed, int game) {
   ComputerPlayer a(levelA, playerSeed(seed, game, 0));
   ComputerPlayer b(levelB, playerSeed(seed, game, 1));
   ComputerPlayer* players[VersusPlayers] = {&a, &b};
-  for (int frame = 0; frame < MatchFrameLimit && match.phase() != VersusPhase::MatchOver;
-       ++frame) {
+  for (int frame = 0; frame < MatchFrameLimit && match.phase() != VersusPhase::MatchOver; ++frame) {
     std::array<FrameInput, VersusPlayers> inputs;
     for (int side = 0; side < VersusPlayers; ++side) {
       inputs[side] = players[side]->nextInput(versusView(match, side));
@@ -107,13 +106,14 @@ ArenaTally runArena(const ArenaSetup& setup,
     if (!g.aWon && !g.bWon) ++tally.draws;
     if (!alone) {
       report("match " + std::to_string(game + 1) + ": " +
-             (g.aWon ? "A" : g.bWon ? "B" : "nobody") + " wins, rounds " +
-             std::to_string(g.scoreA) + "-" + std::to_string(g.scoreB));
+             (g.aWon   ? "A"
+              : g.bWon ? "B"
+                       : "nobody") +
+             " wins, rounds " + std::to_string(g.scoreA) + "-" + std::to_string(g.scoreB));
       continue;
     }
-    report("game " + std::to_string(game + 1) + ": " +
-           (g.aWon ? "lasted " : "topped out at ") + std::to_string(g.seconds) + " s, score " +
-           std::to_string(g.scoreA));
+    report("game " + std::to_string(game + 1) + ": " + (g.aWon ? "lasted " : "topped out at ") +
+           std::to_string(g.seconds) + " s, score " + std::to_string(g.scoreA));
   }
   return tally;
 }

@@ -26,7 +26,7 @@ struct ArenaSetup {
 struct ArenaGame {
   bool aWon = false;
   bool bWon = false;
-  int seconds = 0;   // clock seconds the game lasted
+  int seconds = 0;  // clock seconds the game lasted
   int scoreA = 0;
   int scoreB = 0;
 };

@@ -6,7 +6,6 @@ namespace pelundario::ai {
 
 namespace {
 
-
 bool spawnTaken(const Playfield& field) {
   return field.cellAt(SpawnColumn, SpawnRow) != Empty;
 }
@@ -80,7 +79,8 @@ double weighField(const Playfield& field, int kindCount, const EvalWeights& w) {
     const int h = columnHeight(field, column);
     value -= w.height * h * h;
     const int fromSpawn = column > SpawnColumn ? column - SpawnColumn : SpawnColumn - column;
-    if (fromSpawn <= 1 && h > 4) value -= w.spawnHeight * (h - 4) * (h - 4) * (fromSpawn == 0 ? 2 : 1);
+    if (fromSpawn <= 1 && h > 4)
+      value -= w.spawnHeight * (h - 4) * (h - 4) * (fromSpawn == 0 ? 2 : 1);
   }
   int groups = 0;
   for (int row = 0; row < PlayfieldRows; ++row) {

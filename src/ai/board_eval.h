@@ -26,14 +26,14 @@ struct SettleResult {
 SettleResult settleField(Playfield& field);
 
 struct EvalWeights {
-  double chainStep;      // per step, squared
-  double eaten;          // per piece
-  double height;         // per cell of height, squared per column
-  double spawnHeight;    // extra on the spawn column and its neighbours
-  double grouping;       // per pair of equal kinds in a line
-  double chainPotential; // per step of the best chain one more piece sets off
-  bool potential;        // look for that chain at all
-  double stones;         // per stone sent or cancelled in a versus match
+  double chainStep;       // per step, squared
+  double eaten;           // per piece
+  double height;          // per cell of height, squared per column
+  double spawnHeight;     // extra on the spawn column and its neighbours
+  double grouping;        // per pair of equal kinds in a line
+  double chainPotential;  // per step of the best chain one more piece sets off
+  bool potential;         // look for that chain at all
+  double stones;          // per stone sent or cancelled in a versus match
 };
 
 // A settled field's worth, without what the settling itself gave.

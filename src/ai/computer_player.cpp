@@ -10,8 +10,8 @@ constexpr double Lost = -1e9;
 constexpr int PlacementsPerFrame = 8;  // weighed in one frame of planning
 constexpr int LookAheadFrom = 6;       // the best placements looked ahead from
 constexpr int LookAheadsPerFrame = 2;
-constexpr int WorseChoices = 7;        // how far down a mistake may reach
-constexpr int ReplanReaction = 2;      // frames, after a plan went wrong
+constexpr int WorseChoices = 7;    // how far down a mistake may reach
+constexpr int ReplanReaction = 2;  // frames, after a plan went wrong
 // The highest a column may stand for a pair to pass over it at the spawn row.
 constexpr int PassableHeight = PlayfieldRows - 2;
 
@@ -47,8 +47,8 @@ bool passable(const Playfield& field, int fromColumn, int toColumn) {
 BoardView versusView(const VersusMatch& match, int side) {
   const VersusBoard& own = match.board(side);
   const VersusBoard& other = match.board(1 - side);
-  return BoardView{own.puzzle.match().vars(), own.puzzle.playfield(), own.waitingStones,
-                   other.waitingStones, &other.puzzle.playfield(), own.stoneCursor};
+  return BoardView{own.puzzle.match().vars(), own.puzzle.playfield(),    own.waitingStones,
+                   other.waitingStones,       &other.puzzle.playfield(), own.stoneCursor};
 }
 
 ComputerPlayer::ComputerPlayer(int level, uint32_t seed)
@@ -84,8 +84,8 @@ void ComputerPlayer::startPlan(const BoardView& own, int reactionFrames) {
   phase_ = Stage::Planning;
 }
 
-double ComputerPlayer::lookAheadValue(const Playfield& settled, CellCode pivot,
-                                      CellCode satellite, int kindCount) const {
+double ComputerPlayer::lookAheadValue(const Playfield& settled, CellCode pivot, CellCode satellite,
+                                      int kindCount) const {
   EvalWeights leaf = traits_.weights;
   leaf.potential = false;
   double best = Lost;

@@ -61,6 +61,8 @@ class ComputerPlayer {
   // The value given to placement i by the last decision.
   double value(int i) const { return values_[i]; }
   const PathFinder& paths() const { return finder_; }
+  // The placement the plan under way walks to, -1 before one is chosen.
+  int chosen() const { return chosen_; }
 
  private:
   enum class Stage { Idle, Planning, Walking };

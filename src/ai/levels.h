@@ -28,7 +28,9 @@ constexpr LevelTraits Levels[HighestLevel] = {
 };
 
 constexpr const LevelTraits& levelTraits(int level) {
-  return Levels[(level < LowestLevel ? LowestLevel : level > HighestLevel ? HighestLevel : level) -
+  return Levels[(level < LowestLevel    ? LowestLevel
+                 : level > HighestLevel ? HighestLevel
+                                        : level) -
                 1];
 }
 

@@ -47,11 +47,11 @@ int Application::run() {
   const bool versus = recordedVersus || againstComputer || replay_.versus();
   const bool throughSetup = recordedVersus || replay_.throughSetup();
   game.setVersusRun(versus, throughSetup);
+  if (options_.computer) game.setComputerOpponent(*options_.computer);
   if (versus) recorder.startVersus(throughSetup);
   // A one-player recording has no columns for a second player: versus
   // cannot be opened from its title.
   if (!options_.record.empty() && !versus) game.allowVersusEntry(false);
-  if (options_.computer) game.setComputerOpponent(*options_.computer);
   // A demo would put frames into a replay or a recording that its playback
   // does not have; only a run at the keyboard shows them.
   if (options_.replay.empty() && options_.record.empty() && !versus) game.attract().enable();

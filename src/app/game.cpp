@@ -28,6 +28,19 @@ Game::Game(const PlatformServices& services, const GameFiles& files, GameSetting
       leftKeyMap_(keyMapFor(settings_.settings.leftKeys)) {
   applyVolumes();
   chooseCatalog();
+  // TRANSLATORS: the name of your language in its own words and capitals
+  // (DEUTSCH, FRANÇAIS), as the options' language row shows it.
+  static constexpr const char* OwnName = trNoop("ENGLISH");
+  for (const std::string& code : languageChoices()) {
+    if (code.empty() || code == "en") continue;
+    for (const std::string& path : catalogPaths(dataFolder_, code)) {
+      Catalog other;
+      std::string error;
+      if (!other.load(path, error)) continue;
+      if (other.tr(OwnName) != OwnName) languageNames_.emplace_back(code, other.tr(OwnName));
+      break;
+    }
+  }
   // Without a device the game runs silent; nothing more to do about it here.
   audio_.startAudio(AudioStart::InBackground);
 }
@@ -76,9 +89,11 @@ void Game::startVersus() {
   input2_ = InputState{};
   screens_.startVersus(static_cast<uint32_t>(framesRun_));
   computer_.reset();
-  if (computerLevel_ > 0) {
+  const int level = forcedComputer_ > 0 ? forcedComputer_ : setupComputer_;
+  setupComputer_ = 0;
+  if (level > 0) {
     // Seeded from the match, so the same match plays the same.
-    computer_ = std::make_unique<ai::ComputerPlayer>(computerLevel_, versus().seed() ^ 0x0c0ffeeU);
+    computer_ = std::make_unique<ai::ComputerPlayer>(level, versus().seed() ^ 0x0c0ffeeU);
   }
 }
 
@@ -136,9 +151,12 @@ bool Game::runFrame(const RawInput* sample, const RawInput* second) {
   } else if (screens_.samplesInput()) {
     // A match at the machine reads each player's own device; a replay, or
     // a caller that gives the samples, plays both columns as given.
-    // Against the computer the one player plays with the one-player input.
-    const bool twoPlayers =
-        screens_.inVersus() && sample == nullptr && !replaying() && computerLevel_ == 0;
+    // Against the computer the one player plays with the device that joined
+    // alone on the setup screen, or, in a match that skipped the setup
+    // (--computer), with the one-player input.
+    const bool aloneFromSetup = versusSides_[1].kind == PlayerDevice::Kind::None;
+    const bool twoPlayers = screens_.inVersus() && sample == nullptr && !replaying() &&
+                            (computer_ == nullptr || aloneFromSetup);
     RawInput raw2;
     RawInput raw;
     if (twoPlayers) {
@@ -169,7 +187,11 @@ bool Game::runFrame(const RawInput* sample, const RawInput* second) {
   }
   // The setup screen's players asked for their match.
   if (screens_.takeVersusStart()) {
-    versusSides_ = screens_.versusSetup().sides();
+    const VersusSetup& setup = screens_.versusSetup();
+    versusSides_ = setup.sides();
+    setupComputer_ = setup.againstComputer() ? setup.computerLevel() : 0;
+    // The level chosen is the next setup's; the file keeps it when the game closes.
+    if (setup.againstComputer()) settings_.settings.computerLevel = setup.computerLevel();
     startVersus();
   }
   presentStep();
@@ -288,6 +310,15 @@ void Game::applySettings(const Settings& settings) {
   if (settings.windowScale != before.windowScale) display_.setWindowScale(settings.windowScale);
   if (settings.fullscreen != before.fullscreen) display_.setFullscreen(settings.fullscreen);
   if (settings.language != before.language) chooseCatalog();
+}
+
+std::string Game::languageName(const std::string& code) const {
+  // Each language by its own name, English too.
+  if (code == "en") return "ENGLISH";
+  for (const auto& [known, name] : languageNames_) {
+    if (known == code) return name;
+  }
+  return OptionsHost::languageName(code);
 }
 
 std::string Game::playerName() const {

@@ -109,12 +109,13 @@ class Game final : public OptionsHost {
   // input being the first sample of each frame. Its pairs follow from the
   // frame it starts on, so a replay of the run deals them again.
   void startVersus();
-  // Who plays the right side of the versus matches started from now on:
-  // the computer at level 1..5, or a person (0). The computer's presses are
-  // that side's samples, so a recording holds them like a person's and
-  // replays without it.
-  void setComputerOpponent(int level) { computerLevel_ = level; }
-  int computerOpponent() const { return computerLevel_; }
+  // The computer at level 1..5 plays the right side of every versus match
+  // from now on, whatever the setup screen chose (--computer); 0: the setup
+  // screen decides. The computer's presses are that side's samples, so a
+  // recording holds them like a person's and replays without it.
+  void setComputerOpponent(int level) { forcedComputer_ = level; }
+  // The level of the computer playing the match under way; 0: a person.
+  int computerOpponent() const { return computer_ ? computer_->level() : 0; }
   // Frames take their samples from the replay while it lasts; after its last
   // frame the device takes over. nullptr: the device only.
   void feedReplay(const Replay* replay) { replay_ = replay; }
@@ -158,6 +159,7 @@ class Game final : public OptionsHost {
   void quit() override { quitRequested_ = true; }
   std::string padName() override { return device_.padName(); }
   std::string playerName() const override;
+  std::string languageName(const std::string& code) const override;
 
   const Catalog& catalog() const override { return catalog_; }
   uint64_t framesRun() const { return framesRun_; }
@@ -227,6 +229,8 @@ class Game final : public OptionsHost {
   RankingTable ranking_;
   SongTexts songs_;
   Catalog catalog_;  // before the screens that draw its texts
+  // Each built language's own name, read from its catalog once.
+  std::vector<std::pair<std::string, std::string>> languageNames_;
   GameScreens screens_;
   AttractMode attract_;
   uint64_t framesRun_ = 0;
@@ -240,7 +244,8 @@ class Game final : public OptionsHost {
   bool quitRequested_ = false;
   bool versusRun_ = false;
   bool versusThroughSetup_ = false;
-  int computerLevel_ = 0;
+  int forcedComputer_ = 0;
+  int setupComputer_ = 0;  // the setup screen's choice for its match
   std::unique_ptr<ai::ComputerPlayer> computer_;  // the right side of this match, if any
   bool optionsHeld_ = false;                      // in the last sample
   bool muteHeld_ = false;                         // in the last sample

@@ -407,7 +407,7 @@ void GameScreens::versusSetup(const DeviceReadings* devices) {
   const DeviceReadings& readings = devices != nullptr ? *devices : none;
   flow_.redrawPending = true;
   if (entering()) {
-    versusSetup_.open(readings);
+    versusSetup_.open(readings, options_.host().settings().computerLevel);
     return;
   }
   switch (versusSetup_.step(readings)) {

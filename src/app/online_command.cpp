@@ -16,9 +16,6 @@ namespace {
 // How long a host waits for its peer, and a joiner for the host to answer.
 constexpr uint32_t HostWaitMs = 120000;
 constexpr uint32_t JoinWaitMs = 10000;
-// The input delay of a run that reads no settings.
-constexpr int DefaultInputDelay = 2;  // frames
-
 int fail(const std::string& message, int code) {
   std::fprintf(stderr, "pelundario: %s\n", message.c_str());
   return code;
@@ -32,24 +29,32 @@ int runOnlineCommand(const Options& options, const RunFiles& files) {
   if (!Replay::load(options.replay, replay, error)) return fail(error, 2);
   if (!replay.versus()) return fail(options.replay + " is no versus replay", 2);
 
+  // A headless run reads settings only from --settings; without it these
+  // are the defaults.
+  const Settings& settings = files.settings.settings();
+  const uint16_t settingsPort = static_cast<uint16_t>(settings.netPort);
+
   std::unique_ptr<platform::EnetTransport> link;
   const bool hosting = options.host.has_value();
   if (hosting) {
-    link = platform::EnetTransport::host(*options.host, error);
+    const uint16_t port = *options.host != 0 ? *options.host : settingsPort;
+    link = platform::EnetTransport::host(port, error);
     if (!link) return fail(error, 2);
     std::string addresses;
     for (const std::string& a : platform::localAddresses()) addresses += (addresses.empty() ? "" : ", ") + a;
-    std::fprintf(stderr, "pelundario: waiting on UDP port %u (%s)\n", unsigned{*options.host}, addresses.c_str());
+    std::fprintf(stderr, "pelundario: waiting on UDP port %u (%s)\n", unsigned{port},
+                 addresses.c_str());
   } else {
     std::string hostName;
     uint16_t port = 0;
-    if (!platform::parseHostPort(options.join, DefaultNetPort, hostName, port))
+    if (!platform::parseHostPort(options.join, settingsPort, hostName, port))
       return fail("--join needs HOST or HOST:PORT with a port from 1 to 65535", 2);
     link = platform::EnetTransport::join(hostName, port, error);
     if (!link) return fail(error, 2);
   }
 
-  OnlineRun run(replay, hosting ? NetSide::Left : NetSide::Right, *link, DefaultInputDelay, files.game);
+  OnlineRun run(replay, hosting ? NetSide::Left : NetSide::Right, *link, settings.netInputDelay,
+                files.game);
   if (!run.setOutputs(options.trace, options.record, error)) return fail(error, 2);
 
   platform::SystemClock clock;

@@ -100,13 +100,20 @@ const OptionRow Rows[] = {
      [](Settings& s, int step) { s.startLevel = std::clamp(s.startLevel + step, 1, MaxStartLevel); }},
     {OptionId::Language, trNoop("PLAYER"), trNoop("LANGUAGE"), trNoop("THE GAME'S WORDS; SYSTEM: AS THE COMPUTER"),
      OptionKind::Value,
-     [](OptionsHost& h) { return languageShown(h.settings().language, h.catalog()); },
+     [](OptionsHost& h) { return languageShown(h.settings().language, h); },
      [](Settings& s, int step) {
        const std::vector<std::string>& choices = languageChoices();
        const auto at = std::find(choices.begin(), choices.end(), s.language);
        const int index = at == choices.end() ? 0 : static_cast<int>(at - choices.begin());
        s.language = choices[std::clamp(index + step, 0, static_cast<int>(choices.size()) - 1)];
      }},
+
+    {OptionId::NetPort, trNoop("ONLINE"), trNoop("PORT"), trNoop("THE UDP PORT AN ONLINE MATCH IS HOSTED ON"),
+     OptionKind::Value, [](OptionsHost& h) { return std::to_string(h.settings().netPort); },
+     [](Settings& s, int step) { s.netPort = std::clamp(s.netPort + step, 1, 65535); }},
+    {OptionId::NetInputDelay, trNoop("ONLINE"), trNoop("INPUT DELAY"), trNoop("FRAMES YOUR MOVES WAIT ONLINE, 0 TO 4"),
+     OptionKind::Value, [](OptionsHost& h) { return std::to_string(h.settings().netInputDelay); },
+     [](Settings& s, int step) { s.netInputDelay = std::clamp(s.netInputDelay + step, 0, MaxNetInputDelay); }},
 
     {OptionId::Reset, trNoop("GAME"), trNoop("RESET DEFAULTS"), trNoop("EVERY SETTING BACK AS IT FIRST WAS"),
      OptionKind::Command, nullptr, nullptr, &Settings::keys, Action::Count, OptionCommand::Reset},
@@ -184,21 +191,9 @@ const std::vector<std::string>& languageChoices() {
   return choices;
 }
 
-std::string languageShown(const std::string& code, const Catalog& catalog) {
-  if (code.empty()) return catalog.tr("SYSTEM");
-  // Each language by its own name; one the table does not know yet, by its code.
-  struct Name {
-    std::string_view code, name;
-  };
-  constexpr Name Names[] = {{"en", "ENGLISH"},  {"de", "DEUTSCH"},  {"es", "ESPAÑOL"},
-                            {"fr", "FRANÇAIS"}, {"it", "ITALIANO"}, {"pt", "PORTUGUÊS"}};
-  for (const Name& n : Names) {
-    if (n.code == code) return fontText(n.name);
-  }
-  std::string shown = code;
-  for (char& c : shown)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return shown;
+std::string languageShown(const std::string& code, OptionsHost& host) {
+  if (code.empty()) return host.catalog().tr("SYSTEM");
+  return host.languageName(code);
 }
 
 std::string keyCapName(KeyCode key) {

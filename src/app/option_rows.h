@@ -42,6 +42,8 @@ enum class OptionId : uint8_t {
   PlayerName,
   StartLevel,
   Language,
+  NetPort,
+  NetInputDelay,
   Reset,
   Back,
   Quit,
@@ -86,6 +88,6 @@ std::string keyCapName(KeyCode key);
 // The language row's choices in order: the system's (""), English, then the
 // catalogs the build makes (po/LINGUAS), and the name each shows.
 const std::vector<std::string>& languageChoices();
-std::string languageShown(const std::string& code, const Catalog& catalog);
+std::string languageShown(const std::string& code, OptionsHost& host);
 
 }  // namespace pelundario

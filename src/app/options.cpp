@@ -76,10 +76,12 @@ std::string usageText() {
          "                     (1-5) plays the right side (a replay's right-hand input\n"
          "                     is then not used)\n"
          "  --host [PORT]      with --headless and a versus replay: wait on UDP PORT\n"
-         "                     (default 7650) for the other side of an online match and\n"
-         "                     play the replay's left-hand input in real time\n"
+         "                     (default: net_port of --settings, else 7650) for the\n"
+         "                     other side of an online match and play the replay's\n"
+         "                     left-hand input in real time\n"
          "  --join HOST[:PORT] the same, joining the match that HOST offers and playing\n"
-         "                     the replay's right-hand input\n"
+         "                     the replay's right-hand input (the input delay is\n"
+         "                     net_input_delay of --settings, else 2 frames)\n"
          "  --matches N        with --arena: how many matches (default 1)\n"
          "  --seed S           with --arena: the seed every match's deal is drawn from\n"
          "                     (default 1)\n"
@@ -199,7 +201,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
       continue;
     }
     if (arg == "--host") {
-      options.host = DefaultNetPort;
+      options.host = 0;
       uint64_t port = 0;
       if (i + 1 < args.size() && !args[i + 1].empty() && args[i + 1][0] != '-') {
         if (!parseCount(args[i + 1], port) || port < 1 || port > 65535) {

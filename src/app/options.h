@@ -35,7 +35,7 @@ struct Options {
   std::optional<int> computer;
   // --host [PORT] or --join HOST[:PORT]: an online versus match, this side
   // playing its own column of the --replay (the host the left player).
-  std::optional<uint16_t> host;
+  std::optional<uint16_t> host;  // 0: the settings' net_port
   std::string join;  // as typed: HOST or HOST:PORT
 };
 

@@ -40,6 +40,14 @@ class OptionsHost {
   virtual std::string padName() = 0;  // empty: none connected
   // The name results are kept under: the settings' one, or a default.
   virtual std::string playerName() const { return settings().playerName; }
+  // A language by its own name, as its catalog gives it ("DEUTSCH"); by
+  // its code in capitals when there is none to ask.
+  virtual std::string languageName(const std::string& code) const {
+    std::string name = code;
+    for (char& c : name)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return name;
+  }
   // The player's language for the screen's words; English by default.
   virtual const Catalog& catalog() const {
     static const Catalog english;

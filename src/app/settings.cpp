@@ -62,8 +62,14 @@ constexpr Spec Specs[] = {
      "up to 10 letters, digits, spaces, - and .; empty: the login's name", &Settings::playerName},
     {"start_level", Kind::Number, 1, MaxStartLevel, &Settings::startLevel, nullptr, Action::Count,
      "the level an endless game starts at, 1 to 6"},
+    {"computer_level", Kind::Number, 1, 5, &Settings::computerLevel, nullptr, Action::Count,
+     "versus: the computer opponent's level, 1 to 5"},
     {"language", Kind::Language, 0, 0, nullptr, nullptr, Action::Count,
      "de, en, es, fr, it, pt ...; empty: the system's", &Settings::language},
+    {"net_port", Kind::Number, 1, 65535, &Settings::netPort, nullptr, Action::Count,
+     "the UDP port an online match is hosted on, and joined at when none is named"},
+    {"net_input_delay", Kind::Number, 0, MaxNetInputDelay, &Settings::netInputDelay, nullptr,
+     Action::Count, "frames an online match holds back your own moves, 0 to 4"},
 };
 constexpr int SpecCount = static_cast<int>(std::size(Specs));
 
@@ -117,7 +123,8 @@ int findSpec(std::string_view name) {
 }
 
 bool parseNumber(std::string_view text, int low, int high, int& out) {
-  if (text.empty() || text.size() > 3) return false;
+  // Five digits hold a UDP port; no int overflows on them.
+  if (text.empty() || text.size() > 5) return false;
   int value = 0;
   for (char c : text) {
     if (c < '0' || c > '9') return false;

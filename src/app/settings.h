@@ -1,6 +1,7 @@
 // What the player sets and the game remembers between runs: window scale,
 // fullscreen, volumes, mutes, the keys of each action, the player's name,
-// the start level and the language, kept in
+// the start level, the language and the online match's port and input
+// delay, kept in
 // settings.ini as "key = value" lines. Reading never fails: a missing file
 // gives the defaults, a bad value its own default with a warning, and a
 // rewrite keeps every line it does not know, comments included.
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "app/key_names.h"
+#include "net/net_protocol.h"
 #include "platform/platform.h"
 #include "ranking/ranking_names.h"
 
@@ -42,6 +44,7 @@ KeyBindings defaultLeftKeyBindings();
 
 constexpr int MaxWindowScale = 16;  // times 640 x 360
 constexpr int MaxVolume = 10;
+constexpr int MaxNetInputDelay = 4;  // frames
 
 struct Settings {
   int windowScale = 0;  // 0: the largest that fits the screen
@@ -55,8 +58,14 @@ struct Settings {
   // Empty: the login's name where there is one (a windowed run), else none.
   std::string playerName;
   int startLevel = 1;  // of an endless game, 1 .. MaxStartLevel
+  int computerLevel = 3;  // the versus setup's computer opponent, 1 .. 5
   // A catalog's language ("de", "pt_BR"); empty: follow the locale.
   std::string language;
+  // The UDP port a hosted online match listens on, and a join goes to when
+  // it names none.
+  int netPort = DefaultNetPort;  // 1 .. 65535
+  // Frames an online match holds this side's own input before using it.
+  int netInputDelay = 2;  // 0 .. MaxNetInputDelay
 
   bool operator==(const Settings&) const = default;
 };

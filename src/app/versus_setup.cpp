@@ -10,10 +10,12 @@ namespace pelundario {
 
 namespace {
 
-constexpr int FirstSideY = 90;   // px, the left side's row
-constexpr int SideGap = 40;      // px between the rows
-constexpr int OpponentY = 190;   // px
-constexpr int SideValueX = 180;  // px, where what a side shows begins
+constexpr int FirstSideY = 90;      // px, the left side's row
+constexpr int SideGap = 40;         // px between the rows
+constexpr int OpponentY = 190;      // px
+constexpr int SideValueX = 180;     // px, where what a side shows begins
+constexpr int OpponentGap = 26;     // px between the two choices
+constexpr int OpponentMarkX = 164;  // px, the mark before the choice
 
 constexpr const char* JoinText = "press a button or key to join";
 constexpr const char* SideLabels[VersusSetup::SideCount] = {"LEFT", "RIGHT"};
@@ -53,10 +55,11 @@ std::string VersusSetup::deviceName(PlayerDevice device) {
   return {};
 }
 
-void VersusSetup::open(const DeviceReadings& readings) {
+void VersusSetup::open(const DeviceReadings& readings, int computerLevel) {
   sides_ = {};
   joined_ = 0;
-  opponent_ = Opponent::Person;
+  opponent_ = Opponent::Computer;
+  computerLevel_ = std::clamp(computerLevel, LowestComputerLevel, HighestComputerLevel);
   inputs_ = {};
   notePresses(readings);
   draw();
@@ -86,14 +89,34 @@ VersusSetup::Outcome VersusSetup::step(const DeviceReadings& readings) {
     const bool isJoined =
         std::find(sides_.begin(), sides_.begin() + joined_, which) != sides_.begin() + joined_;
     if (isJoined) {
-      if (joined_ == SideCount && input.decidePressed()) outcome = Outcome::Start;
+      if ((joined_ == SideCount || againstComputer()) && input.decidePressed()) {
+        outcome = Outcome::Start;
+      }
+      if (joined_ == 1 && input.directionChanged()) chooseOpponent(input.direction);
       continue;
     }
     // The first press of a device that has not joined takes the next side.
-    if (held_[d] && !before[d] && joined_ < SideCount) sides_[joined_++] = which;
+    if (held_[d] && !before[d] && joined_ < SideCount) {
+      sides_[joined_++] = which;
+      // Two players: the second one is the opponent.
+      if (joined_ == SideCount) opponent_ = Opponent::Person;
+    }
   }
   if (outcome == Outcome::Waiting) draw();
   return outcome;
+}
+
+void VersusSetup::chooseOpponent(DirectionCode direction) {
+  if (direction == DirectionCode::Up || direction == DirectionCode::Down) {
+    opponent_ = opponent_ == Opponent::Person ? Opponent::Computer : Opponent::Person;
+  }
+  if (opponent_ != Opponent::Computer) return;
+  if (direction == DirectionCode::Left) {
+    computerLevel_ = std::max(LowestComputerLevel, computerLevel_ - 1);
+  }
+  if (direction == DirectionCode::Right) {
+    computerLevel_ = std::min(HighestComputerLevel, computerLevel_ + 1);
+  }
 }
 
 void VersusSetup::draw() {
@@ -118,15 +141,21 @@ void VersusSetup::draw() {
     drawLetters(screen_, SideValueX, y, fittedLetters(shown, LetterStyle::Hint, valueWidth),
                 LetterStyle::Hint);
   }
+  // The opponent: chosen while one side alone has joined, the choice marked.
+  const bool person = opponent_ == Opponent::Person || joined_ == SideCount;
   drawLetters(screen_, L::LabelX, OpponentY, "OPPONENT", LetterStyle::Label);
+  drawLetters(screen_, OpponentMarkX, person ? OpponentY : OpponentY + OpponentGap, ">",
+              LetterStyle::Label);
   drawLetters(screen_, SideValueX, OpponentY, "PERSON", LetterStyle::Hint);
-  drawLetters(screen_, SideValueX, OpponentY + SideGap, "COMPUTER: NOT YET", LetterStyle::Note);
+  drawLetters(screen_, SideValueX, OpponentY + OpponentGap,
+              "COMPUTER LEVEL " + std::to_string(computerLevel_), LetterStyle::Hint);
   fillPanel(screen_, L::PanelX + 8, L::HelpLineTop, L::PanelWidth - 16, 1, PanelColour::Frame);
-  drawLettersCentred(screen_, L::PanelX + L::PanelWidth / 2, L::HelpLineY,
-                     joined_ == SideCount ? "BOTH IN: A TURN KEY STARTS THE MATCH"
-                                          : "EACH PLAYER PRESSES A KEY OR A BUTTON",
-                     LetterStyle::Hint);
-  drawHintLine(screen_, joined_ == SideCount ? "Z / G / A  START    ESC  BACK" : "ESC  BACK");
+  const bool ready = joined_ == SideCount || againstComputer();
+  const char* help = ready          ? "A TURN KEY STARTS THE MATCH"
+                     : joined_ == 1 ? "UP DOWN: OPPONENT   LEFT RIGHT: LEVEL"
+                                    : "EACH PLAYER PRESSES A KEY OR A BUTTON";
+  drawLettersCentred(screen_, L::PanelX + L::PanelWidth / 2, L::HelpLineY, help, LetterStyle::Hint);
+  drawHintLine(screen_, ready ? "Z / G / A  START    ESC  BACK" : "ESC  BACK");
 }
 
 }  // namespace pelundario

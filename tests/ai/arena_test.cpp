@@ -38,8 +38,8 @@ TEST(Arena, TalliesEveryGame) {
 // (a 1 laid on top of them) lowers it enough, and cancels a stone besides.
 TEST(ComputerPlayer, ClearsUnderTheSpawnWhenStonesWouldBuryIt) {
   Playfield field;
-  loadBoard(field, {"36316354", "66514436", "63344534", "35653543", "53465334", "54643464",
-                    "35465355"});
+  loadBoard(field,
+            {"36316354", "66514436", "63344534", "35653543", "53465334", "54643464", "35465355"});
   const MatchVariables v = pairAtSpawn(1, 2);
   constexpr int Waiting = 2 * PlayfieldColumns;
   for (int level = LowestLevel; level <= HighestLevel; ++level) {

@@ -38,14 +38,20 @@ INSTANTIATE_TEST_SUITE_P(
         // A 2 over three 1s: they go, it falls between two 2s.
         SettleCase{"TwoSteps", {"...2....", "...1....", "...1....", ".221...."}, 2, 6, 150, false},
         // A piece held up in the air falls through the spawn cell.
-        SettleCase{"FallsThroughSpawn", {"...1....", "........", "........", "........",
-                                         "........", "........", "........", "........",
-                                         "........", "...2...."},
-                   0, 0, 0, true},
+        SettleCase{"FallsThroughSpawn",
+                   {"...1....", "........", "........", "........", "........", "........",
+                    "........", "........", "........", "...2...."},
+                   0,
+                   0,
+                   0,
+                   true},
         // The second step makes an L of five, its corner counted once.
-        SettleCase{"LInSecondStep", {"..3.....", "..3.....", "..1.....", "..1.....", "331.....",
-                                     "223....."},
-                   2, 8, 3 * 10 + 5 * 40, false}),
+        SettleCase{"LInSecondStep",
+                   {"..3.....", "..3.....", "..1.....", "..1.....", "331.....", "223....."},
+                   2,
+                   8,
+                   3 * 10 + 5 * 40,
+                   false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BestTrigger, FindsTheChainOnePieceSetsOff) {

@@ -49,8 +49,8 @@ TEST(ComputerPlayer, NeverChoosesToTopOut) {
   // satellite in the spawn cell, even though its 1 would make a line with
   // the two 1s on top.
   Playfield field;
-  loadBoard(field, {"...1....", "...1....", "...2....", "...2....", "...1....", "...1....",
-                    "...2...."});
+  loadBoard(field,
+            {"...1....", "...1....", "...2....", "...2....", "...1....", "...1....", "...2...."});
   for (int level = LowestLevel; level <= HighestLevel; ++level) {
     // Many seeds, so that the mistakes of the low levels are tried too.
     for (uint32_t seed = 1; seed <= 20; ++seed) {
@@ -91,6 +91,57 @@ TEST(ComputerPlayer, TheSameMatchPlaysTheSame) {
   EXPECT_GT(first.match().vars().score, 0) << "it plays";
   // Its own generator decides the mistakes: another seed, another game.
   EXPECT_NE(playGame(2, 100, 6000, other), a);
+}
+
+// Something moves the pair behind the player's back (here: a press that is
+// not its own): its copy of the core no longer matches, it plans again
+// from where the pair is, and the pair lands where the new plan says.
+TEST(ComputerPlayer, PlansAgainWhenThePairIsNotWhereItsPlanSays) {
+  Puzzle puzzle;
+  puzzle.generator().state = 77;
+  puzzle.resetGame(GameMode::Endless);
+  ComputerPlayer player(5, 1);
+  const auto view = [&] { return BoardView{puzzle.match().vars(), puzzle.playfield()}; };
+  int frame = 0;
+  for (; puzzle.match().vars().pairPhase != PairPhase::Control; ++frame) {
+    puzzle.step(player.nextInput(view()), false);
+  }
+  // Into the walk: past the reaction time and the first press.
+  for (int f = 0; f < levelTraits(5).reactionFrames + 2; ++f) {
+    puzzle.step(player.nextInput(view()), false);
+  }
+  ASSERT_GE(player.chosen(), 0);
+  // Two frames of someone else's hands: a turn, then letting go.
+  FrameInput turn;
+  turn.buttons = ButtonSecond;
+  puzzle.step(turn, false);
+  puzzle.step(FrameInput{0, DirectionCode::None, DirectionCode::None, 0, ButtonSecond}, false);
+  while (puzzle.match().vars().pairPhase == PairPhase::Control) {
+    puzzle.step(player.nextInput(view()), false);
+  }
+  const Placement& replanned = player.paths().placement(player.chosen());
+  const MatchVariables& v = puzzle.match().vars();
+  EXPECT_EQ(placedCells(replanned),
+            placedCells(Placement{
+                v.pivotColumn, v.pivotRow, v.rotation, v.pivotKind, v.satelliteKind, {}, 0}));
+}
+
+// The decision is spread over the reaction time: no frame weighs every
+// placement, and the choice is there by the first press.
+TEST(ComputerPlayer, SpreadsItsDecisionOverTheReactionTime) {
+  for (int level = LowestLevel; level <= HighestLevel; ++level) {
+    ComputerPlayer player(level, 1);
+    SimCore core;
+    core.load(pairAtSpawn(1, 2), Playfield{});
+    int frames = 0;
+    while (player.chosen() < 0 && frames < 100) {
+      const MatchVariables& v = core.vars();
+      core.step(player.nextInput(BoardView{v, core.field()}));
+      ++frames;
+    }
+    EXPECT_GT(frames, 2) << "level " << level;
+    EXPECT_LE(frames, levelTraits(level).reactionFrames) << "level " << level;
+  }
 }
 
 // The presses come no faster than the level's rate.

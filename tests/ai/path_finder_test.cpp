@@ -89,14 +89,13 @@ std::set<std::string> shaftPlacements() {
 }
 
 // Columns 5 to 7 full up to row 1: the pair cannot get past column 4.
-const std::vector<const char*> RightWall = {
-    ".....345", ".....634", ".....563", ".....456", ".....345",
-    ".....634", ".....563", ".....456", ".....345"};
+const std::vector<const char*> RightWall = {".....345", ".....634", ".....563",
+                                            ".....456", ".....345", ".....634",
+                                            ".....563", ".....456", ".....345"};
 // Columns 2 and 4 full up to row 1 around an empty column 3: a turn there
 // can neither stand nor kick, so it swaps the kinds.
-const std::vector<const char*> Shaft = {
-    "..3.4...", "..4.3...", "..3.4...", "..4.3...", "..3.4...",
-    "..4.3...", "..3.4...", "..4.3...", "..3.4..."};
+const std::vector<const char*> Shaft = {"..3.4...", "..4.3...", "..3.4...", "..4.3...", "..3.4...",
+                                        "..4.3...", "..3.4...", "..4.3...", "..3.4..."};
 // A step in the middle: turns near it kick off its side.
 const std::vector<const char*> Steps = {"...3....", "...4.6..", "..35.5.6", "3.45.6.3"};
 

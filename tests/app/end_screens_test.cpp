@@ -229,3 +229,35 @@ TEST(RankingPages, LeftAndRightTurnThePagesRound) {
 
 }  // namespace
 }  // namespace pelundario::testing
+
+namespace pelundario::testing {
+namespace {
+
+// A run from a replay at level 3 plays its endless game from level 3 and
+// records the level in its header, so the recording replays the same game.
+TEST(StartLevelRuns, AReplaysLevelIsPlayedAndRecorded) {
+  GameDir dir;
+  Replay replay;
+  std::string error;
+  ASSERT_TRUE(Replay::parse("start_level 3\n20 0 0\n1 0 4\n200 0 0\n", replay, error)) << error;
+  {
+    HeadlessRun run(replay);
+    HeadlessOutputs outputs;
+    outputs.record = dir.file("again.replay");
+    ASSERT_TRUE(run.setOutputs(outputs, error)) << error;
+    run.runFrames(replay.length());
+    const MatchVariables& v = run.game().puzzle().match().vars();
+    EXPECT_EQ(run.game().flow().gameState, GameState::Playing);
+    EXPECT_EQ(v.kindCount, 6);
+    EXPECT_EQ(v.scoreMultiplier, 4);
+    EXPECT_GE(v.clockSeconds, 600);
+    ASSERT_TRUE(run.close(error)) << error;
+  }
+  Replay again;
+  ASSERT_TRUE(Replay::load(dir.file("again.replay"), again, error)) << error;
+  EXPECT_EQ(again.startLevel(), 3);
+  EXPECT_EQ(again.serialize().rfind("start_level 3\n", 0), 0u) << again.serialize();
+}
+
+}  // namespace
+}  // namespace pelundario::testing

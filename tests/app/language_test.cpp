@@ -245,6 +245,12 @@ TEST(TextsFit, EveryLanguageKeepsToItsPlaces) {
     const std::string line = hintLine(items);
     EXPECT_EQ(fittedLetters(line, LetterStyle::Hint, 640 - 16), line) << line;
     EXPECT_EQ(line.find('?'), std::string::npos) << line;
+    // The language's own name, as the options' language row shows it.
+    const std::string own = catalog.tr("ENGLISH");
+    EXPECT_EQ(fittedLetters(own, LetterStyle::Hint,
+                            options_layout::ValueRight - options_layout::ValueX - 2),
+              own);
+    if (!lang.empty()) EXPECT_NE(own, "ENGLISH") << "no name of its own";
     NameEditor editor;
     editor.open(longest.name);
     for (const OverlayText& t : editor.wordTexts(catalog)) {

@@ -212,7 +212,7 @@ TEST_F(OptionsLayout, EveryPageIsTidyInEveryLanguage) {
     }
     for (const std::string& choice : languageChoices()) {
       EXPECT_TRUE(
-          uncut(languageShown(choice, c), LetterStyle::Hint, L::ValueRight - L::ValueX - 2));
+          uncut(languageShown(choice, host_), LetterStyle::Hint, L::ValueRight - L::ValueX - 2));
     }
     for (const char* value : {"ON", "OFF", "AUTO", "NONE", "PRESS A KEY"}) {
       EXPECT_TRUE(uncut(c.tr(value), LetterStyle::Hint, L::ValueRight - L::ValueX - 2))

@@ -142,11 +142,11 @@ TEST_F(OptionsScreenRun, ARecordingOfTheOptionsReplaysTheSameChanges) {
 }
 
 TEST_F(OptionsScreenRun, EscapeCancelsABindingAndBackLeavesWithoutChoosingAMode) {
-  run(std::string(ToOptions) +                      //
-      repeat(5, press(MaskDown, 0)) +               // the first key row
-      press(0, 4, "Z") + press(0, 256, "Escape") +  // bind, then cancel
+  run(std::string(ToOptions) +                                       //
+      repeat(5, press(MaskDown, 0)) +                                // the first key row
+      press(0, 4, "Z") + press(0, 256, "Escape") +                   // bind, then cancel
       repeat(optionIndex(OptionId::Back) - 5, press(MaskDown, 0)) +  // back
-      press(0, 4, "Z") +                            // leave; Z is still decide
+      press(0, 4, "Z") +                                             // leave; Z is still decide
       "30 0 0\n");
   EXPECT_FALSE(game().screens().options().isOpen());
   EXPECT_EQ(game().settings(), Settings{});
@@ -238,12 +238,18 @@ TEST(OptionsRows, ChangeWithinTheirRangesAndConfirmTheSwitches) {
        {MaskRight},
        0,
        with([](Settings& s) { s.windowScale = MaxWindowScale; })},
-      {"fullscreen by value", {}, optionIndex(OptionId::Fullscreen), {MaskRight}, 0, with([](Settings& s) {
-         s.fullscreen = true;
-       })},
-      {"fullscreen by confirm", {}, optionIndex(OptionId::Fullscreen), {}, ButtonDecide, with([](Settings& s) {
-         s.fullscreen = true;
-       })},
+      {"fullscreen by value",
+       {},
+       optionIndex(OptionId::Fullscreen),
+       {MaskRight},
+       0,
+       with([](Settings& s) { s.fullscreen = true; })},
+      {"fullscreen by confirm",
+       {},
+       optionIndex(OptionId::Fullscreen),
+       {},
+       ButtonDecide,
+       with([](Settings& s) { s.fullscreen = true; })},
       {"music down to silence and no further",
        with([](Settings& s) { s.musicVolume = 1; }),
        optionIndex(OptionId::MusicVolume),
@@ -273,7 +279,12 @@ TEST(OptionsRows, ChangeWithinTheirRangesAndConfirmTheSwitches) {
        {},
        ButtonDecide,
        {}},
-      {"the gamepad row only shows", {}, optionIndex(OptionId::Gamepad), {MaskLeft, MaskRight}, ButtonDecide, {}},
+      {"the gamepad row only shows",
+       {},
+       optionIndex(OptionId::Gamepad),
+       {MaskLeft, MaskRight},
+       ButtonDecide,
+       {}},
   };
   for (const RowCase& c : cases) {
     platform::HeadlessPlatform display;
@@ -426,10 +437,10 @@ TEST(OptionsPlayerRows, NameLevelAndLanguageAreSetAndKept) {
                      repeat(optionIndex(OptionId::PlayerName), press(MaskDown, 0)) +
                      press(0, 4, "Z") +  // opens the editor on OK
                      press(0, 0, "A") + press(0, 0, "N") + press(0, 0, "A") +
-                     press(0, 0, "Backspace") + press(0, 0, "I") +
-                     press(MaskUp, 0) + press(MaskLeft, 0) +  // from OK up and left: the cell of ì
-                     press(0, 4) +                            // the pad's decide takes it
-                     press(0, 256) +                          // and its Start ends
+                     press(0, 0, "Backspace") + press(0, 0, "I") + press(MaskUp, 0) +
+                     press(MaskLeft, 0) +  // from OK up and left: the cell of ì
+                     press(0, 4) +         // the pad's decide takes it
+                     press(0, 256) +       // and its Start ends
                      press(MaskDown, 0) + repeat(7, press(MaskRight, 0)) +  // level 6 at most
                      press(MaskDown, 0) + repeat(3, press(MaskRight, 0)) +  // "", en, de, es
                      press(0, 256, "Escape") + "5 0 0\n";
@@ -445,10 +456,43 @@ TEST(OptionsPlayerRows, NameLevelAndLanguageAreSetAndKept) {
   EXPECT_EQ(run.game().settings().startLevel, 6);
   EXPECT_EQ(run.game().settings().language, "es");
   EXPECT_STREQ(run.game().catalog().tr("NAME"), "NOMBRE") << "in force at once";
+  EXPECT_EQ(languageShown("es", run.game()), "ESPANOL") << "its own name, from its catalog";
+  EXPECT_EQ(languageShown("de", run.game()), "DEUTSCH");
+  EXPECT_EQ(languageShown("", run.game()), "SISTEMA");
   const std::string file = readText(dir.file("settings.ini"));
   EXPECT_NE(file.find("player_name = Aniì\n"), std::string::npos) << file;
   EXPECT_NE(file.find("start_level = 6\n"), std::string::npos) << file;
   EXPECT_NE(file.find("language = es\n"), std::string::npos) << file;
+}
+
+}  // namespace
+}  // namespace pelundario::testing
+
+namespace pelundario::testing {
+namespace {
+
+// The online rows: the port and the input delay stepped, the delay held
+// within 0 to 4, both written to the settings file when the screen is left.
+TEST(OptionsOnlineRows, PortAndInputDelayAreSteppedAndKept) {
+  GameDir dir;
+  std::string text = std::string(ToOptions) +
+                     repeat(optionIndex(OptionId::NetPort), press(MaskDown, 0)) +
+                     repeat(3, press(MaskRight, 0)) + press(MaskLeft, 0) +  // 7650 -> 7652
+                     press(MaskDown, 0) + repeat(4, press(MaskLeft, 0)) +   // 2 -> 0, no lower
+                     press(0, 256, "Escape") + "5 0 0\n";
+  Replay replay;
+  std::string error;
+  ASSERT_TRUE(Replay::parse(text, replay, error)) << error;
+  GameSettings settings;
+  settings.file = dir.file("settings.ini");
+  HeadlessRun run(replay, nullptr, GameFiles{}, nullptr, std::move(settings));
+  run.runFrames(replay.length());
+  EXPECT_FALSE(run.game().screens().options().isOpen());
+  EXPECT_EQ(run.game().settings().netPort, 7652);
+  EXPECT_EQ(run.game().settings().netInputDelay, 0);
+  const std::string file = readText(dir.file("settings.ini"));
+  EXPECT_NE(file.find("net_port = 7652\n"), std::string::npos) << file;
+  EXPECT_NE(file.find("net_input_delay = 0\n"), std::string::npos) << file;
 }
 
 }  // namespace

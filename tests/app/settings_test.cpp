@@ -117,6 +117,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "player_name = Christopher C\nplayer_name = a\x1b[2J\nstart_level = 0\n"
                  "start_level = 7\nlanguage = ../../etc\nlanguage = DE\nlanguage = de_de\n",
                  Settings{}, 3},
+        TextCase{"OnlinePortAndInputDelay", "net_port = 27015\nnet_input_delay = 0\n",
+                 changed([](Settings& s) {
+                   s.netPort = 27015;
+                   s.netInputDelay = 0;
+                 }),
+                 0},
+        TextCase{"BadOnlinePortAndInputDelay",
+                 "net_port = 0\nnet_port = 65536\nnet_input_delay = 5\nnet_input_delay = -1\n",
+                 Settings{}, 2},
         TextCase{"EmptyNameAndLanguageAreTheDefaults", "player_name =\nlanguage =\n", Settings{},
                  0}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/game.h"
 #include "app/headless_run.h"
 #include "app/trace.h"
 #include "game_dir.h"
@@ -34,6 +35,8 @@ TEST(VersusComputer, BeatsAnIdlePlayerAndItsRecordingReplaysWithoutIt) {
     run.game().setComputerOpponent(3);
     std::string error;
     ASSERT_TRUE(run.setOutputs({"", "", "", file, 0}, error)) << error;
+    ASSERT_TRUE(run.runFrame(ReplayFrame{}));  // the loading frame starts the match
+    EXPECT_EQ(run.game().computerOpponent(), 3);
     int presses = 0;
     for (int f = 0; f < MatchLimit && run.game().versus().winner() < 0; ++f) {
       ASSERT_TRUE(run.runFrame(ReplayFrame{}));
@@ -53,6 +56,48 @@ TEST(VersusComputer, BeatsAnIdlePlayerAndItsRecordingReplaysWithoutIt) {
   again.runFrames(replay.length());
   EXPECT_EQ(again.game().computerOpponent(), 0);
   EXPECT_EQ(traceLine(again), last);
+}
+
+// At the machine: a player alone who joined with the keyboard's left half
+// plays the left board with those keys against the computer.
+TEST(VersusComputer, APlayerAloneAtTheMachinePlaysWithTheKeysThatJoined) {
+  GameDir dir;
+  platform::HeadlessPlatform platform;
+  platform::FileWriter writer;
+  Game game(PlatformServices{platform, platform, platform, platform, writer, nullptr});
+  game.openWindow();
+  const auto frames = [&](int count) {
+    for (int ran = 0; ran < count;) {
+      if (game.frameTick()) {
+        ++ran;
+      } else {
+        platform.advanceMs(1);
+      }
+    }
+  };
+  const auto tap = [&](platform::Key key) {
+    platform.setKey(key, true);
+    frames(1);
+    platform.setKey(key, false);
+    frames(2);
+  };
+  frames(5);
+  ASSERT_EQ(game.flow().gameState, GameState::Title);
+  tap(platform::Key::F2);
+  ASSERT_EQ(game.flow().gameState, GameState::VersusSetup);
+  tap(platform::Key::G);  // the left half's turn key joins
+  tap(platform::Key::G);  // and starts against the computer
+  for (int f = 0; f < 400 && game.flow().gameState != GameState::VersusPlaying; ++f) frames(1);
+  for (int f = 0; f < 200 && game.versus().board(0).puzzle.match().vars().pairPhase !=
+                                 PairPhase::Control;
+       ++f) {
+    frames(1);
+  }
+  ASSERT_EQ(game.computerOpponent(), 3);
+  const int before = game.versus().board(0).puzzle.match().vars().pivotColumn;
+  tap(platform::Key::D);  // the left half's right
+  EXPECT_EQ(game.versus().board(0).puzzle.match().vars().pivotColumn, before + 1);
+  game.closeWindow();
 }
 
 }  // namespace

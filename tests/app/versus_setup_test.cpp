@@ -91,8 +91,12 @@ TEST_F(SetupScreen, EachDevicesFirstPressTakesTheNextFreeSide) {
        {{.pad = 0, .padButtons = 8}, {.leftMask = MaskLeft}, {.pad = 0, .padButtons = 4}},
        {{Kind::Pad, 0}, {Kind::LeftKeys, 0}},
        VersusSetup::Outcome::Start},
-      {"the turn key of one side alone starts nothing",
+      {"one side alone starts against the computer",
        {{.leftButtons = ButtonDecide}, {.leftButtons = ButtonDecide}},
+       {{Kind::LeftKeys, 0}},
+       VersusSetup::Outcome::Start},
+      {"one side alone that chose a person starts nothing",
+       {{.leftButtons = ButtonDecide}, {.leftMask = MaskDown}, {.leftButtons = ButtonDecide}},
        {{Kind::LeftKeys, 0}},
        VersusSetup::Outcome::Waiting},
       {"Escape goes back, and joins nobody",
@@ -129,13 +133,46 @@ TEST_F(SetupScreen, WhatIsHeldAsItOpensIsNoPress) {
   EXPECT_EQ(setup.sides()[0], (PlayerDevice{Kind::Pad, 0}));
 }
 
-TEST_F(SetupScreen, ShowsWhoJoinedAndThatTheComputerIsNotYetThere) {
+TEST_F(SetupScreen, ShowsWhoJoined) {
   EXPECT_EQ(VersusSetup::deviceName({Kind::LeftKeys, 0}), "KEYBOARD LEFT");
   EXPECT_EQ(VersusSetup::deviceName({Kind::Pad, 2}), "PAD 3");
-  EXPECT_TRUE(opponentAvailable(Opponent::Person));
-  EXPECT_FALSE(opponentAvailable(Opponent::Computer));
-  setup.open(readingsOf({}));
+}
+
+// A player alone faces the computer at the settings' level unless they
+// choose a person; the level moves within 1..5; a second player is the
+// opponent.
+TEST_F(SetupScreen, APlayerAloneChoosesTheComputerAndItsLevel) {
+  setup.open(readingsOf({}), 4);
+  EXPECT_EQ(setup.opponent(), Opponent::Computer);
+  EXPECT_FALSE(setup.againstComputer()) << "nobody has joined";
+  run({{.pad = 0, .padButtons = 4}});
+  EXPECT_TRUE(setup.againstComputer());
+  EXPECT_EQ(setup.computerLevel(), 4);
+  // The pad's stick: right past the top, then left twice.
+  const auto stick = [&](uint32_t x) {
+    Held h{.pad = 0};
+    DeviceReadings r = readingsOf(h);
+    r.pads[0].x = x;
+    setup.step(r);
+    setup.step(readingsOf({}));
+  };
+  stick(0xFFFF);
+  stick(0xFFFF);
+  EXPECT_EQ(setup.computerLevel(), 5);
+  stick(0);
+  stick(0);
+  EXPECT_EQ(setup.computerLevel(), 3);
+  run({{.leftMask = MaskLeft}});  // a key of the other half: not joined, no level
+  EXPECT_EQ(setup.joined(), 2);
   EXPECT_EQ(setup.opponent(), Opponent::Person);
+  EXPECT_FALSE(setup.againstComputer());
+  EXPECT_EQ(setup.computerLevel(), 3);
+  setup.open(readingsOf({}), 9);
+  EXPECT_EQ(setup.computerLevel(), 5);
+  run({{.rightButtons = ButtonSecond}, {.rightMask = MaskUp}});
+  EXPECT_EQ(setup.opponent(), Opponent::Person);
+  run({{.rightMask = MaskRight}});
+  EXPECT_EQ(setup.computerLevel(), 5) << "no level while a person is chosen";
 }
 
 // ---- From the title ---------------------------------------------------------
@@ -166,6 +203,27 @@ TEST_F(VersusEntry, F2OpensTheSetupAndEscapeComesBackToTheSameRow) {
   d.tap(MaskDown);
   d.tap(MaskDown);
   EXPECT_EQ(d.flow().selectedMode, MenuLastRow);
+}
+
+// A player alone joins and starts: the computer at the settings' level
+// plays the right board, and the level chosen becomes the setting.
+TEST_F(VersusEntry, APlayerAloneStartsAMatchAgainstTheComputer) {
+  GameDriver d;
+  d.toTitle();
+  d.run().runFrame(ReplayFrame{0, 0, platform::Key::F2});
+  d.hold(2, 0, 0);
+  ASSERT_EQ(d.state(), GameState::VersusSetup);
+  d.press(ButtonDecide);  // joins
+  d.tap(MaskRight);       // level 4
+  d.press(ButtonDecide);  // starts
+  d.hold(2, 0, 0);
+  ASSERT_EQ(d.state(), GameState::VersusCountIn);
+  EXPECT_EQ(d.game().computerOpponent(), 4);
+  EXPECT_EQ(d.game().settings().computerLevel, 4);
+  // Nothing held on the left; the computer clears lines on the right.
+  ASSERT_TRUE(d.runUntil([&] { return d.game().versus().board(1).puzzle.match().vars().eatCount > 0; },
+                         60 * 60 * 2));
+  EXPECT_EQ(d.game().versus().board(0).puzzle.match().vars().eatCount, 0);
 }
 
 TEST_F(VersusEntry, TheOptionsKeyOnTheSetupOpensNothing) {

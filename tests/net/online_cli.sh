@@ -18,13 +18,21 @@ awk 'BEGIN { left = 600 } /^versus/ || /^#/ || NF == 0 { print; next }
 "$game" --headless --replay match.replay --trace offline.jsonl --record offline.replay ||
   fail "the offline run"
 
+# The port, and each side's own input delay, from the settings files: the
+# match must not depend on either delay.
 port=$((20000 + RANDOM % 20000))
-"$game" --headless --host "$port" --replay match.replay --trace host.jsonl --record host.replay 2>host.err &
+printf 'net_port = %s\nnet_input_delay = 0\n' "$port" > host.ini
+printf 'net_port = %s\nnet_input_delay = 4\n' "$port" > join.ini
+cp host.ini host.ini.before && cp join.ini join.ini.before
+"$game" --headless --settings host.ini --host --replay match.replay --trace host.jsonl --record host.replay \
+  2>host.err &
 host=$!
 sleep 0.3
-timeout 60 "$game" --headless --join "127.0.0.1:$port" --replay match.replay --trace join.jsonl \
+timeout 60 "$game" --headless --settings join.ini --join 127.0.0.1 --replay match.replay --trace join.jsonl \
   --record join.replay 2>join.err || fail "the joiner exited $?"
 wait "$host" || fail "the host exited $?"
+grep -q "waiting on UDP port $port " host.err || fail "the host did not take its port from the settings"
+cmp -s host.ini host.ini.before && cmp -s join.ini join.ini.before || fail "a settings file was changed"
 cmp -s offline.jsonl host.jsonl || fail "the host's trace differs from the offline one"
 cmp -s offline.jsonl join.jsonl || fail "the joiner's trace differs from the offline one"
 cmp -s offline.replay host.replay || fail "the host's recording differs"

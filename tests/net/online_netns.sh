@@ -114,7 +114,7 @@ sleep 0.5
 echo "network: ${delay_ms} ms +- ${jitter_ms} ms each way (uniform), ${loss_pct}% of UDP packets dropped each way"
 
 port=7650
-in_ns "$ns_host" "$game" --headless --host "$port" --replay match.replay --trace host.jsonl 2>host.err &
+in_ns "$ns_host" timeout $((seconds + 40)) "$game" --headless --host "$port" --replay match.replay --trace host.jsonl 2>host.err &
 host=$!
 sleep 0.5
 in_ns "$ns_join" timeout $((seconds + 30)) "$game" --headless --join "$net.1:$port" --replay match.replay \
