@@ -381,8 +381,7 @@ DeviceReadings Game::replayedDevices(const RawInput* sample) {
   // A one-player replay knows one player's input: it plays the right half
   // of the keyboard, whose keys are the one-player game's.
   DeviceReadings devices;
-  devices.rightKeys =
-      sample != nullptr ? *sample : replayedSample(replay_->frame(framesRun_));
+  devices.rightKeys = sample != nullptr ? *sample : replayedSample(replay_->frame(framesRun_));
   devices.leftKeys.firstKey = devices.rightKeys.firstKey;
   return devices;
 }

@@ -238,7 +238,7 @@ class Game final : public OptionsHost {
   GameSettings settings_;
   Settings savedSettings_;  // as the file was last read or written
   KeyMap keyMap_;
-  KeyMap leftKeyMap_;  // the left player's in versus
+  KeyMap leftKeyMap_;          // the left player's in versus
   bool background_ = false;    // another window has the focus
   bool pausePending_ = false;  // until the Escape of windowLeft or padRemoved is sampled
   bool quitRequested_ = false;
@@ -247,10 +247,10 @@ class Game final : public OptionsHost {
   int forcedComputer_ = 0;
   int setupComputer_ = 0;  // the setup screen's choice for its match
   std::unique_ptr<ai::ComputerPlayer> computer_;  // the right side of this match, if any
-  bool optionsHeld_ = false;  // in the last sample
-  bool muteHeld_ = false;     // in the last sample
-  bool backHeld_ = false;     // in the last sample
-  bool versusHeld_ = false;   // in the last sample
+  bool optionsHeld_ = false;                      // in the last sample
+  bool muteHeld_ = false;                         // in the last sample
+  bool backHeld_ = false;                         // in the last sample
+  bool versusHeld_ = false;                       // in the last sample
   bool versusEntryAllowed_ = true;
   bool heldNothing_ = false;  // the last frame sampled, and found no key, button or stick held
   uint32_t padsInUse_ = 0;    // the slots the last sample read, as they were before it

@@ -238,7 +238,8 @@ class Replay::Reader {
     }
     if (trimmed == SetupLine) {
       if (!parsed_.versus_ || parsed_.length() > 0 || parsed_.throughSetup_) {
-        error = lineError(lineNumber_, "\"setup\" must follow \"versus\", before the first input line");
+        error =
+            lineError(lineNumber_, "\"setup\" must follow \"versus\", before the first input line");
         return false;
       }
       parsed_.throughSetup_ = true;

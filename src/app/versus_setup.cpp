@@ -2,29 +2,23 @@
 
 #include <algorithm>
 
+#include "app/key_hints.h"
+#include "app/options_screen.h"
+#include "gfx/letters.h"
+
 namespace pelundario {
 
 namespace {
 
-constexpr int PanelX = 32;      // px, as the options screen
-constexpr int PanelChars = 36;  // characters of 16 px
-constexpr int HeadingY = 8;     // px
-constexpr int FirstSideY = 72;  // px
-constexpr int SideGap = 32;     // px between the rows of the two sides
-constexpr int OpponentY = 168;  // px
-constexpr int HintY = 328;      // px
-constexpr int RowHeight = 16;   // px, one line of the font
-constexpr int LabelChars = 7;   // " RIGHT " before what the side shows
-constexpr int OpponentChars = 11;  // " OPPONENT  " before the choices
+constexpr int FirstSideY = 90;      // px, the left side's row
+constexpr int SideGap = 40;         // px between the rows
+constexpr int OpponentY = 190;      // px
+constexpr int SideValueX = 180;     // px, where what a side shows begins
+constexpr int OpponentGap = 26;     // px between the two choices
+constexpr int OpponentMarkX = 164;  // px, the mark before the choice
 
 constexpr const char* JoinText = "press a button or key to join";
-constexpr const char* SideLabels[VersusSetup::SideCount] = {" LEFT", " RIGHT"};
-
-std::string fitted(const std::string& text, size_t width) {
-  std::string out = text.substr(0, width);
-  out.resize(width, ' ');
-  return out;
-}
+constexpr const char* SideLabels[VersusSetup::SideCount] = {"LEFT", "RIGHT"};
 
 bool holdsAnything(const RawInput& raw) {
   return raw.keyboardMask != 0 || raw.keyButtons != 0;
@@ -92,8 +86,8 @@ VersusSetup::Outcome VersusSetup::step(const DeviceReadings& readings) {
       break;
     }
     const PlayerDevice which = device(d);
-    const bool isJoined = std::find(sides_.begin(), sides_.begin() + joined_, which) !=
-                          sides_.begin() + joined_;
+    const bool isJoined =
+        std::find(sides_.begin(), sides_.begin() + joined_, which) != sides_.begin() + joined_;
     if (isJoined) {
       if ((joined_ == SideCount || againstComputer()) && input.decidePressed()) {
         outcome = Outcome::Start;
@@ -126,27 +120,42 @@ void VersusSetup::chooseOpponent(DirectionCode direction) {
 }
 
 void VersusSetup::draw() {
-  // One solid panel from the heading to the hint: nothing of the title's
-  // menu shows through between the lines.
-  std::array<std::string, (HintY - HeadingY) / RowHeight + 1> lines{};
-  const auto line = [&](int y, const std::string& text) { lines[(y - HeadingY) / RowHeight] = text; };
-  line(HeadingY, fitted("", (PanelChars - 6) / 2) + "VERSUS");
-  for (int s = 0; s < SideCount; ++s) {
-    const std::string shown = s < joined_ ? deviceName(sides_[s]) : JoinText;
-    line(FirstSideY + SideGap * s, fitted(SideLabels[s], LabelChars) + shown);
-  }
-  const bool person = opponent_ == Opponent::Person;
-  line(OpponentY, fitted(" OPPONENT", OpponentChars) + (person ? "> PERSON" : "  PERSON"));
-  line(OpponentY + SideGap, fitted("", OpponentChars) + (person ? "  " : "> ") +
-                                "COMPUTER LEVEL " + std::to_string(computerLevel_));
-  if (joined_ == 1) line(OpponentY + 2 * SideGap, " UP DOWN: OPPONENT LEFT RIGHT: LEVEL");
-  const bool ready = joined_ == SideCount || againstComputer();
-  line(HintY, ready ? " TURN KEY OR A: START  ESC: BACK" : " ESC OR BACK: TITLE");
+  // In the options screen's look: a framed panel over the title, gold
+  // labels, the state of each side beside its label, the keys below.
+  namespace L = options_layout;
   screen_.drawImage(TitleSlot, 0, 0);
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const int y = HeadingY + RowHeight * static_cast<int>(i);
-    screen_.drawText(FontSlot, PanelX, y, fitted(lines[i], PanelChars).c_str());
+  drawFramedPanel(screen_, L::PanelX, L::PanelY, L::PanelWidth, L::PanelHeight);
+  drawLettersCentred(screen_, L::PanelX + L::PanelWidth / 2, L::HeadingY, "VERSUS",
+                     LetterStyle::Label);
+  const int valueWidth = L::ValueRight - SideValueX;
+  for (int s = 0; s < SideCount; ++s) {
+    const int y = FirstSideY + SideGap * s;
+    const bool joined = s < joined_;
+    // The side the next press takes is lit.
+    if (s == joined_) {
+      fillPanel(screen_, L::PanelX + 8, y - 3, L::PanelWidth - 16, L::RowPitch - 2,
+                PanelColour::Highlight);
+    }
+    drawLetters(screen_, L::LabelX, y, SideLabels[s], LetterStyle::Label);
+    const std::string shown = joined ? deviceName(sides_[s]) : JoinText;
+    drawLetters(screen_, SideValueX, y, fittedLetters(shown, LetterStyle::Hint, valueWidth),
+                LetterStyle::Hint);
   }
+  // The opponent: chosen while one side alone has joined, the choice marked.
+  const bool person = opponent_ == Opponent::Person || joined_ == SideCount;
+  drawLetters(screen_, L::LabelX, OpponentY, "OPPONENT", LetterStyle::Label);
+  drawLetters(screen_, OpponentMarkX, person ? OpponentY : OpponentY + OpponentGap, ">",
+              LetterStyle::Label);
+  drawLetters(screen_, SideValueX, OpponentY, "PERSON", LetterStyle::Hint);
+  drawLetters(screen_, SideValueX, OpponentY + OpponentGap,
+              "COMPUTER LEVEL " + std::to_string(computerLevel_), LetterStyle::Hint);
+  fillPanel(screen_, L::PanelX + 8, L::HelpLineTop, L::PanelWidth - 16, 1, PanelColour::Frame);
+  const bool ready = joined_ == SideCount || againstComputer();
+  const char* help = ready          ? "A TURN KEY STARTS THE MATCH"
+                     : joined_ == 1 ? "UP DOWN: OPPONENT   LEFT RIGHT: LEVEL"
+                                    : "EACH PLAYER PRESSES A KEY OR A BUTTON";
+  drawLettersCentred(screen_, L::PanelX + L::PanelWidth / 2, L::HelpLineY, help, LetterStyle::Hint);
+  drawHintLine(screen_, ready ? "Z / G / A  START    ESC  BACK" : "ESC  BACK");
 }
 
 }  // namespace pelundario

@@ -131,7 +131,8 @@ RawInput rawInputOf(const DeviceReadings& readings, PlayerDevice player) {
       raw.keyButtons = readings.rightKeys.keyButtons;
       break;
     case Kind::Pad:
-      if (player.pad >= 0 && player.pad < platform::MaxPads) raw.joystick = readings.pads[player.pad];
+      if (player.pad >= 0 && player.pad < platform::MaxPads)
+        raw.joystick = readings.pads[player.pad];
       break;
   }
   return raw;

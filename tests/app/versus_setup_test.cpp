@@ -21,7 +21,7 @@ using Kind = PlayerDevice::Kind;
 struct Held {
   int leftMask = 0, leftButtons = 0;
   int rightMask = 0, rightButtons = 0;
-  int pad = -1;              // the slot of a pad holding padButtons, -1: none
+  int pad = -1;  // the slot of a pad holding padButtons, -1: none
   uint32_t padButtons = 0;
   bool padBack = false;
 };
@@ -107,10 +107,7 @@ TEST_F(SetupScreen, EachDevicesFirstPressTakesTheNextFreeSide) {
        {{.rightMask = MaskUp}, {.leftButtons = ButtonPause}},
        {{Kind::RightKeys, 0}},
        VersusSetup::Outcome::Back},
-      {"a pad's Back goes back",
-       {{.pad = 1, .padBack = true}},
-       {},
-       VersusSetup::Outcome::Back},
+      {"a pad's Back goes back", {{.pad = 1, .padBack = true}}, {}, VersusSetup::Outcome::Back},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -9,6 +9,7 @@
 
 #include "app/event_loop.h"
 #include "app/game.h"
+#include "game/falling_pair.h"
 #include "game_dir.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/sdl/sdl_platform.h"
@@ -133,6 +134,47 @@ TEST_F(PadGame, OnlyThePadInUsePausesWhenPulledOut) {
   pullOut();
   frames(2);
   EXPECT_EQ(state(), GameState::Paused);
+}
+
+// Two controllers through the real SDL input: X opens versus, each pad's
+// first press seats it, each steers its own board, and pulling one out
+// pauses the match.
+TEST_F(PadGame, TwoControllersJoinSteerTheirOwnBoardsAndPauseWhenOneIsPulledOut) {
+  frames(3);
+  SDL_Joystick* first = SDL_JoystickOpen(attachVirtualController());
+  SDL_Joystick* second = SDL_JoystickOpen(attachVirtualController());
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  frames(2);
+  const auto tap = [&](SDL_Joystick* pad, int button) {
+    SDL_JoystickSetVirtualButton(pad, button, SDL_PRESSED);
+    frames(2);
+    SDL_JoystickSetVirtualButton(pad, button, SDL_RELEASED);
+    frames(2);
+  };
+  tap(first, SDL_CONTROLLER_BUTTON_X);
+  ASSERT_EQ(state(), GameState::VersusSetup);
+  tap(second, SDL_CONTROLLER_BUTTON_A);  // the left side
+  tap(first, SDL_CONTROLLER_BUTTON_B);   // the right side
+  tap(second, SDL_CONTROLLER_BUTTON_A);  // starts
+  for (int i = 0; i < 400 && (state() != GameState::VersusPlaying ||
+                              game_->versus().board(0).puzzle.match().vars().pivotRow == 0);
+       ++i) {
+    frame();
+  }
+  ASSERT_EQ(state(), GameState::VersusPlaying);
+  tap(second, SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+  tap(first, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+  tap(first, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+  EXPECT_EQ(game_->versus().board(0).puzzle.match().vars().pivotColumn, SpawnColumn - 1);
+  EXPECT_EQ(game_->versus().board(1).puzzle.match().vars().pivotColumn, SpawnColumn + 2);
+
+  // The right player's pad (opened first) goes: both boards pause.
+  SDL_JoystickClose(first);
+  ASSERT_EQ(SDL_JoystickDetachVirtual(0), 0);
+  frames(3);
+  EXPECT_EQ(state(), GameState::VersusPaused);
+  SDL_JoystickClose(second);
 }
 
 TEST_F(PadGame, AStickWithoutAMappingKeepsItsRawButtonNumbers) {

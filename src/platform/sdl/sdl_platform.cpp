@@ -354,8 +354,9 @@ void SdlPlatform::openPads() {
   const int devices = SDL_NumJoysticks();
   for (int index = 0; index < devices; ++index) {
     const int32_t id = SDL_JoystickGetDeviceInstanceID(index);
-    const bool open = std::any_of(pads_.begin(), pads_.end(),
-                                  [id](const OpenPad& p) { return p.joystick != nullptr && p.id == id; });
+    const bool open = std::any_of(pads_.begin(), pads_.end(), [id](const OpenPad& p) {
+      return p.joystick != nullptr && p.id == id;
+    });
     if (open) continue;
     const auto free = std::find_if(pads_.begin(), pads_.end(),
                                    [](const OpenPad& p) { return p.joystick == nullptr; });
@@ -364,7 +365,8 @@ void SdlPlatform::openPads() {
     // A device without a mapping is read as the plain stick it always was.
     if (SDL_IsGameController(index)) {
       pad.controller = SDL_GameControllerOpen(index);
-      pad.joystick = pad.controller != nullptr ? SDL_GameControllerGetJoystick(pad.controller) : nullptr;
+      pad.joystick =
+          pad.controller != nullptr ? SDL_GameControllerGetJoystick(pad.controller) : nullptr;
     }
     if (pad.joystick == nullptr) pad.joystick = SDL_JoystickOpen(index);
     if (pad.joystick == nullptr) continue;

@@ -103,25 +103,25 @@ class SdlPlatform final : public Clock,
   bool joystickReady_ = false;
   SDL_Window* window_ = nullptr;
   struct OpenPad {
-    _SDL_Joystick* joystick = nullptr;           // nullptr: the slot is free
+    _SDL_Joystick* joystick = nullptr;          // nullptr: the slot is free
     _SDL_GameController* controller = nullptr;  // nullptr: joystick has no mapping
-    int32_t id = -1;                             // SDL instance id of joystick
-    uint64_t opened = 0;                         // the order pads were opened in
+    int32_t id = -1;                            // SDL instance id of joystick
+    uint64_t opened = 0;                        // the order pads were opened in
   };
   std::array<OpenPad, MaxPads> pads_{};
   uint64_t padsOpened_ = 0;
-  bool padRemoved_ = false;   // not yet told by an event
-  uint32_t removedPads_ = 0;  // slots pulled out, not yet taken
-  int displayFd_ = -1;                         // the X server connection, -1 on other video drivers
-  void* display_ = nullptr;                    // its Xlib Display
+  bool padRemoved_ = false;         // not yet told by an event
+  uint32_t removedPads_ = 0;        // slots pulled out, not yet taken
+  int displayFd_ = -1;              // the X server connection, -1 on other video drivers
+  void* display_ = nullptr;         // its Xlib Display
   uint32_t lastHotplugLookMs_ = 0;  // SDL_GetTicks of the last joystick update without a stick
   uint32_t lastPumpMs_ = 0;         // SDL_GetTicks of the last pump in a wait
   bool arrivalUnread_ = false;      // a sleep until input ended by an event or a signal
   FramePresenter presenter_;
   SdlKeyboard keyboard_;
-  int windowScale_ = 1;            // of the window when not fullscreen
-  bool resizeOnWindowed_ = false;  // the scale changed while fullscreen
-  bool quitPending_ = false;       // a quit signal took the message box down
+  int windowScale_ = 1;                   // of the window when not fullscreen
+  bool resizeOnWindowed_ = false;         // the scale changed while fullscreen
+  bool quitPending_ = false;              // a quit signal took the message box down
   struct sigaction previousHangUp_ = {};  // SIGHUP's handler before ours
 };
 

@@ -105,7 +105,7 @@ class WebPlatform final : public Clock, public InputDevice, public Display, publ
 
   std::array<HeldKey, HeldSlots> held_{};
   std::array<char, PadNameBytes> padName_{};
-  int firstPad_ = -1;  // the gamepad readJoystick() read
+  int firstPad_ = -1;          // the gamepad readJoystick() read
   std::vector<uint8_t> rgba_;  // the canvas picture, four bytes a pixel
   TouchSample touchHeld_;
   TouchSample touchLatched_;  // went down since the last reading
