@@ -30,7 +30,7 @@ class SoundEngine : public SoundRequests {
   bool isChannelPlaying(int channel) override;
   void clearProgram(int channel);
   void clearAllPrograms();
-  void stopChannel(int channel);
+  void stopChannel(int channel) override;
   void stopAllChannels() override;
 
   // Compiler: text is zero-terminated; length is taken up to the zero.

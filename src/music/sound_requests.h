@@ -26,6 +26,9 @@ class SoundRequests {
   virtual void playSongPart(const uint8_t* data, size_t length) { playSong(data, length); }
   virtual void stopAllChannels() = 0;
   virtual bool isChannelPlaying(int channel) = 0;
+  // Silences one channel at once: an online match's correction took back
+  // the sound it plays. Outputs that keep no channels ignore it.
+  virtual void stopChannel(int channel) { (void)channel; }
 
   // An effect or a channel text of one versus board, at its place. Without
   // places of their own (a recorder, a silent stand-in), as playEffect and
@@ -52,6 +55,7 @@ class BoardSound final : public SoundRequests {
   }
   void playSong(const uint8_t* data, size_t length) override { target_->playSong(data, length); }
   void stopAllChannels() override { target_->stopAllChannels(); }
+  void stopChannel(int channel) override { target_->stopChannel(channel + place_.channelShift); }
   bool isChannelPlaying(int channel) override {
     return target_->isChannelPlaying(channel + place_.channelShift);
   }

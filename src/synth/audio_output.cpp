@@ -151,6 +151,11 @@ void AudioOutput::playSongPart(const uint8_t* data, size_t length) {
   for (int i = 0; i < MusicChannels; ++i) setChannelRole(i, engine_.stagedSongHasPart(i));
 }
 
+void AudioOutput::stopChannel(int channel) {
+  std::lock_guard<std::mutex> guard(lock_);
+  engine_.stopChannel(channel);
+}
+
 void AudioOutput::stopAllChannels() {
   std::lock_guard<std::mutex> guard(lock_);
   engine_.stopAllChannels();

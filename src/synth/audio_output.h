@@ -78,6 +78,7 @@ class AudioOutput final : public SoundRequests, private platform::BlockSource {
   void playChannelTextAt(int channel, const char* text, SoundPlace place) override;
   void playSong(const uint8_t* data, size_t length) override;
   void playSongPart(const uint8_t* data, size_t length) override;
+  void stopChannel(int channel) override;
   void stopAllChannels() override;
   // False for every channel while no render thread runs in device mode, or
   // the device has gone quiet: the channels cannot advance then, and the end

@@ -44,6 +44,8 @@ class MemoryLink {
   End& end(int side) { return ends_[side]; }
   void setTime(uint32_t nowMs) { now_ = nowMs; }
   void cut() { cut_ = true; }
+  // Packets sent from now on travel so; those on their way keep their time.
+  void setShape(LinkShape shape) { shape_ = shape; }
   // Packets handed over so far, and how many of them were lost.
   uint64_t sent() const { return sent_; }
   uint64_t lost() const { return lost_; }

@@ -1,0 +1,182 @@
+// The window's side of an online match, two of them in one process over a
+// link in memory: what each shows ends equal, and the sounds each plays add
+// up to those of the match run once, however many frames the corrections ran
+// again.
+#include "app/online_versus.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "support/memory_link.h"
+
+namespace pelundario::testing {
+namespace {
+
+constexpr int Delay = 2;
+
+uint32_t frameTime(uint32_t k) {
+  return k * 50 / 3;
+}
+
+// Counts the board sounds asked for, by board, and the channels stopped.
+class SoundCounter final : public SoundRequests {
+ public:
+  std::array<int, VersusPlayers> played{};
+  std::array<int, VersusPlayers> stopped{};
+  int songs = 0;
+
+  void playEffect(int) override { ADD_FAILURE() << "a board sound without its place"; }
+  void playChannelText(int, const char*) override {
+    ADD_FAILURE() << "a board sound without its place";
+  }
+  void playEffectAt(int, SoundPlace place) override { ++played[boardOf(place)]; }
+  void playChannelTextAt(int, const char*, SoundPlace place) override { ++played[boardOf(place)]; }
+  void playSong(const uint8_t*, size_t) override { ++songs; }
+  void stopAllChannels() override {}
+  bool isChannelPlaying(int) override { return false; }
+  void stopChannel(int channel) override {
+    ASSERT_GE(channel, 4);
+    ASSERT_LT(channel, 12);
+    ++stopped[channel < 8 ? 0 : 1];
+  }
+
+ private:
+  static int boardOf(SoundPlace place) { return place == RightBoardSound ? 1 : 0; }
+};
+
+// A player who changes what they hold every few frames, so that the other
+// side's predictions are often wrong and corrections change the sounds.
+NetInput scripted(int side, uint32_t frame) {
+  if (frame < Delay) return {};
+  uint32_t h = (frame / 3 + 1) * 2654435761u ^ static_cast<uint32_t>(side) * 40503u;
+  h ^= h >> 13;
+  static constexpr NetInput Holds[] = {{MaskLeft, 0},     {MaskRight, 0}, {0, ButtonDecide},
+                                       {0, ButtonSecond}, {MaskDown, 0},  {0, 0}};
+  return Holds[h % (sizeof(Holds) / sizeof(Holds[0]))];
+}
+
+struct Side {
+  OnlineVersus driver;
+  SoundCounter sound;
+  int side;
+  Side(NetTransport& link, int s)
+      : driver(link, s == 0 ? NetSide::Left : NetSide::Right, Delay), side(s) {}
+  void tick(uint32_t now) { driver.tick(now, scripted(side, driver.nextInputFrame()), sound); }
+};
+
+// The same frames run once, offline: each board's sounds, and the state.
+struct Offline {
+  std::array<int, VersusPlayers> sounds{};
+  uint64_t checksum = 0;
+};
+Offline runOffline(uint32_t frames) {
+  VersusRunSim sim;
+  sim.match.start(1);
+  Offline result;
+  for (uint32_t f = 0; f < frames; ++f) {
+    sim.advance(scripted(0, f), scripted(1, f));
+    for (int b = 0; b < VersusPlayers; ++b) result.sounds[b] += sim.events.boards[b].soundCount;
+  }
+  result.checksum = sim.checksum();
+  return result;
+}
+
+TEST(OnlineVersus, BothSidesShowTheSameMatchAndSoundEachFrameOnce) {
+  struct Case {
+    LinkShape shape;
+    bool rollbacks;
+  };
+  int stoppedInAll = 0;
+  for (const Case& c :
+       {Case{{0, 0, 0}, false}, Case{{60, 15, 3}, true}, Case{{110, 30, 10}, true}}) {
+    SCOPED_TRACE(::testing::Message()
+                 << "delay " << c.shape.delayMs << " loss " << c.shape.lossPercent);
+    MemoryLink link(c.shape, 9);
+    Side host(link.end(0), 0);
+    Side join(link.end(1), 1);
+    host.driver.start(0);
+    join.driver.start(0);
+    uint32_t k = 0;
+    for (; k < 1800; ++k) {
+      link.setTime(frameTime(k));
+      host.tick(frameTime(k));
+      join.tick(frameTime(k));
+    }
+    // A clean link at the end, the side ahead held back, until both sides
+    // stand on the same frame with nothing left predicted.
+    link.setShape({0, 0, 0});
+    bool settled = false;
+    for (const uint32_t end = k + 600; k < end && !settled; ++k) {
+      link.setTime(frameTime(k));
+      const uint32_t hostFrames = host.driver.frames(), joinFrames = join.driver.frames();
+      if (hostFrames <= joinFrames) host.tick(frameTime(k));
+      if (joinFrames <= hostFrames) join.tick(frameTime(k));
+      settled = k > 1900 && host.driver.frames() == join.driver.frames() &&
+                host.driver.confirmedFrames() == host.driver.frames() &&
+                join.driver.confirmedFrames() == join.driver.frames();
+    }
+    ASSERT_TRUE(settled);
+    ASSERT_FALSE(host.driver.ended()) << host.driver.endMessage();
+    ASSERT_FALSE(join.driver.ended()) << join.driver.endMessage();
+    EXPECT_EQ(host.driver.stats().rollbacks > 0, c.rollbacks);
+    EXPECT_EQ(join.driver.stats().rollbacks > 0, c.rollbacks);
+
+    const Offline offline = runOffline(host.driver.frames());
+    EXPECT_EQ(host.driver.shown().checksum(), offline.checksum);
+    EXPECT_EQ(join.driver.shown().checksum(), offline.checksum);
+    for (Side* s : {&host, &join}) {
+      for (int b = 0; b < VersusPlayers; ++b) {
+        SCOPED_TRACE(::testing::Message() << "side " << s->side << " board " << b);
+        EXPECT_GT(offline.sounds[b], 50);
+        // What was taken back was stopped; nothing was played twice.
+        EXPECT_EQ(s->sound.played[b] - s->sound.stopped[b], offline.sounds[b]);
+        if (!c.rollbacks) EXPECT_EQ(s->sound.stopped[b], 0);
+        stoppedInAll += s->sound.stopped[b];
+      }
+    }
+  }
+  // Some correction took a sound back, so the stopping was put to the test.
+  EXPECT_GT(stoppedInAll, 0);
+}
+
+TEST(OnlineVersus, AMatchEndedEarlySaysWhyOnTheSideThatDidNotLeave) {
+  enum class Ending { PeerQuits, LinkCut, WeQuit };
+  struct Case {
+    Ending ending;
+    const char* message;  // on the host's side
+  };
+  for (const Case& c : {Case{Ending::PeerQuits, "the other side left the match"},
+                        Case{Ending::LinkCut, "connection lost"}, Case{Ending::WeQuit, ""}}) {
+    SCOPED_TRACE(c.message);
+    MemoryLink link({20, 5, 0}, 3);
+    Side host(link.end(0), 0);
+    Side join(link.end(1), 1);
+    host.driver.start(0);
+    join.driver.start(0);
+    uint32_t k = 0;
+    for (; k < 300; ++k) {
+      link.setTime(frameTime(k));
+      host.tick(frameTime(k));
+      join.tick(frameTime(k));
+    }
+    ASSERT_TRUE(host.driver.playing());
+    if (c.ending == Ending::PeerQuits) join.driver.leave(false);
+    if (c.ending == Ending::LinkCut) link.cut();
+    if (c.ending == Ending::WeQuit) host.driver.leave(false);
+    // Within the silence allowed, and a little more.
+    for (const uint32_t end = k + 6 * 60; k < end && !host.driver.ended(); ++k) {
+      link.setTime(frameTime(k));
+      host.tick(frameTime(k));
+    }
+    EXPECT_TRUE(host.driver.ended());
+    EXPECT_EQ(host.driver.endMessage(), c.message);
+    const uint32_t framesAtEnd = host.driver.frames();
+    host.tick(frameTime(k + 1));
+    EXPECT_EQ(host.driver.frames(), framesAtEnd) << "no frame runs after the end";
+  }
+}
+
+}  // namespace
+}  // namespace pelundario::testing
