@@ -62,13 +62,27 @@ int Application::run() {
     return 0;
   }
   game.openWindow();
+  const bool online = onlineLink_ != nullptr;
+  if (online) {
+    std::string error;
+    if (!game.startOnline(*onlineLink_, onlineSide_, onlineHosting_, onlineLines_, options_.record, error)) {
+      std::fprintf(stderr, "pelundario: %s\n", error.c_str());
+      game.closeWindow();
+      sdl.destroyWindow();
+      return 2;
+    }
+  }
 
   EventLoop loop(sdl, game);
   // Without --record nothing is kept: a long session must not grow.
-  if (!options_.record.empty())
+  // An online match records its confirmed frames itself.
+  if (!options_.record.empty() && !online)
     loop.setAfterFrame(
         [&](uint64_t) { recorder.recordFrame(game.input(), game.shellKey(), game.secondInput()); });
   loop.run();
+  // Closing the window, a quit signal or Ctrl+Q in a match: the other side
+  // hears of it at once.
+  game.leaveOnline();
 
   // The command line's --scale, --fullscreen and --window are the next
   // run's defaults too (the game itself keeps what changed while it ran).
@@ -76,7 +90,13 @@ int Application::run() {
   game.closeWindow();
   sdl.destroyWindow();
   int exitCode = 0;
-  if (!options_.record.empty() && !recorder.save(options_.record, fileWriter)) {
+  if (game.online()) {
+    std::string error;
+    if (!game.finishOnline(error)) {
+      std::fprintf(stderr, "pelundario: %s\n", error.c_str());
+      exitCode = 1;
+    }
+  } else if (!options_.record.empty() && !online && !recorder.save(options_.record, fileWriter)) {
     std::fprintf(stderr, "pelundario: cannot write replay %s\n", options_.record.c_str());
     exitCode = 1;
   }

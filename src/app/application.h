@@ -5,11 +5,15 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/options.h"
 #include "app/replay.h"
 #include "app/settings.h"
 #include "app/startup.h"
+#include "net/rollback.h"
+#include "platform/net_transport.h"
 
 namespace pelundario {
 
@@ -22,8 +26,21 @@ class Application {
   // Exit code: 0 after a normal close, and when the window cannot be made;
   // 2 (after one line on stderr) in a build without SDL.
   int run();
+  // The window opens into an online match over link (this player on side)
+  // instead of the title; lines say where a host is reached. The link stays
+  // the caller's, who closes it after run().
+  void setOnline(NetTransport* link, NetSide side, bool hosting, std::vector<std::string> lines) {
+    onlineLink_ = link;
+    onlineSide_ = side;
+    onlineHosting_ = hosting;
+    onlineLines_ = std::move(lines);
+  }
 
  private:
+  NetTransport* onlineLink_ = nullptr;
+  NetSide onlineSide_ = NetSide::Left;
+  bool onlineHosting_ = false;
+  std::vector<std::string> onlineLines_;
   const Options& options_;
   const Replay& replay_;
   RunFiles files_;

@@ -80,6 +80,7 @@ class DemoGame {
     void stopAllChannels() override {
       if (open) target_.stopAllChannels();
     }
+    void stopChannel(int channel) override { target_.stopChannel(channel); }
     bool isChannelPlaying(int channel) override { return target_.isChannelPlaying(channel); }
     bool open = true;
 

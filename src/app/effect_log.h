@@ -24,6 +24,7 @@ class EffectLog final : public SoundRequests {
   void playSong(const uint8_t* data, size_t length) override;
   void playSongPart(const uint8_t* data, size_t length) override;
   void stopAllChannels() override;
+  void stopChannel(int channel) override { target_.stopChannel(channel); }
   bool isChannelPlaying(int channel) override;
 
   void clear() { count_ = 0; }

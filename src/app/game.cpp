@@ -25,7 +25,9 @@ Game::Game(const PlatformServices& services, const GameFiles& files, GameSetting
       settings_(std::move(settings)),
       savedSettings_(settings_.settings),
       keyMap_(keyMapFor(settings_.settings.keys)),
-      leftKeyMap_(keyMapFor(settings_.settings.leftKeys)) {
+      leftKeyMap_(keyMapFor(settings_.settings.leftKeys)),
+      clock_(services.clock),
+      files_(files) {
   applyVolumes();
   chooseCatalog();
   // TRANSLATORS: the name of your language in its own words and capitals
@@ -95,6 +97,27 @@ void Game::startVersus() {
     // Seeded from the match, so the same match plays the same.
     computer_ = std::make_unique<ai::ComputerPlayer>(level, versus().seed() ^ 0x0c0ffeeU);
   }
+}
+
+bool Game::startOnline(NetTransport& link, NetSide side, bool hosting, std::vector<std::string> lines,
+                       const std::string& record, std::string& error) {
+  online_ = std::make_unique<OnlineVersus>(link, side, settings_.settings.netInputDelay);
+  if (!record.empty() && !online_->setRecording(record, files_, error)) {
+    online_.reset();
+    return false;
+  }
+  onlinePending_ = {&link, hosting, std::move(lines)};
+  // The versus screen needs the pictures and the song: a game still
+  // loading shows it after its loading frame.
+  if (screens_.loaded()) beginOnline();
+  return true;
+}
+
+void Game::beginOnline() {
+  computer_.reset();
+  input_ = InputState{};
+  screens_.startOnline(*onlinePending_.link, *online_, onlinePending_.hosting, std::move(onlinePending_.lines));
+  onlinePending_ = {};
 }
 
 RawInput Game::computerSample() {
@@ -179,7 +202,20 @@ bool Game::runFrame(const RawInput* sample, const RawInput* second) {
     }
   }
   const GameState stateRun = flow_.gameState;
+  if (screens_.online()) {
+    // This window's player alone, at the one-player keys and pad; the
+    // other player's input comes over the link.
+    RawInput raw = withPendingPause(sampleNow());
+    input = input_.sampleInput(DirectionMode::FourWay, raw);
+    shell = shellStep(raw);
+    if (online_->quitSignalled()) quitRequested_ = true;
+    screens_.onlineFrame(clock_.nowMs(), netInputOf(raw), input, shell.backPressed);
+    if (!screens_.online()) online_.reset();
+    presentStep();
+    return true;
+  }
   screens_.stateStep(input, shell, input2, everyDevice ? &devices : nullptr);
+  if (onlinePending_.link != nullptr && screens_.loaded()) beginOnline();
   // The loading frame of a versus run leads into the match, not the title.
   if (versusRun_ && !versusThroughSetup_ && stateRun == GameState::Loading &&
       flow_.gameState == GameState::Title) {
@@ -203,7 +239,9 @@ bool Game::runFrame(const RawInput* sample, const RawInput* second) {
 }
 
 int Game::framesAwaitingPress() const {
-  if (!heldNothing_ || replaying() || pausePending_ || attract_.playing()) return 0;
+  // An online match runs every frame: the other side's packets come
+  // whether or not anyone here presses anything.
+  if (!heldNothing_ || replaying() || pausePending_ || attract_.playing() || online()) return 0;
   if (!screens_.waitsForPress()) return 0;
   return attract_.framesBeforeDemo();
 }

@@ -114,6 +114,21 @@ class Game final : public OptionsHost {
   // screen decides. The computer's presses are that side's samples, so a
   // recording holds them like a person's and replays without it.
   void setComputerOpponent(int level) { forcedComputer_ = level; }
+  // An online match in this window over link, its player on side, from
+  // the next frame: the wait for the other player (hosting: waiting on
+  // the link; lines: where this side is reached), the match, then the
+  // title. record: the confirmed frames' versus replay ("": none); false
+  // with a message when it cannot be made. The link stays the caller's.
+  bool startOnline(NetTransport& link, NetSide side, bool hosting, std::vector<std::string> lines,
+                   const std::string& record, std::string& error);
+  // An online match is on (waiting, playing or showing its end).
+  bool online() const { return screens_.online() || onlinePending_.link != nullptr; }
+  // Leaves the online match, if one is on, telling the other side.
+  void leaveOnline() { screens_.leaveOnline(); }
+  // Writes the online match's recording, if one was asked for; false with
+  // a message.
+  bool finishOnline(std::string& error) { return online_ == nullptr || online_->finish(error); }
+  const OnlineVersus* onlineMatch() const { return online_.get(); }
   // The level of the computer playing the match under way; 0: a person.
   int computerOpponent() const { return computer_ ? computer_->level() : 0; }
   // Frames take their samples from the replay while it lasts; after its last
@@ -246,6 +261,16 @@ class Game final : public OptionsHost {
   bool versusThroughSetup_ = false;
   int forcedComputer_ = 0;
   int setupComputer_ = 0;  // the setup screen's choice for its match
+  std::unique_ptr<OnlineVersus> online_;  // the online match, while one is shown
+  struct PendingOnline {
+    NetTransport* link = nullptr;
+    bool hosting = false;
+    std::vector<std::string> lines;
+  };
+  PendingOnline onlinePending_;  // asked for before the game had loaded
+  void beginOnline();
+  platform::Clock& clock_;
+  GameFiles files_;
   std::unique_ptr<ai::ComputerPlayer> computer_;  // the right side of this match, if any
   bool optionsHeld_ = false;                      // in the last sample
   bool muteHeld_ = false;                         // in the last sample

@@ -10,6 +10,7 @@
 
 #include "app/catalog.h"
 #include "app/key_hints.h"
+#include "app/online_versus.h"
 #include "app/options_screen.h"
 #include "app/overlay_texts.h"
 #include "app/song_texts.h"
@@ -59,6 +60,19 @@ class GameScreens {
   // the count-in of its first round runs from the next frame.
   void startVersus(uint32_t seed);
   bool inVersus() const { return isVersusState(flow_.gameState); }
+  // An online match over link, this window's player on side: the versus
+  // screen waits for the other player (waiting: the lines that say where
+  // this side is reached), then shows the match as this side runs it. The
+  // match ends with a message when it ended early, then the title follows.
+  // The link stays the caller's; the match is the caller's too.
+  void startOnline(NetTransport& link, OnlineVersus& online, bool hosting, std::vector<std::string> waiting);
+  // One frame of it: this player's sample and its presses; back: the
+  // player asked to leave.
+  void onlineFrame(uint32_t nowMs, NetInput sample, const FrameInput& input, bool back);
+  // An online match is shown (waiting, playing or ending).
+  bool online() const { return online_ != nullptr; }
+  // Leaves the online match, if one is on: the other side is told.
+  void leaveOnline();
   const VersusMatch& versus() const { return versus_; }
   // True once after the setup screen's players have asked for the match.
   bool takeVersusStart() { return std::exchange(versusStartAsked_, false); }
@@ -99,6 +113,8 @@ class GameScreens {
   // One board's sounds of a versus frame, in their order.
   void playBoardSounds(int side, const PlayEvents& events);
   void startVersusSong();
+  void drawOnline();
+  void endOnline();
   void drawRankingPage();
   void drawNamesPage(GameMode mode);
   // The text drawn in the player's language.
@@ -123,6 +139,14 @@ class GameScreens {
   OptionsScreen options_;
   VersusSetup versusSetup_;
   VersusMatch versus_;
+  NetTransport* onlineLink_ = nullptr;
+  OnlineVersus* online_ = nullptr;
+  std::vector<std::string> onlineWaiting_;  // where this side is reached
+  std::string onlineMessage_;               // why the match ended, while it shows
+  bool onlineStarted_ = false;              // the link is up and the hello sent
+  bool onlineHosting_ = false;
+  uint32_t onlineSinceMs_ = 0;              // the wait's start
+  int onlineEndFrames_ = 0;                 // frames the message has stood
   const Catalog& catalog_;
   KeyHints keyHints_;
   std::string dataFolder_;  // "": the working folder

@@ -67,7 +67,8 @@ int main(int argc, char** argv) {
   for (const std::string& w : warnings) std::fprintf(stderr, "pelundario: %s\n", w.c_str());
   if (options.host || !options.join.empty()) {
 #ifdef PELUNDARIO_ONLINE
-    return runOnlineCommand(options, files);
+    if (options.headless) return runOnlineCommand(options, files);
+    return runOnlineWindow(options, files);
 #else
     std::fprintf(stderr, "pelundario: this build has no online play (it was built without ENet)\n");
     return 2;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "app/application.h"
 #include "app/online_run.h"
 #include "app/options.h"
 #include "app/startup.h"
@@ -87,6 +88,38 @@ int runOnlineCommand(const Options& options, const RunFiles& files) {
   const std::optional<ByeReason> reason = run.peer().endReason();
   const bool refused = reason == ByeReason::Mismatch || reason == ByeReason::Desync || reason == ByeReason::BadPacket;
   return refused ? 1 : 0;
+}
+
+int runOnlineWindow(const Options& options, const RunFiles& files) {
+  if (!options.record.empty() && !platform::canCreateFile(options.record))
+    return fail("cannot create replay " + options.record, 2);
+  const uint16_t settingsPort = static_cast<uint16_t>(files.settings.settings().netPort);
+  std::string error;
+  std::unique_ptr<platform::EnetTransport> link;
+  std::vector<std::string> lines;
+  const bool hosting = options.host.has_value();
+  if (hosting) {
+    const uint16_t port = *options.host != 0 ? *options.host : settingsPort;
+    link = platform::EnetTransport::host(port, error);
+    if (!link) return fail(error, 2);
+    lines.push_back("UDP PORT " + std::to_string(port));
+    for (const std::string& a : platform::localAddresses()) lines.push_back(a);
+  } else {
+    std::string hostName;
+    uint16_t port = 0;
+    if (!platform::parseHostPort(options.join, settingsPort, hostName, port))
+      return fail("--join needs HOST or HOST:PORT with a port from 1 to 65535", 2);
+    link = platform::EnetTransport::join(hostName, port, error);
+    if (!link) return fail(error, 2);
+    lines.push_back(hostName + ":" + std::to_string(port));
+  }
+  const Replay none;
+  Application application(options, none, files);
+  application.setOnline(link.get(), hosting ? NetSide::Left : NetSide::Right, hosting, lines);
+  const int code = application.run();
+  // The goodbye is on its way; a peer that is gone costs no more than this.
+  link->close(300);
+  return code;
 }
 
 }  // namespace pelundario

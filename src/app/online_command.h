@@ -7,5 +7,8 @@ namespace pelundario {
 struct Options;
 struct RunFiles;
 int runOnlineCommand(const Options& options, const RunFiles& files);
+// `--host [PORT]` or `--join HOST[:PORT]` without --headless: the window
+// opens into the online match (waiting for the other player first).
+int runOnlineWindow(const Options& options, const RunFiles& files);
 
 }  // namespace pelundario

@@ -14,22 +14,10 @@
 #include "app/headless_run.h"
 #include "app/replay.h"
 #include "net/online_match.h"
+#include "app/versus_run_sim.h"
 #include "net/versus_sim.h"
 
 namespace pelundario {
-
-// A versus run's match under the rollback. The program's first frame is its
-// loading frame: the match starts after it, so it steps from the second on.
-struct VersusRunSim : VersusSim {
-  bool loading = true;
-  void advance(const NetInput& left, const NetInput& right) {
-    if (loading) {
-      loading = false;
-      return;
-    }
-    VersusSim::advance(left, right);
-  }
-};
 
 class OnlineRun {
  public:

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "app/headless_run.h"
+#include "app/online_run.h"
 #include "input/input_state.h"
 
 namespace pelundario {
@@ -41,15 +43,19 @@ OnlineVersus::OnlineVersus(NetTransport& transport, NetSide side, int inputDelay
     : online_(transport, ourHello(inputDelay), startingMatch(), side) {
   online_.setFrameObserver(
       [this](uint32_t frame, VersusRunSim& sim, bool rerun) { onFrame(frame, sim, rerun); });
-  online_.setConfirmObserver([this](uint32_t, const VersusRunSim&, NetInput left, NetInput right) {
-    if (!recording_) return;
-    ReplayFrame f;
-    f.directionMask = left.directionMask;
-    f.buttons = static_cast<int32_t>(left.buttons);
-    f.directionMask2 = right.directionMask;
-    f.buttons2 = static_cast<int32_t>(right.buttons);
-    recording_->runFrame(f);
-  });
+  online_.setConfirmObserver(
+      [this](uint32_t, const VersusRunSim& after, NetInput left, NetInput right) {
+        if (!recording_ || recordingDone_) return;
+        ReplayFrame f;
+        f.directionMask = left.directionMask;
+        f.buttons = static_cast<int32_t>(left.buttons);
+        f.directionMask2 = right.directionMask;
+        f.buttons2 = static_cast<int32_t>(right.buttons);
+        recording_->runFrame(f);
+        // Both sides confirm the same frames, but not equally far: the frame
+        // that ends the match is where both recordings end alike.
+        if (after.match.phase() == VersusPhase::MatchOver) recordingDone_ = true;
+      });
 }
 
 OnlineVersus::~OnlineVersus() = default;
@@ -128,6 +134,10 @@ std::string OnlineVersus::endMessage() {
   if (peer.endReason() == ByeReason::MatchOver && match().phase() == VersusPhase::MatchOver)
     return {};
   return peer.endMessage();
+}
+
+bool OnlineVersus::quitSignalled() {
+  return recording_ && recording_->platform().pollEvent() == platform::Event::Quit;
 }
 
 bool OnlineVersus::finish(std::string& error) {

@@ -12,12 +12,14 @@
 #include <memory>
 #include <string>
 
-#include "app/headless_run.h"
-#include "app/online_run.h"
+#include "app/versus_run_sim.h"
 #include "music/sound_requests.h"
 #include "net/online_match.h"
 
 namespace pelundario {
+
+class HeadlessRun;
+struct GameFiles;
 
 // What a window frame of the match asks of the screens beyond the board
 // sounds, which the match plays itself.
@@ -41,6 +43,9 @@ class OnlineVersus {
   // This player leaves (quit, the window closed, the match is over): the
   // peer is told, and the match ends here.
   void leave(bool matchOver);
+  // A quit signal arrived while the recording's headless game held the
+  // signals (it catches them so that its files are finished).
+  bool quitSignalled();
   // Writes the recording, if one was asked for; false with a message.
   bool finish(std::string& error);
 
@@ -79,6 +84,7 @@ class OnlineVersus {
   OnlineFrame frame_;
   std::unique_ptr<HeadlessRun> recording_;  // the confirmed frames, run once each
   bool left_ = false;
+  bool recordingDone_ = false;  // the match's last frame is in it
   uint64_t played_ = 0;
   uint64_t stopped_ = 0;
 };

@@ -75,13 +75,14 @@ std::string usageText() {
          "  --computer LEVEL   with --versus or a versus replay: the computer at LEVEL\n"
          "                     (1-5) plays the right side (a replay's right-hand input\n"
          "                     is then not used)\n"
-         "  --host [PORT]      with --headless and a versus replay: wait on UDP PORT\n"
-         "                     (default: net_port of --settings, else 7650) for the\n"
-         "                     other side of an online match and play the replay's\n"
-         "                     left-hand input in real time\n"
-         "  --join HOST[:PORT] the same, joining the match that HOST offers and playing\n"
-         "                     the replay's right-hand input (the input delay is\n"
-         "                     net_input_delay of --settings, else 2 frames)\n"
+         "  --host [PORT]      open the window waiting on UDP PORT (default: net_port,\n"
+         "                     else 7650) for the other player of an online match,\n"
+         "                     this player on the left board; with --headless and a\n"
+         "                     versus replay, play the replay's left-hand input in\n"
+         "                     real time instead\n"
+         "  --join HOST[:PORT] the same, joining the match that HOST offers, this player\n"
+         "                     on the right board (headless: the replay's right-hand\n"
+         "                     input; the input delay is net_input_delay, else 2 frames)\n"
          "  --matches N        with --arena: how many matches (default 1)\n"
          "  --seed S           with --arena: the seed every match's deal is drawn from\n"
          "                     (default 1)\n"
@@ -268,11 +269,18 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
     error = "--host and --join cannot be used together";
     return false;
   }
-  if ((options.host || !options.join.empty()) &&
-      (!options.headless || options.replay.empty() || options.computer || options.frames ||
-       !options.screenshot.empty() || !options.wav.empty())) {
-    error = "--host and --join play a versus replay headless: they need --headless --replay FILE "
+  const bool online = options.host || !options.join.empty();
+  if (online && options.headless &&
+      (options.replay.empty() || options.computer || options.frames || !options.screenshot.empty() ||
+       !options.wav.empty())) {
+    error = "--host and --join with --headless play a versus replay: they need --replay FILE "
             "(with --trace and --record as the only outputs)";
+    return false;
+  }
+  if (online && !options.headless &&
+      (!options.replay.empty() || options.computer || options.versus || options.demo)) {
+    error = "--host and --join in the window play a match of their own: not with --replay, "
+            "--versus, --computer or --demo";
     return false;
   }
   if (options.headless && options.replay.empty() && !options.arena) {

@@ -20,6 +20,13 @@ class NetTransport {
   virtual bool receive(std::vector<uint8_t>& packet) = 0;
   // False once the link is gone (the peer left, timed out or was refused).
   virtual bool connected() const = 0;
+  // A link that is still being made: a host before its peer arrived, a
+  // join before the host answered. Links that are up at once never wait.
+  virtual bool waitingForPeer() const { return false; }
+  // Lets the link make progress while no packet is taken (while it waits).
+  virtual void pump() {}
+  // Says goodbye on the link and waits up to waitMs for the peer to hear it.
+  virtual void close(uint32_t waitMs) { (void)waitMs; }
 };
 
 }  // namespace pelundario

@@ -35,12 +35,12 @@ class EnetTransport : public NetTransport {
   bool receive(std::vector<uint8_t>& packet) override;
   bool connected() const override;
   // A host before its peer arrived, or a join before the host answered.
-  bool waitingForPeer() const { return !gone_ && peer_ == nullptr; }
+  bool waitingForPeer() const override { return !gone_ && peer_ == nullptr; }
   // Handles what ENet has for us without taking a packet: the connection's
   // coming and going; packets that arrive meanwhile wait for receive().
-  void pump() { service(nullptr); }
+  void pump() override { service(nullptr); }
   // Says goodbye and waits up to waitMs for the peer to hear it.
-  void close(uint32_t waitMs);
+  void close(uint32_t waitMs) override;
 
  private:
   EnetTransport() = default;
