@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "app/catalog.h"
-#include "app/demo_game.h"
-#include "app/headless_run.h"
-#include "app/key_hints.h"
-#include "app/name_editor.h"
-#include "app/overlay_texts.h"
-#include "app/screen_texts.h"
+#include "app/screens/demo_game.h"
+#include "app/run/headless_run.h"
+#include "app/screens/key_hints.h"
+#include "app/screens/name_editor.h"
+#include "app/screens/overlay_texts.h"
+#include "app/screens/screen_texts.h"
 #include "game/versus_screen.h"
 #include "game_dir.h"
 #include "gfx/font_text.h"

@@ -2,7 +2,7 @@
 // that delays, reorders and loses packets: each plays its own column of the
 // recorded versus match in real time, and the traces and recordings of the
 // confirmed frames equal, byte for byte, those of the replay run offline.
-#include "app/online_run.h"
+#include "app/run/online_run.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/key_hints.h"
-#include "app/options_screen.h"
+#include "app/screens/key_hints.h"
+#include "app/screens/options_screen.h"
 #include "game_dir.h"
 #include "input/input_state.h"
 #include "platform/headless/headless_platform.h"

@@ -4,7 +4,7 @@
 // row it stood on with its song still playing. Also the shell's other
 // controls: M mutes, the window's focus mutes in the background, and a pad
 // pulled out during play pauses it.
-#include "app/options_screen.h"
+#include "app/screens/options_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/headless_run.h"
+#include "app/run/headless_run.h"
 #include "game_dir.h"
 #include "game_driver.h"
 #include "input/input_state.h"

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/game.h"
-#include "app/headless_run.h"
-#include "app/trace.h"
+#include "app/run/headless_run.h"
+#include "app/run/trace.h"
 #include "game_dir.h"
 
 namespace pelundario::testing {

@@ -8,8 +8,8 @@
 #include <regex>
 #include <string>
 
-#include "app/headless_run.h"
-#include "app/trace.h"
+#include "app/run/headless_run.h"
+#include "app/run/trace.h"
 #include "game/versus_screen.h"
 #include "game_dir.h"
 

@@ -1,7 +1,7 @@
 // The versus setup screen: who joins on which side, what starts the match
 // and what goes back; and the way there from the title (F2, a pad's X or
 // Y), which leaves the title's menu as it was.
-#include "app/versus_setup.h"
+#include "app/screens/versus_setup.h"
 
 #include <gtest/gtest.h>
 

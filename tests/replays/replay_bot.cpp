@@ -18,9 +18,9 @@
 #include <limits>
 #include <string>
 
-#include "app/attract_mode.h"
-#include "app/headless_run.h"
-#include "app/trace.h"
+#include "app/screens/attract_mode.h"
+#include "app/run/headless_run.h"
+#include "app/run/trace.h"
 #include "game/cell_code.h"
 #include "input/input_state.h"
 

@@ -1,10 +1,10 @@
-#include "app/trace.h"
+#include "app/run/trace.h"
 
 #include <charconv>
 #include <cstring>
 
 #include "app/game.h"
-#include "app/shortest_double.h"
+#include "app/run/shortest_double.h"
 
 namespace pelundario {
 

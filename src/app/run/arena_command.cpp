@@ -1,4 +1,4 @@
-#include "app/arena_command.h"
+#include "app/run/arena_command.h"
 
 #include <cstdio>
 

@@ -1,14 +1,14 @@
-#include "app/headless_run.h"
+#include "app/run/headless_run.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "app/event_loop.h"
-#include "app/lock_step.h"
+#include "app/shell/event_loop.h"
+#include "app/run/lock_step.h"
 #include "app/options.h"
-#include "app/replay_input.h"
+#include "app/run/replay_input.h"
 #include "app/startup.h"
-#include "app/trace.h"
+#include "app/run/trace.h"
 #include "gfx/bmp_writer.h"
 
 namespace pelundario {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/catalog.h"
-#include "app/name_editor.h"
-#include "app/option_rows.h"
+#include "app/screens/name_editor.h"
+#include "app/screens/option_rows.h"
 #include "app/settings.h"
 #include "core/frame_input.h"
 #include "gfx/letters.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/options.h"
-#include "app/replay.h"
+#include "app/run/replay.h"
 #include "app/settings.h"
 #include "app/startup.h"
 

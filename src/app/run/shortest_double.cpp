@@ -1,4 +1,4 @@
-#include "app/shortest_double.h"
+#include "app/run/shortest_double.h"
 
 #include <cmath>
 #include <cstdio>

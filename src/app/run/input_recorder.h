@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/replay.h"
+#include "app/run/replay.h"
 #include "input/input_state.h"
 #include "platform/platform.h"
 

@@ -1,8 +1,8 @@
-#include "app/key_hints.h"
+#include "app/screens/key_hints.h"
 
 #include <iterator>
 
-#include "app/option_rows.h"
+#include "app/screens/option_rows.h"
 
 namespace pelundario {
 

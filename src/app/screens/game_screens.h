@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "app/catalog.h"
-#include "app/key_hints.h"
-#include "app/options_screen.h"
-#include "app/overlay_texts.h"
+#include "app/screens/key_hints.h"
+#include "app/screens/options_screen.h"
+#include "app/screens/overlay_texts.h"
 #include "app/song_texts.h"
-#include "app/versus_setup.h"
+#include "app/screens/versus_setup.h"
 #include "core/frame_input.h"
 #include "core/game_state.h"
 #include "game/puzzle.h"

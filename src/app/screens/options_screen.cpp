@@ -1,9 +1,9 @@
-#include "app/options_screen.h"
+#include "app/screens/options_screen.h"
 
 #include <algorithm>
 
 #include "app/controls.h"
-#include "app/key_hints.h"
+#include "app/screens/key_hints.h"
 
 namespace pelundario {
 

@@ -1,6 +1,6 @@
-#include "app/demo_game.h"
+#include "app/screens/demo_game.h"
 
-#include "app/replay_input.h"
+#include "app/run/replay_input.h"
 
 namespace pelundario {
 

@@ -1,4 +1,4 @@
-#include "app/replay.h"
+#include "app/run/replay.h"
 
 #include <algorithm>
 #include <charconv>

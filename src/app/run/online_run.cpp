@@ -1,4 +1,4 @@
-#include "app/online_run.h"
+#include "app/run/online_run.h"
 
 #include <utility>
 

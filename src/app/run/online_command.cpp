@@ -1,10 +1,10 @@
-#include "app/online_command.h"
+#include "app/run/online_command.h"
 
 #include <cstdio>
 #include <memory>
 #include <string>
 
-#include "app/online_run.h"
+#include "app/run/online_run.h"
 #include "app/options.h"
 #include "app/startup.h"
 #include "platform/enet/enet_transport.h"

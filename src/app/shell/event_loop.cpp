@@ -1,4 +1,4 @@
-#include "app/event_loop.h"
+#include "app/shell/event_loop.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "app/name_editor.h"
+#include "app/screens/name_editor.h"
 
 #include <array>
 #include <string_view>

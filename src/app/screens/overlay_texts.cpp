@@ -1,4 +1,4 @@
-#include "app/overlay_texts.h"
+#include "app/screens/overlay_texts.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "app/screen_texts.h"
+#include "app/screens/screen_texts.h"
 
 #include <cstdio>
 

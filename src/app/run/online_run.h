@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "app/headless_run.h"
-#include "app/replay.h"
+#include "app/run/headless_run.h"
+#include "app/run/replay.h"
 #include "net/online_match.h"
 #include "net/versus_sim.h"
 

@@ -1,12 +1,12 @@
-#include "app/application.h"
+#include "app/shell/application.h"
 
 #include <cstdio>
 #include <cstdlib>
 
 #include "app/data_paths.h"
-#include "app/event_loop.h"
+#include "app/shell/event_loop.h"
 #include "app/game.h"
-#include "app/input_recorder.h"
+#include "app/run/input_recorder.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/sdl_sound_device.h"
 

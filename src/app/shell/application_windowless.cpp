@@ -3,7 +3,7 @@
 // --headless runs never get here.
 #include <cstdio>
 
-#include "app/application.h"
+#include "app/shell/application.h"
 
 namespace pelundario {
 

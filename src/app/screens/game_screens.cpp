@@ -1,4 +1,4 @@
-#include "app/game_screens.h"
+#include "app/screens/game_screens.h"
 
 #include <cmath>
 #include <cstdio>
@@ -7,9 +7,9 @@
 #include <utility>
 
 #include "app/data_paths.h"
-#include "app/key_hints.h"
-#include "app/overlay_texts.h"
-#include "app/screen_texts.h"
+#include "app/screens/key_hints.h"
+#include "app/screens/overlay_texts.h"
+#include "app/screens/screen_texts.h"
 #include "game/versus_screen.h"
 #include "gfx/font_text.h"
 

@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 
-#include "app/demo_game.h"
-#include "app/replay.h"
+#include "app/screens/demo_game.h"
+#include "app/run/replay.h"
 #include "app/song_texts.h"
 #include "core/frame_input.h"
 #include "core/game_state.h"

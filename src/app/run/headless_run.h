@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "app/game.h"
-#include "app/input_recorder.h"
-#include "app/replay.h"
+#include "app/run/input_recorder.h"
+#include "app/run/replay.h"
 #include "platform/headless/headless_platform.h"
 #include "synth/wav_writer.h"
 

@@ -9,8 +9,8 @@
 
 #include <cstdint>
 
-#include "app/game_screens.h"
-#include "app/replay.h"
+#include "app/screens/game_screens.h"
+#include "app/run/replay.h"
 #include "app/song_texts.h"
 #include "core/game_state.h"
 #include "game/puzzle.h"

@@ -4,7 +4,7 @@
 // column is the shell's key, which the sample itself leaves alone.
 #pragma once
 
-#include "app/replay.h"
+#include "app/run/replay.h"
 #include "input/input_state.h"
 
 namespace pelundario {

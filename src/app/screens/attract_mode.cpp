@@ -1,4 +1,4 @@
-#include "app/attract_mode.h"
+#include "app/screens/attract_mode.h"
 
 #include <limits>
 #include <string>

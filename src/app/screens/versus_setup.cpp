@@ -1,9 +1,9 @@
-#include "app/versus_setup.h"
+#include "app/screens/versus_setup.h"
 
 #include <algorithm>
 
-#include "app/key_hints.h"
-#include "app/options_screen.h"
+#include "app/screens/key_hints.h"
+#include "app/screens/options_screen.h"
 #include "gfx/letters.h"
 
 namespace pelundario {

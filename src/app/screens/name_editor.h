@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/catalog.h"
-#include "app/overlay_texts.h"
+#include "app/screens/overlay_texts.h"
 #include "core/frame_input.h"
 #include "gfx/screen.h"
 #include "platform/platform.h"

@@ -1,9 +1,9 @@
-#include "app/option_rows.h"
+#include "app/screens/option_rows.h"
 
 #include <algorithm>
 #include <iterator>
 
-#include "app/options_screen.h"
+#include "app/screens/options_screen.h"
 #include "gfx/font_text.h"
 #include "gfx/letters.h"
 #include "ranking/ranking_names.h"
