@@ -253,8 +253,9 @@ TEST(OptionsRows, EveryRowIsComplete) {
     }
     // A group's rows stand together: its name never comes back later.
     for (int later = r + 2; later < optionRowCount(); ++later) {
-      if (std::string_view(optionRow(later - 1).group) != row.group)
+      if (std::string_view(optionRow(later - 1).group) != row.group) {
         EXPECT_NE(std::string_view(optionRow(later).group), row.group);
+      }
     }
   }
 }

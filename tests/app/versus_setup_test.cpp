@@ -269,7 +269,9 @@ TEST_F(VersusEntry, AVersusReplayThroughTheSetupJoinsByColumnsAndSteersEachBoard
     run.runFrame();
     last = run.game().flow().gameState;
     setupFrames += last == GameState::VersusSetup;
-    if (run.framesRun() == 40) EXPECT_EQ(run.game().screens().versusSetup().joined(), 2);
+    if (run.framesRun() == 40) {
+      EXPECT_EQ(run.game().screens().versusSetup().joined(), 2);
+    }
   }
   EXPECT_GT(setupFrames, 20u);
   ASSERT_TRUE(isVersusState(last)) << static_cast<int>(last);
