@@ -12,15 +12,10 @@
 #include "app/run/trace.h"
 #include "game/versus_screen.h"
 #include "game_dir.h"
+#include "versus_replay.h"
 
 namespace pelundario::testing {
 namespace {
-
-Replay versusReplay() {
-  Replay replay;
-  replay.setVersus(true);
-  return replay;
-}
 
 class VersusDriver {
  public:
