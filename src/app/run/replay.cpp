@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/key_names.h"
+#include "platform/blank_text.h"
 
 namespace pelundario {
 
@@ -15,15 +16,8 @@ namespace {
 
 constexpr int MaxDirectionMask = 15;  // all four direction bits
 
-bool isBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\r';
-}
-
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
+using platform::isBlank;
+using platform::trim;
 
 // Splits off the next blank-separated field of s.
 std::string_view nextField(std::string_view& s) {
