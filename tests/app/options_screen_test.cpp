@@ -23,13 +23,6 @@
 namespace pelundario::testing {
 namespace {
 
-std::string readText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // To the title, cursor down to row 1, then F1.
 constexpr const char* ToOptions =
     "4 0 0\n"
