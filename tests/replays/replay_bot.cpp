@@ -36,8 +36,7 @@ struct Placement {
 // cells on the board.
 bool fits(int column, int rotation) {
   const int satellite = column + SatelliteTable[rotation].column;
-  return column >= 0 && column < PlayfieldColumns && satellite >= 0 &&
-         satellite < PlayfieldColumns;
+  return column >= 0 && column < PlayfieldColumns && satellite >= 0 && satellite < PlayfieldColumns;
 }
 
 int landingRow(const Playfield& field, int column) {
