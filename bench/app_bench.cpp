@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/headless_run.h"
-#include "app/replay.h"
+#include "app/run/headless_run.h"
+#include "app/run/replay.h"
 
 namespace pelundario {
 namespace {

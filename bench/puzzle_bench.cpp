@@ -13,15 +13,6 @@
 namespace pelundario {
 namespace {
 
-class SilentSound : public SoundRequests {
- public:
-  void playEffect(int) override {}
-  void playChannelText(int, const char*) override {}
-  void playSong(const uint8_t*, size_t) override {}
-  void stopAllChannels() override {}
-  bool isChannelPlaying(int) override { return false; }
-};
-
 class NoDisplay : public platform::Display {
  public:
   void present(const uint32_t*) override {}

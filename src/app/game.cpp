@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "app/controls.h"
-#include "app/replay_input.h"
+#include "app/run/replay_input.h"
 
 namespace pelundario {
 

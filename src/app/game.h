@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "ai/computer_player.h"
-#include "app/attract_mode.h"
+#include "app/screens/attract_mode.h"
 #include "app/catalog.h"
 #include "app/effect_log.h"
 #include "app/frame_clock.h"
-#include "app/game_screens.h"
-#include "app/options_screen.h"
-#include "app/replay.h"
+#include "app/screens/game_screens.h"
+#include "app/screens/options_screen.h"
+#include "app/run/replay.h"
 #include "app/settings.h"
 #include "app/song_texts.h"
 #include "core/game_state.h"

@@ -5,13 +5,13 @@
 #include <utility>
 #include <vector>
 
-#include "app/application.h"
-#include "app/arena_command.h"
+#include "app/shell/application.h"
+#include "app/run/arena_command.h"
 #include "app/data_paths.h"
-#include "app/headless_run.h"
-#include "app/online_command.h"
+#include "app/run/headless_run.h"
+#include "app/run/online_command.h"
 #include "app/options.h"
-#include "app/replay.h"
+#include "app/run/replay.h"
 #include "platform/platform.h"
 #include "app/startup.h"
 

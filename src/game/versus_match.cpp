@@ -2,20 +2,6 @@
 
 namespace pelundario {
 
-namespace {
-
-// A sound output that keeps nothing, for the rules' quiet parts.
-class NoSound final : public SoundRequests {
- public:
-  void playEffect(int) override {}
-  void playChannelText(int, const char*) override {}
-  void playSong(const uint8_t*, size_t) override {}
-  void stopAllChannels() override {}
-  bool isChannelPlaying(int) override { return false; }
-};
-
-}  // namespace
-
 void VersusMatch::start(uint32_t seed) {
   seed_ = seed;
   roundGenerator_.state = seed;
@@ -97,7 +83,7 @@ void VersusMatch::playFrame(const std::array<FrameInput, VersusPlayers>& inputs,
     const LineCheck& lines = events.boards[side].lines;
     sendStones(side, stonesFor(lines.eaten, lines.chainStep));
   }
-  NoSound quiet;
+  SilentSound quiet;
   for (int side = 0; side < VersusPlayers; ++side) {
     PlayEvents& e = events.boards[side];
     if (!e.lines.chainEnded || e.toppedOut) continue;

@@ -43,6 +43,17 @@ class SoundRequests {
   }
 };
 
+// A sound output that keeps nothing, for the rules' quiet parts and for
+// measurements that must not wait on audio.
+class SilentSound final : public SoundRequests {
+ public:
+  void playEffect(int) override {}
+  void playChannelText(int, const char*) override {}
+  void playSong(const uint8_t*, size_t) override {}
+  void stopAllChannels() override {}
+  bool isChannelPlaying(int) override { return false; }
+};
+
 // One versus board's sounds: its every request goes to target at the
 // board's place, so a board's match core can make its sounds as the
 // one-player game makes them.

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/attract_mode.h"
-#include "app/trace.h"
+#include "app/screens/attract_mode.h"
+#include "app/run/trace.h"
 #include "game_dir.h"
 #include "game_driver.h"
 

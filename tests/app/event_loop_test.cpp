@@ -3,7 +3,7 @@
 // spinning, a repaint request shows the picture again, a quit ends it; on a
 // platform that hears every key as it comes, frames that only wait for a
 // press are slept through without any frame reading or showing otherwise.
-#include "app/event_loop.h"
+#include "app/shell/event_loop.h"
 
 #include <gtest/gtest.h>
 

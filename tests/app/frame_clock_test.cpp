@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/lock_step.h"
+#include "app/run/lock_step.h"
 
 namespace pelundario {
 namespace {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace pelundario::testing {
 
@@ -14,6 +15,13 @@ namespace fs = std::filesystem;
 // generated pictures included.
 std::string dataDir() {
   return std::string(PELUNDARIO_BINARY_DIR) + "/game";
+}
+
+std::string readText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 GameDir::GameDir(GameData data) {

@@ -31,4 +31,7 @@ class GameDir {
 // The folder that holds img/ and bgm/ as the build ships them.
 std::string dataDir();
 
+// A file's whole contents, byte for byte; empty when it cannot be read.
+std::string readText(const std::string& path);
+
 }  // namespace pelundario::testing

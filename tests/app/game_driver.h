@@ -6,9 +6,9 @@
 #include <functional>
 #include <string>
 
-#include "app/headless_run.h"
-#include "app/replay.h"
-#include "app/trace.h"
+#include "app/run/headless_run.h"
+#include "app/run/replay.h"
+#include "app/run/trace.h"
 #include "core/game_state.h"
 #include "input/input_state.h"
 #include "support/edit_match.h"

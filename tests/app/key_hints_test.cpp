@@ -2,7 +2,7 @@
 // pictures' own letters (the painted hints redrawn give the pictures back
 // byte for byte), and after a rebinding the title's bottom line and the
 // play screen's panel show the new keys.
-#include "app/key_hints.h"
+#include "app/screens/key_hints.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/controls.h"
-#include "app/headless_run.h"
+#include "app/run/headless_run.h"
 #include "game_dir.h"
 #include "platform/headless/headless_platform.h"
 

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "app/catalog.h"
-#include "app/demo_game.h"
-#include "app/headless_run.h"
-#include "app/key_hints.h"
-#include "app/name_editor.h"
-#include "app/overlay_texts.h"
-#include "app/screen_texts.h"
+#include "app/screens/demo_game.h"
+#include "app/run/headless_run.h"
+#include "app/screens/key_hints.h"
+#include "app/screens/name_editor.h"
+#include "app/screens/overlay_texts.h"
+#include "app/screens/screen_texts.h"
 #include "game/versus_screen.h"
 #include "game_dir.h"
 #include "gfx/font_text.h"
@@ -207,7 +207,9 @@ TEST(TextsFit, EveryLanguageKeepsToItsPlaces) {
   for (const std::string& lang : languages) {
     SCOPED_TRACE(lang.empty() ? "en" : lang);
     Catalog catalog;
-    if (!lang.empty()) ASSERT_TRUE(catalog.parse(builtCatalog(lang)));
+    if (!lang.empty()) {
+      ASSERT_TRUE(catalog.parse(builtCatalog(lang)));
+    }
     for (int level : {1, 6}) {
       std::vector<OverlayText> overlay = titleTexts(catalog, level);
       for (const OverlayText& t : playTexts(catalog)) overlay.push_back(t);
@@ -250,7 +252,9 @@ TEST(TextsFit, EveryLanguageKeepsToItsPlaces) {
     EXPECT_EQ(fittedLetters(own, LetterStyle::Hint,
                             options_layout::ValueRight - options_layout::ValueX - 2),
               own);
-    if (!lang.empty()) EXPECT_NE(own, "ENGLISH") << "no name of its own";
+    if (!lang.empty()) {
+      EXPECT_NE(own, "ENGLISH") << "no name of its own";
+    }
     NameEditor editor;
     editor.open(longest.name);
     for (const OverlayText& t : editor.wordTexts(catalog)) {

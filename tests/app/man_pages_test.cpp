@@ -26,13 +26,6 @@ const std::string Game = std::string(PELUNDARIO_BINARY_DIR) + "/game/pelundario"
 const std::string Mml = std::string(PELUNDARIO_BINARY_DIR) + "/tools/pelundario-mml";
 const std::string ManDir = std::string(PELUNDARIO_SOURCE_DIR) + "/dist/man/";
 
-std::string readText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 std::vector<std::string> lines(const std::string& text) {
   std::vector<std::string> out;
   std::istringstream in(text);

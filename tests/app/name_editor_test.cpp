@@ -1,6 +1,6 @@
 // The name editor of the options screen: typing with the keyboard, the
 // on-screen alphabet with a pad or the arrows, and the name's limits.
-#include "app/name_editor.h"
+#include "app/screens/name_editor.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // that delays, reorders and loses packets: each plays its own column of the
 // recorded versus match in real time, and the traces and recordings of the
 // confirmed frames equal, byte for byte, those of the replay run offline.
-#include "app/online_run.h"
+#include "app/run/online_run.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +15,6 @@
 
 namespace pelundario::testing {
 namespace {
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 Replay recordedMatch() {
   Replay replay;
@@ -67,13 +60,13 @@ TEST(OnlineRun, BothSidesWriteTheOfflineTraceAndRecordingOverABadLink) {
   EXPECT_GT(host.stats().rollbacks, 0u);
   EXPECT_LE(host.stats().longestWait, 3);
 
-  const std::string trace = slurp(dir.file("offline.jsonl"));
+  const std::string trace = readText(dir.file("offline.jsonl"));
   ASSERT_FALSE(trace.empty());
-  EXPECT_TRUE(slurp(dir.file("host.jsonl")) == trace);
-  EXPECT_TRUE(slurp(dir.file("join.jsonl")) == trace);
-  const std::string recording = slurp(dir.file("offline.replay"));
-  EXPECT_EQ(slurp(dir.file("host.replay")), recording);
-  EXPECT_EQ(slurp(dir.file("join.replay")), recording);
+  EXPECT_TRUE(readText(dir.file("host.jsonl")) == trace);
+  EXPECT_TRUE(readText(dir.file("join.jsonl")) == trace);
+  const std::string recording = readText(dir.file("offline.replay"));
+  EXPECT_EQ(readText(dir.file("host.replay")), recording);
+  EXPECT_EQ(readText(dir.file("join.replay")), recording);
 }
 
 TEST(OnlineRun, APeerThatVanishesEndsTheMatchAsConnectionLost) {

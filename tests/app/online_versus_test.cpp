@@ -2,7 +2,7 @@
 // link in memory: what each shows ends equal, and the sounds each plays add
 // up to those of the match run once, however many frames the corrections ran
 // again.
-#include "app/online_versus.h"
+#include "app/run/online_versus.h"
 
 #include <gtest/gtest.h>
 

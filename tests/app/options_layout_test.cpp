@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/key_hints.h"
-#include "app/options_screen.h"
+#include "app/screens/key_hints.h"
+#include "app/screens/options_screen.h"
 #include "game_dir.h"
 #include "input/input_state.h"
 #include "platform/headless/headless_platform.h"
@@ -253,8 +253,9 @@ TEST(OptionsRows, EveryRowIsComplete) {
     }
     // A group's rows stand together: its name never comes back later.
     for (int later = r + 2; later < optionRowCount(); ++later) {
-      if (std::string_view(optionRow(later - 1).group) != row.group)
+      if (std::string_view(optionRow(later - 1).group) != row.group) {
         EXPECT_NE(std::string_view(optionRow(later).group), row.group);
+      }
     }
   }
 }

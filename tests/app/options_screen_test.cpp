@@ -4,7 +4,7 @@
 // row it stood on with its song still playing. Also the shell's other
 // controls: M mutes, the window's focus mutes in the background, and a pad
 // pulled out during play pauses it.
-#include "app/options_screen.h"
+#include "app/screens/options_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/headless_run.h"
+#include "app/run/headless_run.h"
 #include "game_dir.h"
 #include "game_driver.h"
 #include "input/input_state.h"
@@ -22,13 +22,6 @@
 
 namespace pelundario::testing {
 namespace {
-
-std::string readText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // To the title, cursor down to row 1, then F1.
 constexpr const char* ToOptions =
@@ -431,8 +424,9 @@ namespace {
 // The player's rows: the name typed and chosen on the editor, the start
 // level stepped within 1 to 6, the language through the system's, English
 // and each catalog; all written to the settings file when the screen is left.
-TEST(OptionsPlayerRows, NameLevelAndLanguageAreSetAndKept) {
-  GameDir dir;
+class OptionsPlayerRows : public OptionsScreenRun {};
+
+TEST_F(OptionsPlayerRows, NameLevelAndLanguageAreSetAndKept) {
   std::string text = std::string(ToOptions) +
                      repeat(optionIndex(OptionId::PlayerName), press(MaskDown, 0)) +
                      press(0, 4, "Z") +  // opens the editor on OK
@@ -444,22 +438,16 @@ TEST(OptionsPlayerRows, NameLevelAndLanguageAreSetAndKept) {
                      press(MaskDown, 0) + repeat(7, press(MaskRight, 0)) +  // level 6 at most
                      press(MaskDown, 0) + repeat(3, press(MaskRight, 0)) +  // "", en, de, es
                      press(0, 256, "Escape") + "5 0 0\n";
-  Replay replay;
-  std::string error;
-  ASSERT_TRUE(Replay::parse(text, replay, error)) << error;
-  GameSettings settings;
-  settings.file = dir.file("settings.ini");
-  HeadlessRun run(replay, nullptr, GameFiles{}, nullptr, std::move(settings));
-  run.runFrames(replay.length());
-  EXPECT_FALSE(run.game().screens().options().isOpen());
-  EXPECT_EQ(run.game().settings().playerName, "Aniì");
-  EXPECT_EQ(run.game().settings().startLevel, 6);
-  EXPECT_EQ(run.game().settings().language, "es");
-  EXPECT_STREQ(run.game().catalog().tr("NAME"), "NOMBRE") << "in force at once";
-  EXPECT_EQ(languageShown("es", run.game()), "ESPANOL") << "its own name, from its catalog";
-  EXPECT_EQ(languageShown("de", run.game()), "DEUTSCH");
-  EXPECT_EQ(languageShown("", run.game()), "SISTEMA");
-  const std::string file = readText(dir.file("settings.ini"));
+  ASSERT_NO_FATAL_FAILURE(run(text));
+  EXPECT_FALSE(game().screens().options().isOpen());
+  EXPECT_EQ(game().settings().playerName, "Aniì");
+  EXPECT_EQ(game().settings().startLevel, 6);
+  EXPECT_EQ(game().settings().language, "es");
+  EXPECT_STREQ(game().catalog().tr("NAME"), "NOMBRE") << "in force at once";
+  EXPECT_EQ(languageShown("es", game()), "ESPANOL") << "its own name, from its catalog";
+  EXPECT_EQ(languageShown("de", game()), "DEUTSCH");
+  EXPECT_EQ(languageShown("", game()), "SISTEMA");
+  const std::string file = settingsFile();
   EXPECT_NE(file.find("player_name = Aniì\n"), std::string::npos) << file;
   EXPECT_NE(file.find("start_level = 6\n"), std::string::npos) << file;
   EXPECT_NE(file.find("language = es\n"), std::string::npos) << file;
@@ -473,24 +461,19 @@ namespace {
 
 // The online rows: the port and the input delay stepped, the delay held
 // within 0 to 4, both written to the settings file when the screen is left.
-TEST(OptionsOnlineRows, PortAndInputDelayAreSteppedAndKept) {
-  GameDir dir;
+class OptionsOnlineRows : public OptionsScreenRun {};
+
+TEST_F(OptionsOnlineRows, PortAndInputDelayAreSteppedAndKept) {
   std::string text = std::string(ToOptions) +
                      repeat(optionIndex(OptionId::NetPort), press(MaskDown, 0)) +
                      repeat(3, press(MaskRight, 0)) + press(MaskLeft, 0) +  // 7650 -> 7652
                      press(MaskDown, 0) + repeat(4, press(MaskLeft, 0)) +   // 2 -> 0, no lower
                      press(0, 256, "Escape") + "5 0 0\n";
-  Replay replay;
-  std::string error;
-  ASSERT_TRUE(Replay::parse(text, replay, error)) << error;
-  GameSettings settings;
-  settings.file = dir.file("settings.ini");
-  HeadlessRun run(replay, nullptr, GameFiles{}, nullptr, std::move(settings));
-  run.runFrames(replay.length());
-  EXPECT_FALSE(run.game().screens().options().isOpen());
-  EXPECT_EQ(run.game().settings().netPort, 7652);
-  EXPECT_EQ(run.game().settings().netInputDelay, 0);
-  const std::string file = readText(dir.file("settings.ini"));
+  ASSERT_NO_FATAL_FAILURE(run(text));
+  EXPECT_FALSE(game().screens().options().isOpen());
+  EXPECT_EQ(game().settings().netPort, 7652);
+  EXPECT_EQ(game().settings().netInputDelay, 0);
+  const std::string file = settingsFile();
   EXPECT_NE(file.find("net_port = 7652\n"), std::string::npos) << file;
   EXPECT_NE(file.find("net_input_delay = 0\n"), std::string::npos) << file;
 }

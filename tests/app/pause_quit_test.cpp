@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/controls.h"
-#include "app/headless_run.h"
+#include "app/run/headless_run.h"
 #include "game_dir.h"
 #include "game_driver.h"
 #include "platform/headless/headless_platform.h"

@@ -1,6 +1,6 @@
 // A replay feeds each frame's sample straight into the game: it reads as the
 // device would have, and in the window the live device takes over after it.
-#include "app/replay_input.h"
+#include "app/run/replay_input.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The replay text format: what parses, what is refused with which line, how
 // frames map onto runs, and that recordings survive a write and a read.
-#include "app/replay.h"
+#include "app/run/replay.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "app/headless_run.h"
-#include "app/trace.h"
+#include "app/run/headless_run.h"
+#include "app/run/trace.h"
 #include "game_dir.h"
 
 namespace pelundario::testing {

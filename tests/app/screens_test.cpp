@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/trace.h"
+#include "app/run/trace.h"
 #include "game_dir.h"
 #include "game_driver.h"
 

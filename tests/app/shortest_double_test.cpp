@@ -1,7 +1,7 @@
 // The trace's portable double text against the standard library's own
 // shortest form, for builds whose library has none: any difference would
 // make a browser trace differ from the desktop's.
-#include "app/shortest_double.h"
+#include "app/run/shortest_double.h"
 
 #include <gtest/gtest.h>
 

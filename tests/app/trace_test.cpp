@@ -1,7 +1,7 @@
 // The trace line of the headless run: its keys in their documented order,
 // the board as 80 digits, and doubles that read back exactly; and the length
 // of its sound file, known before the run.
-#include "app/trace.h"
+#include "app/run/trace.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/headless_run.h"
+#include "app/run/headless_run.h"
 #include "game_dir.h"
 #include "game_driver.h"
 #include "platform/platform.h"

@@ -6,18 +6,13 @@
 #include <string>
 
 #include "app/game.h"
-#include "app/headless_run.h"
-#include "app/trace.h"
+#include "app/run/headless_run.h"
+#include "app/run/trace.h"
 #include "game_dir.h"
+#include "versus_replay.h"
 
 namespace pelundario::testing {
 namespace {
-
-Replay versusReplay() {
-  Replay replay;
-  replay.setVersus(true);
-  return replay;
-}
 
 std::string traceLine(HeadlessRun& run) {
   char line[TraceLineCapacity];

@@ -8,19 +8,14 @@
 #include <regex>
 #include <string>
 
-#include "app/headless_run.h"
-#include "app/trace.h"
+#include "app/run/headless_run.h"
+#include "app/run/trace.h"
 #include "game/versus_screen.h"
 #include "game_dir.h"
+#include "versus_replay.h"
 
 namespace pelundario::testing {
 namespace {
-
-Replay versusReplay() {
-  Replay replay;
-  replay.setVersus(true);
-  return replay;
-}
 
 class VersusDriver {
  public:

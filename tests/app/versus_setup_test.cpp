@@ -1,7 +1,7 @@
 // The versus setup screen: who joins on which side, what starts the match
 // and what goes back; and the way there from the title (F2, a pad's X or
 // Y), which leaves the title's menu as it was.
-#include "app/versus_setup.h"
+#include "app/screens/versus_setup.h"
 
 #include <gtest/gtest.h>
 
@@ -269,7 +269,9 @@ TEST_F(VersusEntry, AVersusReplayThroughTheSetupJoinsByColumnsAndSteersEachBoard
     run.runFrame();
     last = run.game().flow().gameState;
     setupFrames += last == GameState::VersusSetup;
-    if (run.framesRun() == 40) EXPECT_EQ(run.game().screens().versusSetup().joined(), 2);
+    if (run.framesRun() == 40) {
+      EXPECT_EQ(run.game().screens().versusSetup().joined(), 2);
+    }
   }
   EXPECT_GT(setupFrames, 20u);
   ASSERT_TRUE(isVersusState(last)) << static_cast<int>(last);

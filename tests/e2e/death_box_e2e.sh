@@ -14,11 +14,8 @@ signal=${2:-TERM}
 . "$(dirname "$0")/e2e_common.sh"
 e2e_begin death_box pgrep
 
-data=$(dirname "$game")
 mkdir -p "$tmp/window/ranking.dat"
-for d in img bgm; do
-  [ -d "$data/$d" ] && cp -r "$data/$d" "$tmp/window/"
-done
+copy_game_data "$tmp/window"
 # Endless chosen, Down held: the field overflows after about eight seconds
 # with a score that enters the ranking, whose save then fails.
 printf '20 0 0\n1 0 4\n3000 8 0\n' >"$tmp/drop.replay"

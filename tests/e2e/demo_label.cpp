@@ -4,7 +4,7 @@
 // Usage: demo_label OUT.bmp
 #include <cstdio>
 
-#include "app/demo_game.h"
+#include "app/screens/demo_game.h"
 #include "gfx/bmp_writer.h"
 #include "gfx/screen.h"
 #include "platform/headless/headless_platform.h"

@@ -1,5 +1,5 @@
 # What the end-to-end scripts share: the skip while the game is not built,
-# a scratch folder cleaned on exit, a virtual X server, starting the game,
+# a scratch folder cleaned on exit, the game's data copied in, a virtual X server, starting the game,
 # pressing keys, comparing its window and ending it. Sourced with "game" set to the binary's path.
 
 fail() { echo "FAIL: $*"; exit 1; }
@@ -47,6 +47,20 @@ start_xvfb() {
   [ -s "$tmp/display" ] || fail "Xvfb did not start: $(cat "$tmp/xvfb.log")"
   export DISPLAY=":$(head -n1 "$tmp/display")"
   unset WAYLAND_DISPLAY
+}
+
+# Copies the pictures and songs beside the game into each folder given, made
+# where missing, so that a game started there finds its data; a build
+# without one of them still runs.
+copy_game_data() {
+  local data dir d
+  data=$(dirname "$game")
+  for dir in "$@"; do
+    mkdir -p "$dir"
+    for d in img bgm; do
+      [ -d "$data/$d" ] && cp -r "$data/$d" "$dir/"
+    done
+  done
 }
 
 # Starts the game in $tmp/window and waits for its window; sets game_pid, window.

@@ -12,11 +12,7 @@ game=$(realpath -m "$1") close_tool=$(realpath -m "$2")
 e2e_begin game import compare convert
 
 # The shipped data beside the binary, copied so that ranking.dat is fresh.
-data=$(dirname "$game")
-mkdir -p "$tmp/window" "$tmp/headless"
-for d in img bgm; do
-  [ -d "$data/$d" ] && cp -r "$data/$d" "$tmp/window/" && cp -r "$data/$d" "$tmp/headless/"
-done
+copy_game_data "$tmp/window" "$tmp/headless"
 
 # The expected play screen: a headless game a few seconds in (211 frames).
 cat >"$tmp/headless/replay.txt" <<'REPLAY'

@@ -18,11 +18,7 @@ game=$(realpath -m "$1")
 . "$(dirname "$0")/e2e_common.sh"
 e2e_begin signals flock
 
-data=$(dirname "$game")
-mkdir -p "$tmp/window"
-for d in img bgm; do
-  [ -d "$data/$d" ] && cp -r "$data/$d" "$tmp/window/"
-done
+copy_game_data "$tmp/window"
 
 start_xvfb 24
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/replay.h"
+#include "app/run/replay.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

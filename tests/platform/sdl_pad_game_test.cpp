@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "app/event_loop.h"
+#include "app/shell/event_loop.h"
 #include "app/game.h"
 #include "game/falling_pair.h"
 #include "game_dir.h"

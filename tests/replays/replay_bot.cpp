@@ -18,9 +18,9 @@
 #include <limits>
 #include <string>
 
-#include "app/attract_mode.h"
-#include "app/headless_run.h"
-#include "app/trace.h"
+#include "app/screens/attract_mode.h"
+#include "app/run/headless_run.h"
+#include "app/run/trace.h"
 #include "game/cell_code.h"
 #include "input/input_state.h"
 
@@ -30,6 +30,59 @@ namespace {
 struct Placement {
   int column = 3;
   int rotation = 0;  // 0: satellite above the pivot, 1: to its right
+};
+
+// Where a pair can go: every rotation and every column that keeps both
+// cells on the board.
+bool fits(int column, int rotation) {
+  const int satellite = column + SatelliteTable[rotation].column;
+  return column >= 0 && column < PlayfieldColumns && satellite >= 0 && satellite < PlayfieldColumns;
+}
+
+int landingRow(const Playfield& field, int column) {
+  int row = 0;
+  while (row + 1 < PlayfieldRows && field.cellAt(column, row + 1) == Empty) ++row;
+  return row;
+}
+
+int stackHeight(const Playfield& field) {
+  int highest = 0;
+  for (int c = 0; c < PlayfieldColumns; ++c) {
+    highest = std::max(highest, PlayfieldRows - 1 - landingRow(field, c));
+  }
+  return highest;
+}
+
+// Moves the pair in control to its placement as a player's hands would: one
+// press a frame, each followed by a frame of release, and no more than 40
+// steps, so that a placement the pair cannot reach never holds the game up.
+// Then the pair is dropped or left to fall.
+class Steering {
+ public:
+  void restart() { steps_ = 0; }
+
+  ReplayFrame next(const MatchVariables& pair, Placement target, bool drop) {
+    if (!released_) {
+      released_ = true;
+      return {};
+    }
+    ++steps_;
+    if (steps_ < 40) {
+      if (pair.rotation != target.rotation) return press({0, ButtonSecond});
+      if (pair.pivotColumn > target.column) return press({MaskLeft, 0});
+      if (pair.pivotColumn < target.column) return press({MaskRight, 0});
+    }
+    return drop ? ReplayFrame{MaskDown, 0} : ReplayFrame{};
+  }
+
+ private:
+  ReplayFrame press(ReplayFrame f) {
+    released_ = false;
+    return f;
+  }
+
+  bool released_ = true;
+  int steps_ = 0;
 };
 
 class Bot {
@@ -51,30 +104,15 @@ class Bot {
     if (!planned_) {
       target_ = lookAhead_ ? chooseAhead() : choose();
       planned_ = true;
-      steps_ = 0;
+      steering_.restart();
     }
-    if (released_ == false) {
-      released_ = true;
-      return {};
-    }
-    ++steps_;
-    if (steps_ < 40) {
-      if (pair.rotation != target_.rotation) return press({0, ButtonSecond});
-      if (pair.pivotColumn > target_.column) return press({MaskLeft, 0});
-      if (pair.pivotColumn < target_.column) return press({MaskRight, 0});
-    }
-    return softDrop_ ? ReplayFrame{MaskDown, 0} : ReplayFrame{};
+    return steering_.next(pair, target_, softDrop_);
   }
 
  private:
   const Puzzle& puzzle() const {
     return side_ < 0 ? run_.game().puzzle() : run_.game().versus().board(side_).puzzle;
   }
-  ReplayFrame press(ReplayFrame f) {
-    released_ = false;
-    return f;
-  }
-
   int height(int column) const {
     const Playfield& field = puzzle().playfield();
     int row = 0;
@@ -136,20 +174,6 @@ class Bot {
     return best;
   }
 
-  // Where a pair can go: every rotation and every column that keeps both
-  // cells on the board.
-  static bool fits(int column, int rotation) {
-    const int satellite = column + SatelliteTable[rotation].column;
-    return column >= 0 && column < PlayfieldColumns && satellite >= 0 &&
-           satellite < PlayfieldColumns;
-  }
-
-  static int landingRow(const Playfield& field, int column) {
-    int row = 0;
-    while (row + 1 < PlayfieldRows && field.cellAt(column, row + 1) == Empty) ++row;
-    return row;
-  }
-
   // Drops the pair into field and lets it settle and chain as the game
   // does; the points of the chain (pieces times step squared), or -1 when a
   // cell would stand in the spawn rows.
@@ -183,14 +207,6 @@ class Bot {
       if (field.cellAt(c, 1) != Empty) return -1;
     }
     return points;
-  }
-
-  static int stackHeight(const Playfield& field) {
-    int highest = 0;
-    for (int c = 0; c < PlayfieldColumns; ++c) {
-      highest = std::max(highest, PlayfieldRows - 1 - landingRow(field, c));
-    }
-    return highest;
   }
 
   // The best placement of this pair over every placement of the preview's.
@@ -231,8 +247,7 @@ class Bot {
   bool lookAhead_;
   int side_;
   bool planned_ = false;
-  bool released_ = true;
-  int steps_ = 0;
+  Steering steering_;
   Placement target_;
 };
 
@@ -257,23 +272,13 @@ class DemoPlayer {
       think_ = 4 + (pairs_ * 5) % 9;  // frames
       const int high = stackHeight(run_.game().puzzle().playfield());
       drop_ = pairs_ % 3 != 0 || high >= 6;
-      steps_ = 0;
+      steering_.restart();
     }
     if (think_ > 0) {
       --think_;
       return {};
     }
-    if (!released_) {
-      released_ = true;
-      return {};
-    }
-    ++steps_;
-    if (steps_ < 40) {
-      if (v.rotation != target_.rotation) return press({0, ButtonSecond});
-      if (v.pivotColumn > target_.column) return press({MaskLeft, 0});
-      if (v.pivotColumn < target_.column) return press({MaskRight, 0});
-    }
-    return drop_ ? ReplayFrame{MaskDown, 0} : ReplayFrame{};
+    return steering_.next(v, target_, drop_);
   }
 
  private:
@@ -281,31 +286,6 @@ class DemoPlayer {
     int points = 0;  // pieces eaten times the step squared
     int steps = 0;   // the chain's length
   };
-
-  ReplayFrame press(ReplayFrame f) {
-    released_ = false;
-    return f;
-  }
-
-  static bool fits(int column, int rotation) {
-    const int satellite = column + SatelliteTable[rotation].column;
-    return column >= 0 && column < PlayfieldColumns && satellite >= 0 &&
-           satellite < PlayfieldColumns;
-  }
-
-  static int landingRow(const Playfield& field, int column) {
-    int row = 0;
-    while (row + 1 < PlayfieldRows && field.cellAt(column, row + 1) == Empty) ++row;
-    return row;
-  }
-
-  static int stackHeight(const Playfield& field) {
-    int highest = 0;
-    for (int c = 0; c < PlayfieldColumns; ++c) {
-      highest = std::max(highest, PlayfieldRows - 1 - landingRow(field, c));
-    }
-    return highest;
-  }
 
   // Lets the field settle and clear as the game does.
   static Chain settle(Playfield& field) {
@@ -419,11 +399,10 @@ class DemoPlayer {
 
   HeadlessRun& run_;
   bool planned_ = false;
-  bool released_ = true;
   bool drop_ = true;
   int pairs_ = 0;
   int think_ = 0;
-  int steps_ = 0;
+  Steering steering_;
   Placement target_;
 };
 

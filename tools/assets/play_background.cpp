@@ -20,21 +20,6 @@ constexpr int StripX = 80, StripY = 338, StripHeight = 16;
 // "* GAME  OVER *" and "* FINISH! *" at (192, 128); BannerEnd is where the longer one ends.
 constexpr int BannerTop = 128, BannerHeight = 16, BannerEnd = 192 + 14 * 16;
 
-constexpr uint32_t PanelFill = 0x251D4C;
-constexpr uint32_t PanelLight = 0x6C5FC0;
-constexpr uint32_t PanelDark = 0x0C0919;
-constexpr uint32_t WellFrame = 0x8C7FE0;
-
-TextStyle labelStyle(int scale) {
-  TextStyle s;
-  s.scale = scale;
-  s.top = 0xFFF4D8;
-  s.bottom = 0xFFBE52;
-  s.outline = 1;
-  s.outlineColour = 0x0B0818;
-  return s;
-}
-
 TextStyle noteStyle() {
   TextStyle s;
   s.scale = 1;
@@ -172,6 +157,16 @@ void drawKindsShowcase(Canvas& bg, bool withTexts) {
 }
 
 }  // namespace
+
+TextStyle labelStyle(int scale) {
+  TextStyle s;
+  s.scale = scale;
+  s.top = 0xFFF4D8;
+  s.bottom = 0xFFBE52;
+  s.outline = 1;
+  s.outlineColour = 0x0B0818;
+  return s;
+}
 
 void drawBackdrop(Canvas& canvas, uint32_t top, uint32_t bottom) {
   canvas.verticalGradient(0, 0, canvas.width(), canvas.height(), top, bottom);

@@ -22,21 +22,7 @@ constexpr int StripTop = 340, StonesTop = 0, StripHeight = 16;
 constexpr int PauseX = 280, PauseY = 296, PauseWidth = 5 * 16;
 constexpr int LabelY = 168;  // WIN / LOSE / DRAW and the count-in, centred on each well
 
-constexpr uint32_t PanelFill = 0x251D4C;
-constexpr uint32_t PanelLight = 0x6C5FC0;
-constexpr uint32_t PanelDark = 0x0C0919;
-constexpr uint32_t WellFrame = 0x8C7FE0;
 constexpr uint32_t StoneBase = 0x8A8496;
-
-TextStyle labelStyle(int scale) {
-  TextStyle s;
-  s.scale = scale;
-  s.top = 0xFFF4D8;
-  s.bottom = 0xFFBE52;
-  s.outline = 1;
-  s.outlineColour = 0x0B0818;
-  return s;
-}
 
 void drawWell(Canvas& bg, int left) {
   const int right = left + WellColumns * TileSize;

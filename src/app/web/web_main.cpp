@@ -11,7 +11,7 @@
 
 #include "app/data_paths.h"
 #include "app/options.h"
-#include "app/replay.h"
+#include "app/run/replay.h"
 #include "app/startup.h"
 #include "app/web/web_replay_run.h"
 #include "app/web/web_shell.h"

@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <string>
 
-#include "app/headless_run.h"
+#include "app/run/headless_run.h"
 #include "app/options.h"
-#include "app/replay.h"
+#include "app/run/replay.h"
 #include "platform/web/web_platform.h"
 
 namespace pelundario {

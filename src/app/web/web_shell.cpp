@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/game_screens.h"
-#include "app/lock_step.h"
+#include "app/screens/game_screens.h"
+#include "app/run/lock_step.h"
 #include "core/frame_input.h"
 #include "platform/web/web_page.h"
 

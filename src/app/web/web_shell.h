@@ -10,12 +10,12 @@
 #include <string>
 
 #include "app/game.h"
-#include "app/input_recorder.h"
+#include "app/run/input_recorder.h"
 #include "app/options.h"
-#include "app/replay.h"
+#include "app/run/replay.h"
 #include "app/settings.h"
 #include "app/startup.h"
-#include "app/trace.h"
+#include "app/run/trace.h"
 #include "platform/web/web_audio.h"
 #include "platform/web/web_platform.h"
 #include "platform/web/web_storage.h"

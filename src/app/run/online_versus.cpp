@@ -1,0 +1,150 @@
+#include "app/run/online_versus.h"
+
+#include <utility>
+
+#include "app/run/headless_run.h"
+#include "app/run/online_run.h"
+#include "input/input_state.h"
+
+namespace pelundario {
+namespace {
+
+VersusRunSim startingMatch() {
+  VersusRunSim sim;
+  // The seed a versus run's match starts from (its loading frame's number),
+  // so that a recording of the match replays offline.
+  sim.match.start(1);
+  return sim;
+}
+
+// The channel a sound of a board's events plays on, before the board's shift.
+int channelOf(int id) {
+  if (id == MoveSoundLogId) return MoveSound.channel;
+  const std::optional<SoundEffect> effect = soundEffectOf(id);
+  return effect ? soundEffectEntry(*effect).channel : -1;
+}
+
+void playOne(SoundRequests& board, int id) {
+  if (id == MoveSoundLogId)
+    board.playChannelText(MoveSound.channel, MoveSound.text);
+  else
+    board.playEffect(id);
+}
+
+}  // namespace
+
+NetInput netInputOf(const RawInput& raw) {
+  InputState state;
+  state.sampleInput(DirectionMode::FourWay, raw);
+  return {static_cast<uint8_t>(state.directionMask & 0xF), static_cast<uint32_t>(state.buttons)};
+}
+
+OnlineVersus::OnlineVersus(NetTransport& transport, NetSide side, int inputDelay)
+    : online_(transport, ourHello(inputDelay), startingMatch(), side) {
+  online_.setFrameObserver(
+      [this](uint32_t frame, VersusRunSim& sim, bool rerun) { onFrame(frame, sim, rerun); });
+  online_.setConfirmObserver(
+      [this](uint32_t, const VersusRunSim& after, NetInput left, NetInput right) {
+        if (!recording_ || recordingDone_) return;
+        ReplayFrame f;
+        f.directionMask = left.directionMask;
+        f.buttons = static_cast<int32_t>(left.buttons);
+        f.directionMask2 = right.directionMask;
+        f.buttons2 = static_cast<int32_t>(right.buttons);
+        recording_->runFrame(f);
+        // Both sides confirm the same frames, but not equally far: the frame
+        // that ends the match is where both recordings end alike.
+        if (after.match.phase() == VersusPhase::MatchOver) recordingDone_ = true;
+      });
+}
+
+OnlineVersus::~OnlineVersus() = default;
+
+bool OnlineVersus::setRecording(const std::string& file, const GameFiles& files,
+                                std::string& error) {
+  Replay versus;
+  versus.setVersus(true);
+  recording_ = std::make_unique<HeadlessRun>(versus, nullptr, files, nullptr, GameSettings());
+  if (recording_->setOutputs({"", "", "", file, 0}, error)) return true;
+  recording_.reset();
+  return false;
+}
+
+void OnlineVersus::start(uint32_t nowMs) {
+  online_.start(nowMs);
+}
+
+OnlineFrame OnlineVersus::tick(uint32_t nowMs, NetInput sample, SoundRequests& sound) {
+  frame_ = {};
+  // An ended match stands still under its message: the window shows how it
+  // stood, not a prediction run on without the other player.
+  if (left_ || online_.ended()) return frame_;
+  sound_ = &sound;
+  online_.tick(nowMs, sample);
+  sound_ = nullptr;
+  return frame_;
+}
+
+void OnlineVersus::onFrame(uint32_t frame, const VersusSim& sim, bool rerun) {
+  Heard& heard = heard_[frame % HeardFrames];
+  const bool known = rerun && heard.frame == frame;
+  for (int side = 0; side < VersusPlayers; ++side) {
+    const PlayEvents& now = sim.events.boards[side];
+    PlayEvents& before = heard.boards[side];
+    const int beforeCount = known ? before.soundCount : 0;
+    std::array<bool, PlayEvents::SoundCapacity> matched{};
+    if (sound_ == nullptr) continue;
+    BoardSound board(*sound_, boardSoundPlace(side));
+    for (int i = 0; i < now.soundCount; ++i) {
+      bool found = false;
+      for (int j = 0; j < beforeCount && !found; ++j) {
+        if (!matched[j] && before.sounds[j] == now.sounds[i]) found = matched[j] = true;
+      }
+      if (found) continue;
+      playOne(board, now.sounds[i]);
+      ++played_;
+    }
+    for (int j = 0; j < beforeCount; ++j) {
+      if (matched[j]) continue;
+      if (const int channel = channelOf(before.sounds[j]); channel >= 0) {
+        board.stopChannel(channel);
+        ++stopped_;
+      }
+    }
+  }
+  if (!rerun || !known) {
+    frame_.roundEnded = frame_.roundEnded || sim.events.roundEnded != RoundResult::None;
+    frame_.countInStarted = frame_.countInStarted || sim.events.countInStarted;
+  }
+  heard.frame = frame;
+  heard.boards = sim.events.boards;
+}
+
+void OnlineVersus::leave(bool matchOver) {
+  if (left_) return;
+  left_ = true;
+  if (!online_.ended()) online_.peer().leave(matchOver ? ByeReason::MatchOver : ByeReason::Quit);
+}
+
+std::string OnlineVersus::endMessage() {
+  // Leaving is this player's own choice, and a match the peer left at its
+  // end was played out: neither needs a word.
+  if (left_ || !online_.ended()) return {};
+  NetPeer& peer = online_.peer();
+  if (peer.endReason() == ByeReason::MatchOver && match().phase() == VersusPhase::MatchOver)
+    return {};
+  return peer.endMessage();
+}
+
+bool OnlineVersus::quitSignalled() {
+  return recording_ && recording_->platform().pollEvent() == platform::Event::Quit;
+}
+
+bool OnlineVersus::finish(std::string& error) {
+  if (!recording_) return true;
+  const bool ok = recording_->close(error);
+  recording_.reset();
+  return ok;
+}
+
+}  // namespace pelundario

@@ -1,0 +1,150 @@
+// The versus screen of an online match: the wait for the other player, the
+// match as this side runs it, and the message that ends it early.
+#include <algorithm>
+#include <cstdio>
+
+#include "app/screens/game_screens.h"
+#include "app/screens/key_hints.h"
+#include "gfx/letters.h"
+
+namespace pelundario {
+namespace {
+
+// How long a join waits for the host to answer; a host waits until its
+// player gives up.
+constexpr uint32_t JoinAnswerMs = 10000;
+// How long the message of a match that ended early stands before the title,
+// unless a press goes on sooner.
+constexpr int EndMessageFrames = 6 * 60;
+
+constexpr int PanelX = 120, PanelY = 120, PanelWidth = 400, PanelHeight = 120;  // px
+
+}  // namespace
+
+void GameScreens::startOnline(NetTransport& link, OnlineVersus& online, bool hosting,
+                              std::vector<std::string> waiting) {
+  onlineLink_ = &link;
+  onlineHosting_ = hosting;
+  online_ = &online;
+  onlineWaiting_ = std::move(waiting);
+  onlineMessage_.clear();
+  onlineStarted_ = false;
+  onlineSinceMs_ = 0;
+  onlineEndFrames_ = 0;
+  versus_.start(1);
+  sound_.stopAllChannels();
+  flow_.setGameState(GameState::VersusCountIn);
+}
+
+void GameScreens::leaveOnline() {
+  if (online_ == nullptr) return;
+  online_->leave(online_->match().phase() == VersusPhase::MatchOver);
+}
+
+void GameScreens::endOnline() {
+  std::string error;
+  if (!online_->finish(error)) std::fprintf(stderr, "pelundario: %s\n", error.c_str());
+  online_ = nullptr;
+  onlineLink_ = nullptr;
+  sound_.stopAllChannels();
+  flow_.setGameState(GameState::Title);
+}
+
+void GameScreens::onlineFrame(uint32_t nowMs, NetInput sample, const FrameInput& input, bool back) {
+  entering();
+  if (!onlineMessage_.empty()) {
+    // The match ended early: its message stands, then the title.
+    if (++onlineEndFrames_ >= EndMessageFrames || back || input.decidePressed()) {
+      endOnline();
+      return;
+    }
+    drawOnline();
+    return;
+  }
+  if (!onlineStarted_) {
+    if (onlineSinceMs_ == 0) onlineSinceMs_ = std::max<uint32_t>(nowMs, 1);
+    if (back || input.pausePressed()) {
+      online_->leave(false);
+      endOnline();
+      return;
+    }
+    if (onlineLink_->waitingForPeer()) {
+      onlineLink_->pump();
+      if (!onlineLink_->connected() || (!onlineHosting_ && nowMs - onlineSinceMs_ >= JoinAnswerMs))
+        onlineMessage_ = "no answer from the other side";
+      drawOnline();
+      return;
+    }
+    online_->start(nowMs);
+    onlineStarted_ = true;
+  }
+  if (back) {
+    leaveOnline();
+    endOnline();
+    return;
+  }
+  const OnlineFrame frame = online_->tick(nowMs, sample, sound_);
+  if (frame.roundEnded) {
+    sound_.stopAllChannels();
+    sound_.playEffect(SoundEffect::EndJingle);
+  }
+  if (frame.countInStarted) startVersusSong();
+  const VersusMatch& match = online_->match();
+  if (online_->ended()) {
+    onlineMessage_ = online_->endMessage();
+    // The other side left a finished match: this one ends as it would.
+    if (onlineMessage_.empty()) onlineMessage_ = "the match is over";
+  } else if (match.phase() == VersusPhase::MatchOver && match.phaseTimer() == 0 &&
+             input.decidePressed() &&
+             !sound_.isChannelPlaying(soundEffectEntry(SoundEffect::EndJingle).channel)) {
+    online_->leave(true);
+    endOnline();
+    return;
+  }
+  drawOnline();
+  GameState next = GameState::VersusPlaying;
+  switch (match.phase()) {
+    case VersusPhase::CountIn:
+      next = GameState::VersusCountIn;
+      break;
+    case VersusPhase::Playing:
+      next = match.paused() ? GameState::VersusPaused : GameState::VersusPlaying;
+      break;
+    case VersusPhase::RoundOver:
+      next = GameState::VersusRoundOver;
+      break;
+    case VersusPhase::MatchOver:
+      next = GameState::VersusMatchOver;
+      break;
+  }
+  if (next != flow_.gameState) flow_.setGameState(next);
+}
+
+void GameScreens::drawOnline() {
+  drawVersus(screen_, online_ != nullptr && onlineStarted_ ? online_->match() : versus_,
+             versusWords_);
+  flow_.redrawPending = true;
+  const int centre = PanelX + PanelWidth / 2;
+  if (!onlineMessage_.empty()) {
+    drawFramedPanel(screen_, PanelX, PanelY, PanelWidth, PanelHeight);
+    drawLettersCentred(screen_, centre, PanelY + 24, "ONLINE MATCH ENDED", LetterStyle::Label);
+    drawLettersCentred(screen_, centre, PanelY + 60,
+                       fittedLetters(onlineMessage_, LetterStyle::Hint, PanelWidth - 24),
+                       LetterStyle::Hint);
+    return;
+  }
+  if (onlineStarted_ && online_->playing()) return;
+  drawFramedPanel(screen_, PanelX, PanelY, PanelWidth, PanelHeight);
+  drawLettersCentred(screen_, centre, PanelY + 16,
+                     onlineHosting_ ? "WAITING FOR A PLAYER" : "JOINING", LetterStyle::Label);
+  int y = PanelY + 48;
+  for (const std::string& line : onlineWaiting_) {
+    drawLettersCentred(screen_, centre, y, fittedLetters(line, LetterStyle::Hint, PanelWidth - 24),
+                       LetterStyle::Hint);
+    y += 20;
+    if (y > PanelY + PanelHeight - 36) break;
+  }
+  drawLettersCentred(screen_, centre, PanelY + PanelHeight - 28, "ESC  BACK", LetterStyle::Hint);
+}
+
+}  // namespace pelundario
