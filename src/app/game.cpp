@@ -99,8 +99,9 @@ void Game::startVersus() {
   }
 }
 
-bool Game::startOnline(NetTransport& link, NetSide side, bool hosting, std::vector<std::string> lines,
-                       const std::string& record, std::string& error) {
+bool Game::startOnline(NetTransport& link, NetSide side, bool hosting,
+                       std::vector<std::string> lines, const std::string& record,
+                       std::string& error) {
   online_ = std::make_unique<OnlineVersus>(link, side, settings_.settings.netInputDelay);
   if (!record.empty() && !online_->setRecording(record, files_, error)) {
     online_.reset();
@@ -116,7 +117,8 @@ bool Game::startOnline(NetTransport& link, NetSide side, bool hosting, std::vect
 void Game::beginOnline() {
   computer_.reset();
   input_ = InputState{};
-  screens_.startOnline(*onlinePending_.link, *online_, onlinePending_.hosting, std::move(onlinePending_.lines));
+  screens_.startOnline(*onlinePending_.link, *online_, onlinePending_.hosting,
+                       std::move(onlinePending_.lines));
   onlinePending_ = {};
 }
 
@@ -205,7 +207,7 @@ bool Game::runFrame(const RawInput* sample, const RawInput* second) {
   if (screens_.online()) {
     // This window's player alone, at the one-player keys and pad; the
     // other player's input comes over the link.
-    RawInput raw = withPendingPause(sampleNow());
+    RawInput raw = withPendingPause(sample != nullptr ? *sample : sampleNow());
     input = input_.sampleInput(DirectionMode::FourWay, raw);
     shell = shellStep(raw);
     if (online_->quitSignalled()) quitRequested_ = true;

@@ -7,6 +7,6 @@ pelundario_test(online_run_test
 
 # The window's side of the online match, both sides in one process.
 pelundario_test(online_versus_test
-  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/online_versus_test.cpp
+  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/game_dir.cpp ${CMAKE_CURRENT_SOURCE_DIR}/online_versus_test.cpp
   LIBS pelundario_app
   LABELS net)

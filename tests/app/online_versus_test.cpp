@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 
+#include "app/run/headless_run.h"
+#include "game_dir.h"
 #include "support/memory_link.h"
 
 namespace pelundario::testing {
@@ -176,6 +179,66 @@ TEST(OnlineVersus, AMatchEndedEarlySaysWhyOnTheSideThatDidNotLeave) {
     host.tick(frameTime(k + 1));
     EXPECT_EQ(host.driver.frames(), framesAtEnd) << "no frame runs after the end";
   }
+}
+
+}  // namespace
+}  // namespace pelundario::testing
+
+namespace pelundario::testing {
+namespace {
+
+// Two whole games, each as its window runs it (headless platform), play an
+// online match over a bad link: once both stand on the same confirmed frame
+// their pictures are the same, pixel for pixel.
+TEST(OnlineVersusGame, BothWindowsEndWithTheSamePicture) {
+  GameDir dir;
+  MemoryLink link({60, 15, 3}, 11);
+  HeadlessRun host{Replay{}};
+  HeadlessRun join{Replay{}};
+  ASSERT_TRUE(host.runFrame(ReplayFrame{}));  // the loading frame
+  ASSERT_TRUE(join.runFrame(ReplayFrame{}));
+  std::string error;
+  ASSERT_TRUE(
+      host.game().startOnline(link.end(0), NetSide::Left, true, {"UDP PORT 7650"}, "", error));
+  ASSERT_TRUE(
+      join.game().startOnline(link.end(1), NetSide::Right, false, {"localhost:7650"}, "", error));
+  auto frameOf = [](HeadlessRun& run, int side) {
+    const OnlineVersus* online = run.game().onlineMatch();
+    const NetInput in = scripted(side, online->nextInputFrame());
+    ReplayFrame f;
+    f.directionMask = in.directionMask;
+    f.buttons = static_cast<int32_t>(in.buttons);
+    return f;
+  };
+  uint32_t k = 0;
+  for (; k < 1200; ++k) {
+    link.setTime(frameTime(k));
+    ASSERT_TRUE(host.runFrame(frameOf(host, 0)));
+    ASSERT_TRUE(join.runFrame(frameOf(join, 1)));
+  }
+  link.setShape({0, 0, 0});
+  bool settled = false;
+  for (const uint32_t end = k + 600; k < end && !settled; ++k) {
+    link.setTime(frameTime(k));
+    const OnlineVersus& h = *host.game().onlineMatch();
+    const OnlineVersus& j = *join.game().onlineMatch();
+    const uint32_t hostFrames = h.frames(), joinFrames = j.frames();
+    // The side ahead is held back by running no frame of the window.
+    if (hostFrames <= joinFrames) ASSERT_TRUE(host.runFrame(frameOf(host, 0)));
+    if (joinFrames <= hostFrames) ASSERT_TRUE(join.runFrame(frameOf(join, 1)));
+    settled = k > 1300 && h.frames() == j.frames() && h.confirmedFrames() == h.frames() &&
+              j.confirmedFrames() == j.frames();
+  }
+  ASSERT_TRUE(settled);
+  EXPECT_GT(host.game().onlineMatch()->stats().rollbacks, 0u);
+  EXPECT_EQ(host.game().onlineMatch()->shown().checksum(),
+            join.game().onlineMatch()->shown().checksum());
+  const uint32_t* a = host.game().screen().backBuffer();
+  const uint32_t* b = join.game().screen().backBuffer();
+  const size_t pixels = size_t{640} * 360;
+  EXPECT_TRUE(std::equal(a, a + pixels, b)) << "the two windows show different pictures";
+  EXPECT_FALSE(std::all_of(a, a + pixels, [&](uint32_t p) { return p == a[0]; }))
+      << "nothing drawn";
 }
 
 }  // namespace
