@@ -5,16 +5,16 @@
 # with the joiner killed mid-match: the host ends within 6 s, exit 0.
 # Usage: online_cli.sh GAME VERSUS_REPLAY
 set -uo pipefail
+. "$(dirname "$0")/online_common.sh"
 game=$(realpath "$1") full=$(realpath "$2")
 tmp=$(mktemp -d)
 trap 'kill -9 $(jobs -p) 2>/dev/null; rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*"; for f in "$tmp"/*.err; do [ -f "$f" ] && { echo "--- $f"; cat "$f"; }; done; exit 1; }
-cp -r "$(dirname "$game")/img" "$(dirname "$game")/bgm" "$tmp/" || fail "no data beside the game"
+copy_data "$game" "$tmp" || fail "no data beside the game"
 cd "$tmp"
 
 # The first ten seconds of the recorded match: a whole replay of its own.
-awk 'BEGIN { left = 600 } /^versus/ || /^#/ || NF == 0 { print; next }
-     left > 0 { n = ($1 < left) ? $1 : left; $1 = n; print; left -= n }' "$full" > match.replay
+cut_replay 600 "$full" match.replay
 "$game" --headless --replay match.replay --trace offline.jsonl --record offline.replay ||
   fail "the offline run"
 

@@ -12,6 +12,7 @@
 # run's number and goes away on exit, whatever the exit.
 # Usage: online_netns.sh GAME VERSUS_REPLAY
 set -uo pipefail
+. "$(dirname "$0")/online_common.sh"
 
 skip() { echo "SKIP: $*"; exit 77; }
 [ "$(id -u)" -eq 0 ] || skip "needs root to make network namespaces"
@@ -53,12 +54,11 @@ fail() {
 }
 in_ns() { local ns=$1; shift; ip netns exec "$ns" "$@"; }
 
-cp -r "$(dirname "$game")/img" "$(dirname "$game")/bgm" "$tmp/" || fail "no data beside the game"
+copy_data "$game" "$tmp" || fail "no data beside the game"
 cd "$tmp"
 
 # The first $seconds seconds of the recorded match: a replay of its own.
-awk -v left=$((seconds * 60)) '/^versus/ || /^#/ || NF == 0 { print; next }
-     left > 0 { n = ($1 < left) ? $1 : left; $1 = n; print; left -= n }' "$full" > match.replay
+cut_replay $((seconds * 60)) "$full" match.replay
 "$game" --headless --replay match.replay --trace offline.jsonl || fail "the offline run"
 
 # The network. In the wire's namespace: bridge br0, and for the joiner

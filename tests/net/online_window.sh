@@ -6,16 +6,16 @@
 # replays offline to the joiner's trace. Skips without Xvfb.
 # Usage: online_window.sh GAME VERSUS_REPLAY
 set -uo pipefail
+. "$(dirname "$0")/online_common.sh"
 game=$(realpath "$1") full=$(realpath "$2")
 command -v Xvfb >/dev/null || { echo "SKIP: no Xvfb"; exit 77; }
 tmp=$(mktemp -d)
 trap 'kill -9 $(jobs -p) 2>/dev/null; rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*"; for f in "$tmp"/*.err; do [ -f "$f" ] && { echo "--- $f"; cat "$f"; }; done; exit 1; }
-cp -r "$(dirname "$game")/img" "$(dirname "$game")/bgm" "$tmp/" || fail "no data beside the game"
+copy_data "$game" "$tmp" || fail "no data beside the game"
 cd "$tmp"
 
-awk 'BEGIN { left = 600 } /^versus/ || /^#/ || NF == 0 { print; next }
-     left > 0 { n = ($1 < left) ? $1 : left; $1 = n; print; left -= n }' "$full" > match.replay
+cut_replay 600 "$full" match.replay
 
 display=$((200 + RANDOM % 500))
 Xvfb ":$display" -screen 0 1280x800x24 >/dev/null 2>&1 &

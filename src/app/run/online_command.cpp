@@ -22,6 +22,26 @@ int fail(const std::string& message, int code) {
   return code;
 }
 
+// The link --host or --join asks for: listening on the port given (the
+// settings' port when none is), or joining HOST[:PORT]. Null with the reason.
+struct OpenedLink {
+  std::unique_ptr<platform::EnetTransport> link;
+  uint16_t port = 0;
+  std::string hostName;  // when joining
+};
+OpenedLink openLink(const Options& options, uint16_t settingsPort, std::string& error) {
+  OpenedLink opened;
+  if (options.host) {
+    opened.port = *options.host != 0 ? *options.host : settingsPort;
+    opened.link = platform::EnetTransport::host(opened.port, error);
+  } else if (!platform::parseHostPort(options.join, settingsPort, opened.hostName, opened.port)) {
+    error = "--join needs HOST or HOST:PORT with a port from 1 to 65535";
+  } else {
+    opened.link = platform::EnetTransport::join(opened.hostName, opened.port, error);
+  }
+  return opened;
+}
+
 }  // namespace
 
 int runOnlineCommand(const Options& options, const RunFiles& files) {
@@ -35,23 +55,15 @@ int runOnlineCommand(const Options& options, const RunFiles& files) {
   const Settings& settings = files.settings.settings();
   const uint16_t settingsPort = static_cast<uint16_t>(settings.netPort);
 
-  std::unique_ptr<platform::EnetTransport> link;
   const bool hosting = options.host.has_value();
+  OpenedLink opened = openLink(options, settingsPort, error);
+  if (!opened.link) return fail(error, 2);
+  std::unique_ptr<platform::EnetTransport> link = std::move(opened.link);
   if (hosting) {
-    const uint16_t port = *options.host != 0 ? *options.host : settingsPort;
-    link = platform::EnetTransport::host(port, error);
-    if (!link) return fail(error, 2);
     std::string addresses;
     for (const std::string& a : platform::localAddresses()) addresses += (addresses.empty() ? "" : ", ") + a;
-    std::fprintf(stderr, "pelundario: waiting on UDP port %u (%s)\n", unsigned{port},
+    std::fprintf(stderr, "pelundario: waiting on UDP port %u (%s)\n", unsigned{opened.port},
                  addresses.c_str());
-  } else {
-    std::string hostName;
-    uint16_t port = 0;
-    if (!platform::parseHostPort(options.join, settingsPort, hostName, port))
-      return fail("--join needs HOST or HOST:PORT with a port from 1 to 65535", 2);
-    link = platform::EnetTransport::join(hostName, port, error);
-    if (!link) return fail(error, 2);
   }
 
   OnlineRun run(replay, hosting ? NetSide::Left : NetSide::Right, *link, settings.netInputDelay,
@@ -95,23 +107,16 @@ int runOnlineWindow(const Options& options, const RunFiles& files) {
     return fail("cannot create replay " + options.record, 2);
   const uint16_t settingsPort = static_cast<uint16_t>(files.settings.settings().netPort);
   std::string error;
-  std::unique_ptr<platform::EnetTransport> link;
   std::vector<std::string> lines;
   const bool hosting = options.host.has_value();
+  OpenedLink opened = openLink(options, settingsPort, error);
+  if (!opened.link) return fail(error, 2);
+  std::unique_ptr<platform::EnetTransport> link = std::move(opened.link);
   if (hosting) {
-    const uint16_t port = *options.host != 0 ? *options.host : settingsPort;
-    link = platform::EnetTransport::host(port, error);
-    if (!link) return fail(error, 2);
-    lines.push_back("UDP PORT " + std::to_string(port));
+    lines.push_back("UDP PORT " + std::to_string(opened.port));
     for (const std::string& a : platform::localAddresses()) lines.push_back(a);
   } else {
-    std::string hostName;
-    uint16_t port = 0;
-    if (!platform::parseHostPort(options.join, settingsPort, hostName, port))
-      return fail("--join needs HOST or HOST:PORT with a port from 1 to 65535", 2);
-    link = platform::EnetTransport::join(hostName, port, error);
-    if (!link) return fail(error, 2);
-    lines.push_back(hostName + ":" + std::to_string(port));
+    lines.push_back(opened.hostName + ":" + std::to_string(opened.port));
   }
   const Replay none;
   Application application(options, none, files);

@@ -489,29 +489,29 @@ void GameScreens::versusFrame(const FrameInput& left, const FrameInput& right) {
   drawVersus(screen_, versus_, versusWords_);
   flow_.redrawPending = true;
 
-  GameState next = GameState::VersusPlaying;
-  switch (versus_.phase()) {
-    case VersusPhase::CountIn:
-      next = GameState::VersusCountIn;
-      break;
-    case VersusPhase::Playing:
-      next = versus_.paused() ? GameState::VersusPaused : GameState::VersusPlaying;
-      break;
-    case VersusPhase::RoundOver:
-      next = GameState::VersusRoundOver;
-      break;
-    case VersusPhase::MatchOver:
-      next = GameState::VersusMatchOver;
-      // Once its labels have stood a moment and the jingle is over, either
-      // player's decide leaves for the title, on the row it was left on.
-      if (flow_.gameState == GameState::VersusMatchOver && versus_.phaseTimer() == 0 &&
-          (left.decidePressed() || right.decidePressed()) &&
-          !sound_.isChannelPlaying(JingleChannel)) {
-        next = GameState::Title;
-      }
-      break;
+  GameState next = versusStateOf(versus_);
+  // Once its labels have stood a moment and the jingle is over, either
+  // player's decide leaves for the title, on the row it was left on.
+  if (next == GameState::VersusMatchOver && flow_.gameState == GameState::VersusMatchOver &&
+      versus_.phaseTimer() == 0 && (left.decidePressed() || right.decidePressed()) &&
+      !sound_.isChannelPlaying(JingleChannel)) {
+    next = GameState::Title;
   }
   if (next != flow_.gameState) flow_.setGameState(next);
+}
+
+GameState versusStateOf(const VersusMatch& match) {
+  switch (match.phase()) {
+    case VersusPhase::CountIn:
+      return GameState::VersusCountIn;
+    case VersusPhase::Playing:
+      return match.paused() ? GameState::VersusPaused : GameState::VersusPlaying;
+    case VersusPhase::RoundOver:
+      return GameState::VersusRoundOver;
+    case VersusPhase::MatchOver:
+      return GameState::VersusMatchOver;
+  }
+  return GameState::VersusPlaying;
 }
 
 }  // namespace pelundario

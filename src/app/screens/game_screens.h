@@ -38,6 +38,10 @@ constexpr int RankingPageCount = 4;  // the table, then one page per mode
 constexpr ScreenPoint QuitPanel{76, 112};
 constexpr int QuitPanelWidth = 240, QuitPanelHeight = 72;  // px
 
+// The state a versus match's phase shows in: the count-in, the play or its
+// pause, the round's labels, the match's end.
+GameState versusStateOf(const VersusMatch& match);
+
 class GameScreens {
  public:
   GameScreens(GameFlow& flow, Screen& screen, SoundRequests& sound, AudioOutput& audio,

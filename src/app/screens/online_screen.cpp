@@ -102,21 +102,7 @@ void GameScreens::onlineFrame(uint32_t nowMs, NetInput sample, const FrameInput&
     return;
   }
   drawOnline();
-  GameState next = GameState::VersusPlaying;
-  switch (match.phase()) {
-    case VersusPhase::CountIn:
-      next = GameState::VersusCountIn;
-      break;
-    case VersusPhase::Playing:
-      next = match.paused() ? GameState::VersusPaused : GameState::VersusPlaying;
-      break;
-    case VersusPhase::RoundOver:
-      next = GameState::VersusRoundOver;
-      break;
-    case VersusPhase::MatchOver:
-      next = GameState::VersusMatchOver;
-      break;
-  }
+  const GameState next = versusStateOf(match);
   if (next != flow_.gameState) flow_.setGameState(next);
 }
 
