@@ -7,11 +7,7 @@
 set -uo pipefail
 . "$(dirname "$0")/online_common.sh"
 game=$(realpath "$1") full=$(realpath "$2")
-tmp=$(mktemp -d)
-trap 'kill -9 $(jobs -p) 2>/dev/null; rm -rf "$tmp"' EXIT
-fail() { echo "FAIL: $*"; for f in "$tmp"/*.err; do [ -f "$f" ] && { echo "--- $f"; cat "$f"; }; done; exit 1; }
-copy_data "$game" "$tmp" || fail "no data beside the game"
-cd "$tmp"
+enter_scratch "$game"
 
 # The first ten seconds of the recorded match: a whole replay of its own.
 cut_replay 600 "$full" match.replay

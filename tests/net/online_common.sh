@@ -11,3 +11,19 @@ cut_replay() {
 copy_data() {
   cp -r "$(dirname "$1")/img" "$(dirname "$1")/bgm" "$2/"
 }
+
+# fail MESSAGE: the test fails, showing the stderr of every run (*.err in $tmp).
+fail() {
+  echo "FAIL: $*"
+  for f in "$tmp"/*.err; do [ -f "$f" ] && { echo "--- $f"; cat "$f"; }; done
+  exit 1
+}
+
+# enter_scratch GAME: a scratch folder $tmp holding the game's data, made the
+# working folder; at exit every process left running is killed and it goes.
+enter_scratch() {
+  tmp=$(mktemp -d)
+  trap 'kill -9 $(jobs -p) 2>/dev/null; rm -rf "$tmp"' EXIT
+  copy_data "$1" "$tmp" || fail "no data beside the game"
+  cd "$tmp" || fail "cannot enter $tmp"
+}
