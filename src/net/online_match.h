@@ -27,7 +27,7 @@ class OnlineMatch {
  public:
   OnlineMatch(NetTransport& transport, HelloPacket ours, const Sim& start, NetSide side,
               const typename Rollback<Sim>::EarlyInput& early = {})
-      : peer_(transport, ours), rollback_(start, side, ours.inputDelay, early) {
+      : peer_(transport, ours), rollback_(start, side, ours.inputDelay, early), inputDelay_(ours.inputDelay) {
     rollback_.setConfirmObserver([this](uint32_t frame, const Sim& after, NetInput left, NetInput right) {
       peer_.confirmedChecksum(frame, after.checksum());
       if (onConfirm_) onConfirm_(frame, after, left, right);
@@ -50,9 +50,19 @@ class OnlineMatch {
     RollbackStep step;
     if (peer_.state() == NetPeerState::Playing) played_ = true;
     if (!played_) return step;  // no frame runs before both hellos agree
+    if (peer_.state() == NetPeerState::Playing && rollback_.remoteKnownUntil() == 0) {
+      // The first frame waits for the peer's first input, so both sides start
+      // within one trip of each other, whatever became of the hellos on the
+      // way. Ours go out meanwhile; the frame's own sample is taken once.
+      if (rollback_.localFrames() == 0) rollback_.addLocalInput(sample);
+      sendInputs();
+      return step;
+    }
     // After the peer's goodbye the match still runs on as far as the inputs
     // that arrived before it reach: a peer that is done has sent them all.
-    if (!waitingForPeer()) rollback_.addLocalInput(sample);
+    // A sample already taken for the first frame at the start counts for it.
+    if (!waitingForPeer() && rollback_.localFrames() <= rollback_.frames() + inputDelay_)
+      rollback_.addLocalInput(sample);
     step = rollback_.step();
     if (peer_.state() == NetPeerState::Playing) {
       peer_.setReceivedUntil(rollback_.remoteKnownUntil());
@@ -99,6 +109,7 @@ class OnlineMatch {
   OnlineStats stats_;
   int waitStreak_ = 0;
   bool played_ = false;
+  uint32_t inputDelay_;
 };
 
 }  // namespace pelundario

@@ -116,8 +116,10 @@ TEST(OnlineMatch, BothSidesConfirmTheOfflineMatchOverABadLink) {
       ASSERT_EQ(b.inputs[f].second, f < c.delay ? none : scripted(1, static_cast<uint32_t>(f - c.delay))) << f;
     }
     if (c.shape.delayMs > 0) {
-      EXPECT_GT(a.match.stats().rollbacks, 0u);
-      EXPECT_GT(a.reruns, 0u);
+      // Which side corrects depends on which of them the link favours; over
+      // a slow link the match as a whole must have.
+      EXPECT_GT(a.match.stats().rollbacks + b.match.stats().rollbacks, 0u);
+      EXPECT_GT(a.reruns + b.reruns, 0u);
     }
     EXPECT_LE(a.match.stats().longestRollback, MaxRollbackFrames);
   }
