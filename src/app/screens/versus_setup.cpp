@@ -19,8 +19,17 @@ constexpr int SideValueX = 180;     // px, where what a side shows begins
 constexpr int OpponentGap = 26;     // px between the two choices
 constexpr int OpponentMarkX = 164;  // px, the mark before the choice
 
-constexpr const char* JoinText = "press a button or key to join";
-constexpr const char* SideLabels[VersusSetup::SideCount] = {"LEFT", "RIGHT"};
+// The screen's words, each looked up in the player's language where drawn.
+constexpr const char* JoinText = trNoop("press a button or key to join");
+constexpr const char* SideLabels[VersusSetup::SideCount] = {trNoop("LEFT"), trNoop("RIGHT")};
+constexpr const char* OpponentLabel = trNoop("OPPONENT");
+constexpr const char* PersonRow = trNoop("PERSON");
+constexpr const char* ComputerRow = trNoop("COMPUTER LEVEL %d");
+constexpr const char* ReadyHelp = trNoop("A TURN KEY STARTS THE MATCH");
+constexpr const char* AloneHelp = trNoop("UP DOWN: OPPONENT   LEFT RIGHT: LEVEL");
+constexpr const char* NobodyHelp = trNoop("EACH PLAYER PRESSES A KEY OR A BUTTON");
+constexpr const char* StartWord = trNoop("START");
+constexpr const char* DeviceNames[] = {trNoop("KEYBOARD LEFT"), trNoop("KEYBOARD RIGHT"), trNoop("PAD %d")};
 
 // The online rows, below the computer's.
 constexpr const char* HostRow = trNoop("ONLINE: HOST");
@@ -30,10 +39,11 @@ constexpr const char* NeedsDesktopNote = trNoop("ONLINE PLAY NEEDS THE DESKTOP G
 constexpr const char* NotBuiltNote = trNoop("THIS BUILD HAS NO ONLINE PLAY");
 
 // The address entry's panel, over the setup.
-constexpr int EntryX = 96, EntryY = 76, EntryWidth = 448, EntryHeight = 170;  // px
-constexpr int EntryFieldY = EntryY + 66;
+constexpr int EntryX = 96, EntryY = 50, EntryWidth = 448, EntryHeight = 156;  // px
+constexpr int EntryPromptY = EntryY + 42, EntryFieldY = EntryY + 66, EntryMessageY = EntryY + 96,
+              EntryRecentY = EntryY + 124;
 constexpr const char* EntryHeading = trNoop("JOIN AN ONLINE MATCH");
-constexpr const char* EntryPrompt = trNoop("THE HOST'S ADDRESS, HOST OR HOST:PORT");
+constexpr const char* EntryPrompt = trNoop("HOST OR HOST:PORT");
 constexpr const char* EntryRecent = trNoop("UP DOWN: RECENT HOSTS");
 constexpr const char* EntryJoin = trNoop("JOIN");
 constexpr const char* EntryBack = trNoop("BACK");
@@ -45,6 +55,17 @@ constexpr const char* PortInUse = trNoop("UDP PORT %d CANNOT BE OPENED");
 
 std::string entryHint(const char* join, const char* back) {
   return std::string("RETURN  ") + join + "    ESC  " + back;
+}
+
+std::string startHint(const char* start, const char* back) {
+  return std::string("Z / G / A  ") + start + "    ESC  " + back;
+}
+
+// A format with one number, in the catalog's language when there is one.
+std::string withNumber(const Catalog* catalog, const char* format, int n) {
+  char text[96];
+  std::snprintf(text, sizeof text, catalog != nullptr ? catalog->trFormat(format) : format, n);
+  return text;
 }
 
 bool holdsAnything(const RawInput& raw) {
@@ -76,6 +97,20 @@ std::string VersusSetup::deviceName(PlayerDevice device) {
       return "KEYBOARD RIGHT";
     case PlayerDevice::Kind::Pad:
       return "PAD " + std::to_string(device.pad + 1);
+    case PlayerDevice::Kind::None:
+      break;
+  }
+  return {};
+}
+
+std::string VersusSetup::shownDeviceName(PlayerDevice device) const {
+  switch (device.kind) {
+    case PlayerDevice::Kind::LeftKeys:
+      return tr(DeviceNames[0]);
+    case PlayerDevice::Kind::RightKeys:
+      return tr(DeviceNames[1]);
+    case PlayerDevice::Kind::Pad:
+      return withNumber(catalog_, DeviceNames[2], device.pad + 1);
     case PlayerDevice::Kind::None:
       break;
   }
@@ -198,13 +233,9 @@ char addressCharacter(TypedKey typed) {
 
 void VersusSetup::showMessage(SetupMessage message, int port) {
   switch (message) {
-    case SetupMessage::PortInUse: {
-      const char* format = catalog_ != nullptr ? catalog_->trFormat(PortInUse) : PortInUse;
-      char text[96];
-      std::snprintf(text, sizeof text, format, port);
-      message_ = text;
+    case SetupMessage::PortInUse:
+      message_ = withNumber(catalog_, PortInUse, port);
       break;
-    }
     case SetupMessage::UnknownHost:
       message_ = tr(UnknownHost);
       break;
@@ -278,7 +309,7 @@ VersusSetup::Outcome VersusSetup::enterAddress(TypedKey typed, const FrameInput&
   return outcome;
 }
 
-std::vector<OverlayText> VersusSetup::onlineTexts(const Catalog& catalog) {
+std::vector<OverlayText> VersusSetup::wordTexts(const Catalog& catalog) {
   namespace L = options_layout;
   std::vector<OverlayText> texts;
   const auto add = [&](std::string text, LetterStyle style, int x, int y, int left, int right) {
@@ -288,23 +319,37 @@ std::vector<OverlayText> VersusSetup::onlineTexts(const Catalog& catalog) {
     const int x = centre - lettersWidth(text, style) / 2;
     add(std::move(text), style, x, y, left, right);
   };
-  for (const char* row : {HostRow, JoinRow, NeedsDesktopNote, NotBuiltNote}) {
+  for (const char* row : {HostRow, JoinRow, NeedsDesktopNote, NotBuiltNote, PersonRow, JoinText,
+                          DeviceNames[0], DeviceNames[1]}) {
     add(catalog.tr(row), LetterStyle::Hint, SideValueX, OpponentY, SideValueX, L::ValueRight);
   }
+  for (const char* format : {ComputerRow, DeviceNames[2]}) {
+    add(withNumber(&catalog, format, 5), LetterStyle::Hint, SideValueX, OpponentY, SideValueX,
+        L::ValueRight);
+  }
+  // Labels end before their values; the opponent's before its mark.
+  for (const char* label : SideLabels) {
+    add(catalog.tr(label), LetterStyle::Label, L::LabelX, FirstSideY, L::LabelX, SideValueX - 4);
+  }
+  add(catalog.tr(OpponentLabel), LetterStyle::Label, L::LabelX, OpponentY, L::LabelX, OpponentMarkX - 2);
   const int panelCentre = L::PanelX + L::PanelWidth / 2;
-  centred(catalog.tr(OnlineHelp), LetterStyle::Hint, panelCentre, L::HelpLineY, L::PanelX + 8,
+  centred(catalog.tr("VERSUS"), LetterStyle::Label, panelCentre, L::HeadingY, L::PanelX + 8,
           L::PanelX + L::PanelWidth - 8);
-  char port[96];
-  std::snprintf(port, sizeof port, catalog.trFormat(PortInUse), 65535);
-  centred(port, LetterStyle::Hint, panelCentre, L::HelpLineY, L::PanelX + 8,
+  for (const char* help : {OnlineHelp, ReadyHelp, AloneHelp, NobodyHelp}) {
+    centred(catalog.tr(help), LetterStyle::Hint, panelCentre, L::HelpLineY, L::PanelX + 8,
+            L::PanelX + L::PanelWidth - 8);
+  }
+  centred(startHint(catalog.tr(StartWord), catalog.tr(EntryBack)), LetterStyle::Hint,
+          platform::ScreenWidth / 2, 0, 8, platform::ScreenWidth - 8);
+  centred(withNumber(&catalog, PortInUse, 65535), LetterStyle::Hint, panelCentre, L::HelpLineY, L::PanelX + 8,
           L::PanelX + L::PanelWidth - 8);
   const int entryCentre = EntryX + EntryWidth / 2;
   const int entryLeft = EntryX + 12, entryRight = EntryX + EntryWidth - 12;
   centred(catalog.tr(EntryHeading), LetterStyle::Label, entryCentre, EntryY + 14, entryLeft, entryRight);
-  centred(catalog.tr(EntryPrompt), LetterStyle::Hint, entryCentre, EntryY + 44, entryLeft, entryRight);
-  centred(catalog.tr(EntryRecent), LetterStyle::Hint, entryCentre, EntryY + 124, entryLeft, entryRight);
+  centred(catalog.tr(EntryPrompt), LetterStyle::Hint, entryCentre, EntryPromptY, entryLeft, entryRight);
+  centred(catalog.tr(EntryRecent), LetterStyle::Hint, entryCentre, EntryRecentY, entryLeft, entryRight);
   for (const char* message : EntryMessages) {
-    centred(catalog.tr(message), LetterStyle::Hint, entryCentre, EntryY + 98, entryLeft, entryRight);
+    centred(catalog.tr(message), LetterStyle::Hint, entryCentre, EntryMessageY, entryLeft, entryRight);
   }
   centred(entryHint(catalog.tr(EntryJoin), catalog.tr(EntryBack)), LetterStyle::Hint,
           platform::ScreenWidth / 2, 0, 8, platform::ScreenWidth - 8);
@@ -316,18 +361,18 @@ void VersusSetup::drawAddressPanel() {
   const int inner = EntryWidth - 24;
   drawFramedPanel(screen_, EntryX, EntryY, EntryWidth, EntryHeight);
   drawLettersCentred(screen_, centre, EntryY + 14, tr(EntryHeading), LetterStyle::Label);
-  drawLettersCentred(screen_, centre, EntryY + 44, tr(EntryPrompt), LetterStyle::Hint);
+  drawLettersCentred(screen_, centre, EntryPromptY, tr(EntryPrompt), LetterStyle::Hint);
   // The field, lit, with its end marked; a chosen recent host unmarked.
   fillPanel(screen_, EntryX + 12, EntryFieldY - 4, inner, 16, PanelColour::Highlight);
   const std::string field = address_ + (recentShown_ < 0 ? "_" : "");
   drawLettersCentred(screen_, centre, EntryFieldY, fittedLetters(field, LetterStyle::Hint, inner - 8),
                      LetterStyle::Hint);
   if (!message_.empty()) {
-    drawLettersCentred(screen_, centre, EntryY + 98,
+    drawLettersCentred(screen_, centre, EntryMessageY,
                        fittedLetters(message_, LetterStyle::Hint, inner), LetterStyle::Label);
   }
   if (!recent_.empty()) {
-    drawLettersCentred(screen_, centre, EntryY + 124, tr(EntryRecent), LetterStyle::Hint);
+    drawLettersCentred(screen_, centre, EntryRecentY, tr(EntryRecent), LetterStyle::Hint);
   }
   drawHintLine(screen_, entryHint(tr(EntryJoin), tr(EntryBack)));
 }
@@ -338,7 +383,7 @@ void VersusSetup::draw() {
   namespace L = options_layout;
   screen_.drawImage(TitleSlot, 0, 0);
   drawFramedPanel(screen_, L::PanelX, L::PanelY, L::PanelWidth, L::PanelHeight);
-  drawLettersCentred(screen_, L::PanelX + L::PanelWidth / 2, L::HeadingY, "VERSUS",
+  drawLettersCentred(screen_, L::PanelX + L::PanelWidth / 2, L::HeadingY, tr("VERSUS"),
                      LetterStyle::Label);
   const int valueWidth = L::ValueRight - SideValueX;
   for (int s = 0; s < SideCount; ++s) {
@@ -349,19 +394,21 @@ void VersusSetup::draw() {
       fillPanel(screen_, L::PanelX + 8, y - 3, L::PanelWidth - 16, L::RowPitch - 2,
                 PanelColour::Highlight);
     }
-    drawLetters(screen_, L::LabelX, y, SideLabels[s], LetterStyle::Label);
-    const std::string shown = joined ? deviceName(sides_[s]) : JoinText;
+    drawLetters(screen_, L::LabelX, y, tr(SideLabels[s]), LetterStyle::Label);
+    const std::string shown = joined ? shownDeviceName(sides_[s]) : tr(JoinText);
     drawLetters(screen_, SideValueX, y, fittedLetters(shown, LetterStyle::Hint, valueWidth),
                 LetterStyle::Hint);
   }
   // The opponent: chosen while one side alone has joined, the choice marked.
   const bool person = opponent_ == Opponent::Person || joined_ == SideCount;
-  drawLetters(screen_, L::LabelX, OpponentY, "OPPONENT", LetterStyle::Label);
+  drawLetters(screen_, L::LabelX, OpponentY, tr(OpponentLabel), LetterStyle::Label);
   const int markRow = person ? 0 : static_cast<int>(opponent_);
   drawLetters(screen_, OpponentMarkX, OpponentY + markRow * OpponentGap, ">", LetterStyle::Label);
-  drawLetters(screen_, SideValueX, OpponentY, "PERSON", LetterStyle::Hint);
+  drawLetters(screen_, SideValueX, OpponentY, fittedLetters(tr(PersonRow), LetterStyle::Hint, valueWidth),
+              LetterStyle::Hint);
   drawLetters(screen_, SideValueX, OpponentY + OpponentGap,
-              "COMPUTER LEVEL " + std::to_string(computerLevel_), LetterStyle::Hint);
+              fittedLetters(withNumber(catalog_, ComputerRow, computerLevel_), LetterStyle::Hint, valueWidth),
+              LetterStyle::Hint);
   // Online play: two more rows for a player alone where the run has it;
   // where the build has none, a line says so (once a player is alone, who
   // would have chosen it).
@@ -379,14 +426,16 @@ void VersusSetup::draw() {
   fillPanel(screen_, L::PanelX + 8, L::HelpLineTop, L::PanelWidth - 16, 1, PanelColour::Frame);
   const bool online = joined_ == 1 && (opponent_ == Opponent::OnlineHost || opponent_ == Opponent::OnlineJoin);
   const bool ready = joined_ == SideCount || againstComputer();
-  const char* help = ready          ? "A TURN KEY STARTS THE MATCH"
+  const char* help = ready          ? tr(ReadyHelp)
                      : online       ? tr(OnlineHelp)
-                     : joined_ == 1 ? "UP DOWN: OPPONENT   LEFT RIGHT: LEVEL"
-                                    : "EACH PLAYER PRESSES A KEY OR A BUTTON";
-  const std::string helpShown = message_.empty() ? std::string(help) : message_;
+                     : joined_ == 1 ? tr(AloneHelp)
+                                    : tr(NobodyHelp);
+  // A message of the address panel is the panel's.
+  const std::string helpShown = message_.empty() || entering_ ? std::string(help) : message_;
   drawLettersCentred(screen_, L::PanelX + L::PanelWidth / 2, L::HelpLineY,
                      fittedLetters(helpShown, LetterStyle::Hint, L::PanelWidth - 16), LetterStyle::Hint);
-  drawHintLine(screen_, ready || online ? "Z / G / A  START    ESC  BACK" : "ESC  BACK");
+  drawHintLine(screen_, ready || online ? startHint(tr(StartWord), tr(EntryBack))
+                                        : std::string("ESC  ") + tr(EntryBack));
   if (entering_) drawAddressPanel();
 }
 

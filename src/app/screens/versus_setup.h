@@ -90,9 +90,10 @@ class VersusSetup {
   void showMessage(SetupMessage message, int port = 0);
   const std::string& message() const { return message_; }
 
-  // Every online word the screen can show in catalog's language, with the
-  // stretch of its line it must keep to.
-  static std::vector<OverlayText> onlineTexts(const Catalog& catalog);
+  // Every word the screen can show in catalog's language (the longest
+  // values in place of its numbers), with the stretch of its line it must
+  // keep to.
+  static std::vector<OverlayText> wordTexts(const Catalog& catalog);
 
   const std::array<PlayerDevice, SideCount>& sides() const { return sides_; }
   int joined() const { return joined_; }
@@ -107,6 +108,8 @@ class VersusSetup {
   static PlayerDevice device(int index);
   // The name a joined device is shown by: "KEYBOARD LEFT", "PAD 2" ...
   static std::string deviceName(PlayerDevice device);
+  // The same in the player's language, as the screen shows it.
+  std::string shownDeviceName(PlayerDevice device) const;
 
  private:
   void notePresses(const DeviceReadings& readings);
