@@ -244,7 +244,9 @@ bool Game::runFrame(const RawInput* sample, const RawInput* second) {
   } else if (everyDevice) {
     const bool live = sample == nullptr && !replaying();
     devices = live ? sampleDevices() : replayedDevices(sample);
-    screens_.setTypedKey(live && screens_.versusSetup().enteringAddress() ? typedKeyNow() : TypedKey{});
+    // Given samples type their key, so the entry can be driven without a keyboard.
+    const bool typing = screens_.versusSetup().enteringAddress();
+    screens_.setTypedKey(!typing ? TypedKey{} : live ? typedKeyNow() : TypedKey{devices.rightKeys.firstKey});
     // The one-player sample goes on beside it, so that the title after it
     // knows what was held.
     RawInput raw = devices.rightKeys;
@@ -252,7 +254,9 @@ bool Game::runFrame(const RawInput* sample, const RawInput* second) {
     input = input_.sampleInput(DirectionMode::FourWay, raw);
     shell = shellStep(raw);
     heldNothing_ = !anythingHeld(devices);
-  } else if (screens_.samplesInput()) {
+  } else if (screens_.samplesInput() && !screens_.online()) {
+    // (An online match samples its one player below, once: a second sample
+    // of the same frame would lose every press of it.)
     // A match at the machine reads each player's own device; a replay, or
     // a caller that gives the samples, plays both columns as given.
     // Against the computer the one player plays with the device that joined
@@ -358,7 +362,8 @@ ShellInput Game::shellStep(const RawInput& raw) {
   // M mutes unless the player gave it to an action.
   const bool mutePressed =
       raw.muteHeld && !muteHeld_ && keyMap_.mask[static_cast<int>(platform::Key::M)] == 0 &&
-      keyMap_.buttons[static_cast<int>(platform::Key::M)] == 0 && !screens_.options().capturing();
+      keyMap_.buttons[static_cast<int>(platform::Key::M)] == 0 && !screens_.options().capturing() &&
+      !screens_.versusSetup().enteringAddress();  // an M typed into a host's name
   optionsHeld_ = raw.optionsHeld;
   muteHeld_ = raw.muteHeld;
   backHeld_ = raw.backHeld;
