@@ -478,3 +478,64 @@ TEST_F(OnlineSetup, TheRecentHostsFillTheField) {
 
 }  // namespace
 }  // namespace pelundario::testing
+
+namespace pelundario::testing {
+namespace {
+
+// Links that open nothing: enough for the rows to be offered.
+class NoLinks : public NetLinks {
+ public:
+  std::unique_ptr<NetTransport> host(uint16_t, std::string&) override { return nullptr; }
+  std::unique_ptr<NetTransport> join(const std::string&, uint16_t, std::string&) override {
+    return nullptr;
+  }
+  std::vector<std::string> localAddresses() override { return {}; }
+};
+
+// The setup screen of a whole game as the offer draws it, after the
+// presses given (one frame each, then one with nothing held).
+std::vector<uint32_t> drawnWith(OnlineOffer offer, const std::vector<ReplayFrame>& presses) {
+  NoLinks links;
+  HeadlessRun run(Replay{}, nullptr, {}, nullptr, {}, &links);
+  run.game().offerOnline(offer);
+  for (int i = 0; i < 4; ++i) run.runFrame(ReplayFrame{});
+  run.runFrame(ReplayFrame{0, 0, platform::Key::F2});
+  for (int i = 0; i < 2; ++i) run.runFrame(ReplayFrame{});
+  EXPECT_EQ(run.game().flow().gameState, GameState::VersusSetup);
+  for (const ReplayFrame& f : presses) {
+    run.runFrame(f);
+    run.runFrame(ReplayFrame{});
+  }
+  const uint32_t* pixels = run.game().screen().backBuffer();
+  return std::vector<uint32_t>(pixels, pixels + 640 * 360);
+}
+
+// Nobody joined: every offer draws the screen as it always was (two players
+// see no online row either: those are drawn for a player alone). A player
+// alone sees the two rows, or the line that says there is no
+// online play, below the computer's row, and nothing else changed.
+TEST(OnlineSetupLook, OnlyAPlayerAloneSeesTheOnlineRowsOrTheirNote) {
+  GameDir dir;
+  // Given frames play the right half of the keyboard.
+  const std::vector<ReplayFrame> nobody{}, alone{{0, ButtonSecond}};
+  for (OnlineOffer offer : {OnlineOffer::Offered, OnlineOffer::NeedsDesktop, OnlineOffer::NotBuilt}) {
+    EXPECT_EQ(drawnWith(offer, nobody), drawnWith(OnlineOffer::Unsaid, nobody));
+    const std::vector<uint32_t> plain = drawnWith(OnlineOffer::Unsaid, alone);
+    const std::vector<uint32_t> shown = drawnWith(offer, alone);
+    int changedAbove = 0, changedRows = 0;
+    for (int y = 0; y < 360; ++y) {
+      for (int x = 0; x < 640; ++x) {
+        if (plain[y * 640 + x] == shown[y * 640 + x]) continue;
+        (y >= 240 && y < 282 ? changedRows : changedAbove) += 1;
+      }
+    }
+    EXPECT_GT(changedRows, 0) << "nothing drawn where the online rows go";
+    if (offer != OnlineOffer::Offered) {
+      EXPECT_EQ(changedAbove, 0) << "a note changes nothing but its line";
+    }
+  }
+  EXPECT_NE(drawnWith(OnlineOffer::NeedsDesktop, alone), drawnWith(OnlineOffer::NotBuilt, alone));
+}
+
+}  // namespace
+}  // namespace pelundario::testing
