@@ -535,6 +535,10 @@ TEST(OnlineSetupLook, OnlyAPlayerAloneSeesTheOnlineRowsOrTheirNote) {
     }
   }
   EXPECT_NE(drawnWith(OnlineOffer::NeedsDesktop, alone), drawnWith(OnlineOffer::NotBuilt, alone));
+  // Offered without the platform's links: a build without online play.
+  HeadlessRun bare{Replay{}};
+  bare.game().offerOnline(OnlineOffer::Offered);
+  EXPECT_EQ(bare.game().screens().versusSetup().onlineOffer(), OnlineOffer::NotBuilt);
 }
 
 }  // namespace
