@@ -4,11 +4,20 @@
 // the peer's inputs arrive and compares a checksum every
 // NetChecksumInterval frames. Sim needs advance(left, right) and a
 // uint64_t checksum() of its whole state.
+//
+// What a recording holds are the kept frames: confirmed here, and of inputs
+// the peer has acknowledged, so that whenever either side leaves, the other
+// has kept no frame past the count its goodbye names. A kept frame trails
+// the confirmed ones by about a round trip; the goodbye's count settles the
+// last few on both sides alike.
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <utility>
 
 #include "net/net_peer.h"
 #include "net/rollback.h"
@@ -25,10 +34,23 @@ struct OnlineStats {
 template <class Sim>
 class OnlineMatch {
  public:
+  // The frames both sides' recordings hold, in order, once each.
+  using KeptObserver = std::function<void(uint32_t frame, NetInput left, NetInput right)>;
+  // Deals the starting match from the seed both sides agreed on, before its
+  // first frame.
+  using Seeding = std::function<void(Sim& start, uint32_t seed)>;
+
   OnlineMatch(NetTransport& transport, HelloPacket ours, const Sim& start, NetSide side,
               const typename Rollback<Sim>::EarlyInput& early = {})
-      : peer_(transport, ours), rollback_(start, side, ours.inputDelay, early), inputDelay_(ours.inputDelay) {
+      : peer_(transport, ours, [this](uint32_t frame) { return rollback_.localInput(frame); }),
+        rollback_(start, side, ours.inputDelay, early),
+        inputDelay_(ours.inputDelay) {
     rollback_.setConfirmObserver([this](uint32_t frame, const Sim& after, NetInput left, NetInput right) {
+      // A peer that acknowledges nothing cannot make this side forget
+      // frames: the oldest is kept once the window is full.
+      if (frame - kept_ >= static_cast<uint32_t>(RollbackInputWindow)) keepOne();
+      held_[frame % RollbackInputWindow] = {left, right};
+      heldUntil_ = frame + 1;
       peer_.confirmedChecksum(frame, after.checksum());
       if (onConfirm_) onConfirm_(frame, after, left, right);
     });
@@ -41,6 +63,19 @@ class OnlineMatch {
   void setFrameObserver(typename Rollback<Sim>::FrameObserver observer) {
     rollback_.setFrameObserver(std::move(observer));
   }
+  void setKeptObserver(KeptObserver observer) { onKept_ = std::move(observer); }
+  void setSeeding(Seeding seeding) { seeding_ = std::move(seeding); }
+
+  // The seed the match is dealt from, once both hellos agreed: the host's.
+  uint32_t seed() const { return peer_.matchSeed(rollback_.localSide() == NetSide::Left); }
+  uint32_t keptFrames() const { return kept_; }
+
+  // This side leaves, telling the peer why; the kept frames run to the
+  // count the goodbye names.
+  void leave(ByeReason reason) {
+    peer_.leave(reason);
+    finishKeeping();
+  }
 
   // One frame of the window with this frame's own sample. The sample is
   // used only when a match frame can run; while this side waits for the
@@ -48,7 +83,21 @@ class OnlineMatch {
   RollbackStep tick(uint32_t nowMs, NetInput sample) {
     peer_.poll(nowMs, [this](uint32_t frame, NetInput input) { return rollback_.addRemoteInput(frame, input); });
     RollbackStep step;
-    if (peer_.state() == NetPeerState::Playing) played_ = true;
+    // An ended match runs no further frame, here or predicted: what is
+    // left is to keep the frames both sides agree on (called again, while
+    // a goodbye that crossed ours may come).
+    if (ended()) {
+      finishKeeping();
+      return step;
+    }
+    if (peer_.state() == NetPeerState::Playing && !played_) {
+      played_ = true;
+      if (seeding_) {
+        Sim start = rollback_.current();
+        seeding_(start, seed());
+        rollback_.setStart(start);
+      }
+    }
     if (!played_) return step;  // no frame runs before both hellos agree
     if (peer_.state() == NetPeerState::Playing && rollback_.remoteKnownUntil() == 0) {
       // The first frame waits for the peer's first input, so both sides start
@@ -58,25 +107,24 @@ class OnlineMatch {
       sendInputs();
       return step;
     }
-    // After the peer's goodbye the match still runs on as far as the inputs
-    // that arrived before it reach: a peer that is done has sent them all.
     // A sample already taken for the first frame at the start counts for it.
     if (!waitingForPeer() && rollback_.localFrames() <= rollback_.frames() + inputDelay_)
       rollback_.addLocalInput(sample);
     step = rollback_.step();
-    if (peer_.state() == NetPeerState::Playing) {
-      peer_.setReceivedUntil(rollback_.remoteKnownUntil());
-      sendInputs();
-      count(step);
+    if (ended()) {  // a checksum that differed
+      finishKeeping();
+      return step;
     }
+    peer_.setReceivedUntil(rollback_.remoteKnownUntil());
+    sendInputs();
+    count(step);
+    keepUntil(std::min(heldUntil_, peer_.peerAcknowledged()));
     return step;
   }
 
   // Sends our inputs again without running a frame: while the last of them
   // may still be on its way before we leave.
-  void sendInputs() {
-    peer_.sendInputs(rollback_.localFrames(), [this](uint32_t f) { return rollback_.localInput(f); });
-  }
+  void sendInputs() { peer_.sendInputs(rollback_.localFrames()); }
 
   // Running one more frame would predict more of the peer's input than the
   // rollback keeps.
@@ -103,9 +151,40 @@ class OnlineMatch {
     }
   }
 
+  // The next kept frame's inputs: held since it was confirmed, or, past
+  // the confirmed frames at the end, as both sides' inputs are known.
+  void keepOne() {
+    const uint32_t f = kept_;
+    std::pair<NetInput, NetInput> inputs = held_[f % RollbackInputWindow];
+    if (f >= heldUntil_) {
+      const NetInput own = rollback_.localInput(f);
+      const NetInput other = rollback_.remoteInput(f);
+      inputs = rollback_.localSide() == NetSide::Left ? std::pair{own, other} : std::pair{other, own};
+    }
+    ++kept_;
+    if (onKept_) onKept_(f, inputs.first, inputs.second);
+  }
+  void keepUntil(uint32_t frames) {
+    while (kept_ < frames) keepOne();
+  }
+  // Once the match has ended: up to the goodbye's count, as far as both
+  // sides' inputs are known here; without a goodbye, every confirmed frame.
+  void finishKeeping() {
+    uint32_t until = heldUntil_;
+    if (const std::optional<uint32_t> agreed = peer_.keptFrames()) {
+      until = std::min({*agreed, rollback_.localFrames(), rollback_.remoteKnownUntil()});
+    }
+    keepUntil(until);
+  }
+
   NetPeer peer_;
   Rollback<Sim> rollback_;
   typename Rollback<Sim>::ConfirmObserver onConfirm_;
+  KeptObserver onKept_;
+  Seeding seeding_;
+  std::array<std::pair<NetInput, NetInput>, RollbackInputWindow> held_{};
+  uint32_t heldUntil_ = 0;  // every frame below it confirmed
+  uint32_t kept_ = 0;       // every frame below it kept
   OnlineStats stats_;
   int waitStreak_ = 0;
   bool played_ = false;
