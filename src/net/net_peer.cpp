@@ -129,6 +129,7 @@ void NetPeer::handle(const NetPacket& packet, const InputSink& sink) {
   if (state_ != NetPeerState::Playing) return;
   if (const auto* inputs = std::get_if<InputsPacket>(&packet)) {
     peerAck_ = std::max(peerAck_, inputs->ackFrame);
+    peerTop_ = std::max(peerTop_, inputs->firstFrame + inputs->count);
     for (int i = 0; i < inputs->count; ++i) {
       if (!sink(inputs->firstFrame + static_cast<uint32_t>(i), inputs->inputs[static_cast<size_t>(i)])) {
         end(ByeReason::BadPacket, ByeReason::BadPacket, "the other side sent inputs out of its window");

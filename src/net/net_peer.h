@@ -72,6 +72,9 @@ class NetPeer {
   }
   // Every input of ours below this frame has reached the peer.
   uint32_t peerAcknowledged() const { return peerAck_; }
+  // The peer's inputs it had when it last sent them: how far its match ran
+  // (its input delay on), as of a one-way trip ago.
+  uint32_t peerInputsSent() const { return peerTop_; }
   // Every input of the peer's below this frame has reached us.
   void setReceivedUntil(uint32_t frame) { receivedUntil_ = frame; }
 
@@ -90,6 +93,7 @@ class NetPeer {
   uint32_t peerAck_ = 0;
   uint32_t receivedUntil_ = 0;
   uint32_t inputsSent_ = 0;  // every input of ours below it has been sent
+  uint32_t peerTop_ = 0;
   InputSource inputOf_;
   std::optional<uint32_t> keptFrames_;
   bool toldPeer_ = false;

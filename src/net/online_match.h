@@ -29,6 +29,7 @@ struct OnlineStats {
   int longestRollback = 0;      // frames run again in one correction
   uint64_t framesWaited = 0;    // window frames in which no match frame ran
   int longestWait = 0;          // of those, the most in a row
+  uint64_t framesPaced = 0;     // of those, waited to fall back level with the peer
 };
 
 template <class Sim>
@@ -107,10 +108,15 @@ class OnlineMatch {
       sendInputs();
       return step;
     }
-    // A sample already taken for the first frame at the start counts for it.
-    if (!waitingForPeer() && rollback_.localFrames() <= rollback_.frames() + inputDelay_)
-      rollback_.addLocalInput(sample);
-    step = rollback_.step();
+    if (paceOneFrame()) {
+      // This frame runs no match frame; what arrived is still settled.
+      step.framesRerun = rollback_.settle();
+    } else {
+      // A sample already taken for the first frame at the start counts for it.
+      if (!waitingForPeer() && rollback_.localFrames() <= rollback_.frames() + inputDelay_)
+        rollback_.addLocalInput(sample);
+      step = rollback_.step();
+    }
     if (ended()) {  // a checksum that differed
       finishKeeping();
       return step;
@@ -151,6 +157,34 @@ class OnlineMatch {
     }
   }
 
+  // Two clocks that started apart keep the two sides apart: the one ahead
+  // sees the other's input late and rolls back more, all match long. Each
+  // side reckons how far it runs ahead from what the peer's packets say:
+  // ours = our frame - the peer's (as of one trip ago), theirs = the peer's
+  // frame then - ours as it knew it (one more trip before). The trips cancel
+  // out of (ours - theirs) / 2, the frames we run ahead. Ahead by more than
+  // PaceAheadFrames, we let one frame of the window pass without a match
+  // frame, at most one in PaceEveryFrames and never next to another wait,
+  // so the match slows, never jumps, and both sides settle level.
+  static constexpr double PaceAheadFrames = 1.0;
+  static constexpr uint32_t PaceEveryFrames = 60;
+  bool paceOneFrame() {
+    ++sincePaced_;
+    const uint32_t top = peer_.peerInputsSent();
+    if (top == 0) return false;
+    const int64_t peerFrame = int64_t{top} - peer_.peerHello().inputDelay;
+    const int64_t peerSawOurs = int64_t{peer_.peerAcknowledged()} - inputDelay_;
+    const int64_t ours = int64_t{rollback_.frames()} - peerFrame;
+    const int64_t theirs = peerFrame - peerSawOurs;
+    // Smoothed over about ten frames: one late packet is no lead.
+    ahead_ += (static_cast<double>(ours - theirs) / 2 - ahead_) / 10;
+    if (ahead_ <= PaceAheadFrames || sincePaced_ < PaceEveryFrames || waitStreak_ > 0 || rollback_.mustWait())
+      return false;
+    sincePaced_ = 0;
+    ++stats_.framesPaced;
+    return true;
+  }
+
   // The next kept frame's inputs: held since it was confirmed, or, past
   // the confirmed frames at the end, as both sides' inputs are known.
   void keepOne() {
@@ -185,6 +219,8 @@ class OnlineMatch {
   std::array<std::pair<NetInput, NetInput>, RollbackInputWindow> held_{};
   uint32_t heldUntil_ = 0;  // every frame below it confirmed
   uint32_t kept_ = 0;       // every frame below it kept
+  double ahead_ = 0;        // frames this side runs ahead of the peer, smoothed
+  uint32_t sincePaced_ = 0;
   OnlineStats stats_;
   int waitStreak_ = 0;
   bool played_ = false;

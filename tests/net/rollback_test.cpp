@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -193,6 +194,45 @@ TEST(OnlineMatch, ASilentOrVanishedPeerEndsTheMatchAsConnectionLost) {
   cut.cut();
   c.tick(0);
   EXPECT_EQ(c.match.peer().endMessage(), "connection lost");
+}
+
+// The side whose match began first (a trip before the other's, as when the
+// other's game was started later) runs ahead
+// by that trip all match long unless it lets a frame pass now and then:
+// it falls back a frame at a time, never more than one in a second, until
+// both stand level.
+TEST(OnlineMatch, TheSideAheadFallsBackLevelAFrameAtATime) {
+  struct Case {
+    LinkShape shape;
+    int leadAtStart;  // frames, at least
+  };
+  for (const Case& c : {Case{{0, 0, 0}, 0}, Case{{60, 0, 0}, 3}, Case{{60, 15, 3}, 2}, Case{{110, 30, 10}, 4}}) {
+    SCOPED_TRACE(::testing::Message() << c.shape.delayMs << " ms +- " << c.shape.jitterMs << ", loss "
+                                      << c.shape.lossPercent << "%");
+    MemoryLink link(c.shape, 17);
+    Side a(link.end(0), NetSide::Left);
+    Side b(link.end(1), NetSide::Right);
+    constexpr uint32_t WindowFrames = 2400, LateBy = 30;
+    a.match.start(0);
+    int leadAtStart = 0;
+    for (uint32_t k = 0; k < WindowFrames; ++k) {
+      link.setTime(frameTime(k));
+      a.tick(frameTime(k));
+      if (k == LateBy) b.match.start(frameTime(k));  // the joiner's game was started later
+      if (k >= LateBy) b.tick(frameTime(k));
+      if (k == LateBy + 60) leadAtStart = std::abs(static_cast<int>(a.match.rollback().frames() - b.match.rollback().frames()));
+    }
+    ASSERT_FALSE(a.match.ended() || b.match.ended());
+    EXPECT_GE(leadAtStart, c.leadAtStart);
+    const int lead = static_cast<int>(a.match.rollback().frames() - b.match.rollback().frames());
+    EXPECT_LE(std::abs(lead), 1) << "a lead of " << lead << " frames stayed";
+    for (const Side* s : {&a, &b}) {
+      EXPECT_LE(s->match.stats().framesPaced, WindowFrames / 60);
+      EXPECT_LE(s->match.stats().longestWait, 3);
+      if (c.shape.delayMs == 0) EXPECT_EQ(s->match.stats().framesPaced, 0u);
+    }
+    EXPECT_EQ(a.confirmed, offline(a.inputs));
+  }
 }
 
 // Whichever side leaves, and however the link treats the last packets, both
