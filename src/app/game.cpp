@@ -166,7 +166,9 @@ bool Game::frameTick(const RawInput& sample, const RawInput& second) {
 
 void Game::startVersus() {
   input2_ = InputState{};
-  screens_.startVersus(static_cast<uint32_t>(framesRun_));
+  const uint32_t seed = versusSeed_ != 0 ? versusSeed_ : static_cast<uint32_t>(framesRun_);
+  versusSeed_ = 0;
+  screens_.startVersus(seed);
   computer_.reset();
   const int level = forcedComputer_ > 0 ? forcedComputer_ : setupComputer_;
   setupComputer_ = 0;

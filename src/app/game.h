@@ -108,6 +108,9 @@ class Game final : public OptionsHost {
     if (versusThroughSetup_) screens_.openVersusAtStart();
   }
   bool versusRun() const { return versusRun_; }
+  // The seed the next versus match is dealt from, once (a versus replay's
+  // "seed" line, an online match's); 0: the frame it starts on, as always.
+  void setVersusSeed(uint32_t seed) { versusSeed_ = seed; }
   // Starts a versus match now with two joined sides, the left player's
   // input being the first sample of each frame. Its pairs follow from the
   // frame it starts on, so a replay of the run deals them again.
@@ -144,7 +147,11 @@ class Game final : public OptionsHost {
   int computerOpponent() const { return computer_ ? computer_->level() : 0; }
   // Frames take their samples from the replay while it lasts; after its last
   // frame the device takes over. nullptr: the device only.
-  void feedReplay(const Replay* replay) { replay_ = replay; }
+  // A versus replay's seed deals the match its loading frame leads into.
+  void feedReplay(const Replay* replay) {
+    replay_ = replay;
+    if (replay != nullptr && replay->versus() && !replay->throughSetup()) setVersusSeed(replay->seed());
+  }
   void presentStep();
   // The player left the window (it lost the focus or was minimised), or
   // the joystick in use was pulled out: a game in play pauses as if Escape
@@ -275,6 +282,7 @@ class Game final : public OptionsHost {
   bool quitRequested_ = false;
   bool versusRun_ = false;
   bool versusThroughSetup_ = false;
+  uint32_t versusSeed_ = 0;
   int forcedComputer_ = 0;
   int setupComputer_ = 0;  // the setup screen's choice for its match
   std::unique_ptr<OnlineVersus> online_;  // the online match, while one is shown

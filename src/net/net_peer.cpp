@@ -15,7 +15,8 @@ std::string helloMismatch(const HelloPacket& ours, const HelloPacket& theirs) {
   return {};
 }
 
-NetPeer::NetPeer(NetTransport& transport, HelloPacket ours) : transport_(transport), ours_(std::move(ours)) {
+NetPeer::NetPeer(NetTransport& transport, HelloPacket ours, InputSource inputOf)
+    : transport_(transport), ours_(std::move(ours)), inputOf_(std::move(inputOf)) {
   buffer_.reserve(MaxPacketSize + 1);
 }
 
@@ -32,7 +33,28 @@ void NetPeer::send(const NetPacket& packet, bool reliable) {
 
 void NetPeer::end(std::optional<ByeReason> tellPeer, ByeReason reason, std::string message) {
   if (state_ == NetPeerState::Ended) return;
-  if (tellPeer && transport_.connected()) send(ByePacket{*tellPeer}, true);
+  if (tellPeer) {
+    // The frames both sides surely can keep: the peer has acknowledged
+    // nothing of its own beyond what we received (so it kept no more), and
+    // knows no input of ours we did not send. Ours that may be lost on
+    // the way go again, reliably, ahead of the goodbye, so the peer can
+    // keep every one of them.
+    const uint32_t kept = std::min(receivedUntil_, inputsSent_);
+    keptFrames_ = kept;
+    toldPeer_ = true;
+    if (transport_.connected()) {
+      for (uint32_t first = peerAck_; first < kept; first += MaxInputsPerPacket) {
+        InputsPacket packet;
+        packet.ackFrame = receivedUntil_;
+        packet.firstFrame = first;
+        packet.count = static_cast<uint8_t>(std::min<uint32_t>(kept - first, MaxInputsPerPacket));
+        for (int i = 0; i < packet.count; ++i)
+          packet.inputs[static_cast<size_t>(i)] = inputOf_(first + static_cast<uint32_t>(i));
+        send(packet, true);
+      }
+      send(ByePacket{*tellPeer, kept}, true);
+    }
+  }
   state_ = NetPeerState::Ended;
   endReason_ = reason;
   endMessage_ = std::move(message);
@@ -41,6 +63,10 @@ void NetPeer::end(std::optional<ByeReason> tellPeer, ByeReason reason, std::stri
 void NetPeer::leave(ByeReason reason) { end(reason, reason, "left the match"); }
 
 void NetPeer::poll(uint32_t nowMs, const InputSink& sink) {
+  if (state_ == NetPeerState::Ended) {
+    readAfterEnd(sink);
+    return;
+  }
   std::string error;
   while (state_ != NetPeerState::Ended && transport_.receive(buffer_)) {
     lastHeardMs_ = nowMs;
@@ -54,6 +80,23 @@ void NetPeer::poll(uint32_t nowMs, const InputSink& sink) {
   if (state_ == NetPeerState::Ended) return;
   if (!transport_.connected() || nowMs - lastHeardMs_ >= NetSilenceLimitMs)
     end(std::nullopt, ByeReason::Quit, "connection lost");
+}
+
+void NetPeer::readAfterEnd(const InputSink& sink) {
+  std::string error;
+  while (!heardGoodbye_ && transport_.receive(buffer_)) {
+    NetPacket packet;
+    if (!decodePacket(buffer_, packet, error)) continue;
+    if (const auto* inputs = std::get_if<InputsPacket>(&packet)) {
+      // Inputs the peer sent ahead of its goodbye, so that its count can be
+      // kept here; one out of the window is simply not used.
+      for (int i = 0; i < inputs->count; ++i)
+        sink(inputs->firstFrame + static_cast<uint32_t>(i), inputs->inputs[static_cast<size_t>(i)]);
+    } else if (const auto* bye = std::get_if<ByePacket>(&packet)) {
+      heardGoodbye_ = true;
+      keptFrames_ = std::max(keptFrames_.value_or(0), bye->frames);
+    }
+  }
 }
 
 void NetPeer::handle(const NetPacket& packet, const InputSink& sink) {
@@ -77,6 +120,8 @@ void NetPeer::handle(const NetPacket& packet, const InputSink& sink) {
                       : bye->reason == ByeReason::BadPacket ? "the other side dropped the connection"
                       : bye->reason == ByeReason::MatchOver ? "the match is over"
                                                             : "the other side left the match";
+    keptFrames_ = bye->frames;
+    heardGoodbye_ = true;
     end(std::nullopt, bye->reason, why);
     return;
   }
@@ -84,6 +129,7 @@ void NetPeer::handle(const NetPacket& packet, const InputSink& sink) {
   if (state_ != NetPeerState::Playing) return;
   if (const auto* inputs = std::get_if<InputsPacket>(&packet)) {
     peerAck_ = std::max(peerAck_, inputs->ackFrame);
+    peerTop_ = std::max(peerTop_, inputs->firstFrame + inputs->count);
     for (int i = 0; i < inputs->count; ++i) {
       if (!sink(inputs->firstFrame + static_cast<uint32_t>(i), inputs->inputs[static_cast<size_t>(i)])) {
         end(ByeReason::BadPacket, ByeReason::BadPacket, "the other side sent inputs out of its window");
@@ -101,7 +147,7 @@ void NetPeer::handle(const NetPacket& packet, const InputSink& sink) {
   if (!compareSums()) end(ByeReason::Desync, ByeReason::Desync, "the matches on the two sides differ");
 }
 
-void NetPeer::sendInputs(uint32_t inputCount, const std::function<NetInput(uint32_t)>& inputOf) {
+void NetPeer::sendInputs(uint32_t inputCount) {
   if (state_ != NetPeerState::Playing || inputCount == 0) return;
   // With nothing new the last input goes again: the peer takes it as a
   // repeat, and it carries our acknowledgement and keeps the link alive.
@@ -110,7 +156,8 @@ void NetPeer::sendInputs(uint32_t inputCount, const std::function<NetInput(uint3
   const uint32_t first = std::min(peerAck_, inputCount - 1);
   packet.firstFrame = first;
   packet.count = static_cast<uint8_t>(std::min<uint32_t>(inputCount - first, MaxInputsPerPacket));
-  for (int i = 0; i < packet.count; ++i) packet.inputs[static_cast<size_t>(i)] = inputOf(first + static_cast<uint32_t>(i));
+  for (int i = 0; i < packet.count; ++i) packet.inputs[static_cast<size_t>(i)] = inputOf_(first + static_cast<uint32_t>(i));
+  inputsSent_ = std::max(inputsSent_, first + packet.count);
   send(packet, false);
 }
 

@@ -56,8 +56,10 @@ bool decodeHello(Reader& in, HelloPacket& hello, std::string& error) {
     if (!printable(c)) return fail(error, "hello packet: version text not printable");
     hello.gameVersion.push_back(static_cast<char>(c));
   }
-  if (!in.get(hello.rulesHash) || !in.get(hello.inputDelay)) return fail(error, "short hello packet");
+  if (!in.get(hello.rulesHash) || !in.get(hello.inputDelay) || !in.get(hello.seed))
+    return fail(error, "short hello packet");
   if (hello.inputDelay > 4) return fail(error, "hello packet: input delay over 4 frames");
+  if (hello.seed == 0) return fail(error, "hello packet: seed 0");
   return true;
 }
 
@@ -90,6 +92,7 @@ void encodePacket(const NetPacket& packet, std::vector<uint8_t>& out) {
           for (size_t i = 0; i < length; ++i) put8(out, static_cast<uint8_t>(p.gameVersion[i]));
           put64(out, p.rulesHash);
           put8(out, p.inputDelay);
+          put32(out, p.seed);
         } else if constexpr (std::is_same_v<P, InputsPacket>) {
           put8(out, static_cast<uint8_t>(NetPacketType::Inputs));
           put32(out, p.ackFrame);
@@ -106,6 +109,7 @@ void encodePacket(const NetPacket& packet, std::vector<uint8_t>& out) {
         } else {
           put8(out, static_cast<uint8_t>(NetPacketType::Bye));
           put8(out, static_cast<uint8_t>(p.reason));
+          put32(out, p.frames);
         }
       },
       packet);
@@ -137,10 +141,12 @@ bool decodePacket(std::span<const uint8_t> bytes, NetPacket& packet, std::string
     }
     case NetPacketType::Bye: {
       uint8_t reason = 0;
-      if (!in.get(reason)) return fail(error, "short bye packet");
+      uint32_t frames = 0;
+      if (!in.get(reason) || !in.get(frames)) return fail(error, "short bye packet");
       if (reason < static_cast<uint8_t>(ByeReason::Quit) || reason > static_cast<uint8_t>(ByeReason::MatchOver))
         return fail(error, "bye packet: unknown reason");
-      packet = ByePacket{static_cast<ByeReason>(reason)};
+      // Its frames are checked against what this side knows where it is used.
+      packet = ByePacket{static_cast<ByeReason>(reason), frames};
       break;
     }
     default:

@@ -17,7 +17,7 @@
 namespace pelundario {
 
 // Raised whenever a packet's layout or meaning changes.
-constexpr uint16_t NetProtocolVersion = 1;
+constexpr uint16_t NetProtocolVersion = 2;
 constexpr uint16_t DefaultNetPort = 7650;
 // Inputs a packet carries at most: every input the peer has not yet
 // acknowledged is sent again in each packet, so a lost packet costs nothing
@@ -47,6 +47,9 @@ struct HelloPacket {
   std::string gameVersion;  // at most MaxGameVersionLength printable bytes
   uint64_t rulesHash = 0;
   uint8_t inputDelay = 0;  // frames, 0..4
+  // The seed the match is dealt from, never 0. Both sides send one; the
+  // host's (the left player's) is the one the match is dealt from.
+  uint32_t seed = 1;
   bool operator==(const HelloPacket&) const = default;
 };
 
@@ -75,8 +78,12 @@ enum class ByeReason : uint8_t {
   MatchOver = 5,     // the match ended normally
 };
 
+// The goodbye says how many frames the match kept: the frames whose inputs
+// the leaver knows and the other side surely has (the leaver's last inputs
+// come before it, reliably), so that both sides' recordings end alike.
 struct ByePacket {
   ByeReason reason = ByeReason::Quit;
+  uint32_t frames = 0;
   bool operator==(const ByePacket&) const = default;
 };
 

@@ -55,6 +55,12 @@ class Rollback {
   }
 
   void setFrameObserver(FrameObserver observer) { onFrame_ = std::move(observer); }
+  // The match the first frame starts from, when it is known only after the
+  // rollback was made (dealt from a seed both sides agree on). Before the
+  // first frame; later it changes nothing.
+  void setStart(const Sim& start) {
+    if (frames_ == 0) sim_ = start;
+  }
   void setConfirmObserver(ConfirmObserver observer) { onConfirm_ = std::move(observer); }
 
   // This frame's own sample: the input of frame localFrames() (the current
@@ -126,6 +132,9 @@ class Rollback {
   NetSide localSide() const { return localSide_; }
   const Sim& current() const { return sim_; }
   NetInput localInput(uint32_t frame) const { return local_[slot(frame)]; }
+  // The other side's input of a frame from confirmedFrames() up to
+  // remoteKnownUntil().
+  NetInput remoteInput(uint32_t frame) const { return remote_[slot(frame)]; }
 
  private:
   static size_t slot(uint32_t frame) { return frame % RollbackInputWindow; }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
 
 #include "app/run/headless_run.h"
@@ -64,8 +65,8 @@ struct Side {
   OnlineVersus driver;
   SoundCounter sound;
   int side;
-  Side(NetTransport& link, int s)
-      : driver(link, s == 0 ? NetSide::Left : NetSide::Right, Delay), side(s) {}
+  Side(NetTransport& link, int s, uint32_t seed = seedFromClock())
+      : driver(link, s == 0 ? NetSide::Left : NetSide::Right, Delay, seed), side(s) {}
   void tick(uint32_t now) { driver.tick(now, scripted(side, driver.nextInputFrame()), sound); }
 };
 
@@ -74,9 +75,9 @@ struct Offline {
   std::array<int, VersusPlayers> sounds{};
   uint64_t checksum = 0;
 };
-Offline runOffline(uint32_t frames) {
+Offline runOffline(uint32_t frames, uint32_t seed) {
   VersusRunSim sim;
-  sim.match.start(1);
+  sim.match.start(seed);
   Offline result;
   for (uint32_t f = 0; f < frames; ++f) {
     sim.advance(scripted(0, f), scripted(1, f));
@@ -126,7 +127,9 @@ TEST(OnlineVersus, BothSidesShowTheSameMatchAndSoundEachFrameOnce) {
     EXPECT_EQ(host.driver.stats().rollbacks > 0, c.rollbacks);
     EXPECT_EQ(join.driver.stats().rollbacks > 0, c.rollbacks);
 
-    const Offline offline = runOffline(host.driver.frames());
+    // The match is dealt from the host's seed on both sides.
+    EXPECT_EQ(join.driver.seed(), host.driver.seed());
+    const Offline offline = runOffline(host.driver.frames(), host.driver.seed());
     EXPECT_EQ(host.driver.shown().checksum(), offline.checksum);
     EXPECT_EQ(join.driver.shown().checksum(), offline.checksum);
     for (Side* s : {&host, &join}) {
@@ -178,6 +181,85 @@ TEST(OnlineVersus, AMatchEndedEarlySaysWhyOnTheSideThatDidNotLeave) {
     const uint32_t framesAtEnd = host.driver.frames();
     host.tick(frameTime(k + 1));
     EXPECT_EQ(host.driver.frames(), framesAtEnd) << "no frame runs after the end";
+  }
+}
+
+TEST(OnlineVersus, EachMatchIsDealtFromANewSeed) {
+  const uint32_t first = seedFromClock();
+  const uint32_t second = seedFromClock();
+  EXPECT_NE(first, 0u);
+  EXPECT_NE(second, 0u);
+  EXPECT_NE(first, second);
+}
+
+// Both recordings of a match hold the same frames, whichever side leaves
+// and when, with the seed the host chose: each replays offline, as
+// `--headless --replay` runs it, to the match both sides played.
+TEST(OnlineVersus, BothRecordingsEndAlikeAndReplayTheMatchOffline) {
+  constexpr uint32_t HostSeed = 0xC0FFEEu;
+  enum class Ending { HostQuits, JoinerQuits, HostQuitsOverALossyLink };
+  struct Case {
+    Ending ending;
+    LinkShape shape;
+    uint32_t leaveAt;
+  };
+  for (const Case& c : {Case{Ending::HostQuits, {60, 15, 3}, 500}, Case{Ending::JoinerQuits, {60, 15, 3}, 731},
+                        Case{Ending::HostQuitsOverALossyLink, {110, 30, 10}, 613}}) {
+    SCOPED_TRACE(::testing::Message() << "ending " << static_cast<int>(c.ending));
+    GameDir dir;
+    MemoryLink link(c.shape, 21);
+    Side host(link.end(0), 0, HostSeed);
+    Side join(link.end(1), 1, 777);
+    std::string error;
+    ASSERT_TRUE(host.driver.setRecording(dir.file("host.replay"), {}, error)) << error;
+    ASSERT_TRUE(join.driver.setRecording(dir.file("join.replay"), {}, error)) << error;
+    host.driver.start(0);
+    join.driver.start(0);
+    uint32_t k = 0;
+    for (; k < c.leaveAt; ++k) {
+      link.setTime(frameTime(k));
+      host.tick(frameTime(k));
+      join.tick(frameTime(k));
+    }
+    EXPECT_EQ(host.driver.seed(), HostSeed);
+    EXPECT_EQ(join.driver.seed(), HostSeed) << "the joiner plays the host's seed";
+    Side& leaver = c.ending == Ending::JoinerQuits ? join : host;
+    Side& stayer = c.ending == Ending::JoinerQuits ? host : join;
+    leaver.driver.leave(false);
+    for (const uint32_t end = k + 120; k < end && !stayer.driver.ended(); ++k) {
+      link.setTime(frameTime(k));
+      stayer.tick(frameTime(k));
+    }
+    ASSERT_TRUE(stayer.driver.ended());
+    ASSERT_TRUE(host.driver.finish(error)) << error;
+    ASSERT_TRUE(join.driver.finish(error)) << error;
+    const std::string recorded = readText(dir.file("host.replay"));
+    EXPECT_EQ(readText(dir.file("join.replay")), recorded) << "the two recordings differ";
+    EXPECT_EQ(recorded.rfind("versus\nseed 12648430\n", 0), 0u) << recorded.substr(0, 40);
+
+    Replay replay;
+    ASSERT_TRUE(Replay::parse(recorded, replay, error)) << error;
+    EXPECT_GT(replay.length(), c.leaveAt - 60);
+    EXPECT_LE(replay.length(), leaver.driver.frames() + Delay);
+    HeadlessRun offline(replay);
+    offline.runFrames(replay.length());
+    // The same frames through the rollback's own match, from the host's seed.
+    VersusRunSim sim;
+    sim.match.start(HostSeed);
+    for (uint64_t f = 1; f <= replay.length(); ++f) {
+      const ReplayFrame in = replay.frame(f);
+      sim.advance({static_cast<uint8_t>(in.directionMask), static_cast<uint32_t>(in.buttons)},
+                  {static_cast<uint8_t>(in.directionMask2), static_cast<uint32_t>(in.buttons2)});
+    }
+    const VersusMatch& played = offline.game().versus();
+    EXPECT_EQ(played.seed(), HostSeed);
+    for (int b = 0; b < VersusPlayers; ++b) {
+      const Puzzle& there = played.board(b).puzzle;
+      const Puzzle& here = sim.match.board(b).puzzle;
+      EXPECT_EQ(there.generator().state, here.generator().state) << "board " << b;
+      EXPECT_EQ(there.match().vars().score, here.match().vars().score) << "board " << b;
+      EXPECT_EQ(std::memcmp(&there.playfield(), &here.playfield(), sizeof(Playfield)), 0) << "board " << b;
+    }
   }
 }
 

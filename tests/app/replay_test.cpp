@@ -63,6 +63,18 @@ const ParseCase ParseCases[] = {
     {"VersusSecondButtonsNegative", "versus\n1 0 0 0 -1\n", false, 0, "line 2: buttons"},
     {"VersusAfterInput", "1 0 0\nversus\n", false, 0, "line 2: \"versus\" must come"},
     {"VersusTwice", "versus\nversus\n", false, 0, "line 2:"},
+    {"VersusSeed", "versus\nseed 4294967295\n2 1 4 8 0\n", true, 2, ""},
+    {"VersusSeedOne", "versus\nseed 1\n", true, 0, ""},
+    {"SeedWithoutVersus", "seed 5\n1 0 0\n", false, 0, "line 1: \"seed\" must come once"},
+    {"SeedZero", "versus\nseed 0\n", false, 0, "line 2: seed must be 1 to 4294967295"},
+    {"SeedBeyond32Bits", "versus\nseed 4294967296\n", false, 0, "line 2: seed must be"},
+    {"SeedNegative", "versus\nseed -7\n", false, 0, "line 2: seed must be"},
+    {"SeedWithoutNumber", "versus\nseed\n", false, 0, "line 2: seed must be"},
+    {"SeedAndMore", "versus\nseed 5 6\n", false, 0, "line 2: seed must be"},
+    {"SeedTwice", "versus\nseed 5\nseed 6\n", false, 0, "line 3: \"seed\" must come once"},
+    {"SeedAfterInput", "versus\n1 0 0 0 0\nseed 5\n", false, 0, "line 3: \"seed\""},
+    {"SeedThroughSetup", "versus\nsetup\nseed 5\n", false, 0, "line 3: \"seed\""},
+    {"SetupAfterSeed", "versus\nseed 5\nsetup\n", false, 0, "line 3: \"setup\""},
     {"OnePlayerWithFiveNumbers", "1 0 0 0 0\n", false, 0, "line 1: expected three"},
     {"StartLevel", "# made at level 3\nstart_level 3\n2 0 0\n", true, 2, ""},
     {"StartLevelAlone", "start_level 6", true, 0, ""},
@@ -190,6 +202,37 @@ TEST(Replay, AVersusReplayKeepsBothPlayersAndReadsBackAsWritten) {
   EXPECT_EQ(single.serialize(), "1 1 4\n");
   single.setVersus(true);  // too late: its frames are written already
   EXPECT_FALSE(single.versus());
+}
+
+TEST(Replay, AVersusSeedIsWrittenOnlyWhenItIsNotTheLoadingFramesOwn) {
+  struct Case {
+    uint32_t seed;
+    const char* text;
+  };
+  for (const Case& c : {Case{1, "versus\n3 1 0 2 4\n"}, Case{77, "versus\nseed 77\n3 1 0 2 4\n"},
+                        Case{UINT32_MAX, "versus\nseed 4294967295\n3 1 0 2 4\n"}}) {
+    Replay recorded;
+    recorded.setVersus(true);
+    recorded.setSeed(c.seed);
+    for (int i = 0; i < 3; ++i) recorded.append({1, 0, platform::Key::Count, 2, 4});
+    recorded.setSeed(5);  // too late: its frames are in
+    EXPECT_EQ(recorded.seed(), c.seed);
+    EXPECT_EQ(recorded.serialize(), c.text);
+    Replay reread;
+    std::string error;
+    ASSERT_TRUE(Replay::parse(recorded.serialize(), reread, error)) << error;
+    EXPECT_EQ(reread, recorded);
+  }
+  // Neither a one-player replay nor one through the setup screen takes one.
+  Replay single;
+  single.setSeed(9);
+  EXPECT_EQ(single.seed(), Replay::VersusRunSeed);
+  Replay setup;
+  setup.setVersus(true);
+  setup.setThroughSetup(true);
+  setup.setSeed(9);
+  EXPECT_EQ(setup.seed(), Replay::VersusRunSeed);
+  EXPECT_EQ(setup.serialize(), "versus\nsetup\n");
 }
 
 TEST(Replay, ParseMergesEqualNeighboursLikeAppend) {

@@ -175,5 +175,30 @@ TEST(VersusScreens, ARecordingOfAVersusRunReplaysTheSameMatch) {
   EXPECT_EQ(std::string(line, formatTraceLine(again.game(), again.framesRun(), line)), first);
 }
 
+TEST(VersusScreens, AVersusReplaysSeedDealsItsMatchAndItsRecordingKeepsIt) {
+  GameDir dir;
+  struct Case {
+    const char* header;
+    uint32_t seed;
+    const char* recorded;  // how the recording begins
+  };
+  for (const Case& c : {Case{"versus\n", 1, "versus\n"}, Case{"versus\nseed 1\n", 1, "versus\n"},
+                        Case{"versus\nseed 31337\n", 31337, "versus\nseed 31337\n"}}) {
+    SCOPED_TRACE(c.header);
+    Replay replay;
+    std::string error;
+    ASSERT_TRUE(Replay::parse(std::string(c.header) + "300 0 0 8 0\n", replay, error)) << error;
+    const std::string file = dir.file("seeded.replay");
+    HeadlessRun run(replay);
+    ASSERT_TRUE(run.setOutputs({"", "", "", file, 0}, error)) << error;
+    run.runFrames(replay.length());
+    EXPECT_EQ(run.game().versus().seed(), c.seed);
+    ASSERT_TRUE(run.close(error)) << error;
+    const std::string recorded = readText(file);
+    EXPECT_EQ(recorded.substr(0, std::string(c.recorded).size()), c.recorded);
+    EXPECT_EQ(recorded.find("seed") != std::string::npos, c.seed != 1) << recorded;
+  }
+}
+
 }  // namespace
 }  // namespace pelundario::testing

@@ -3,6 +3,7 @@
 // whatever arrives, the match never crashes, never runs more than its
 // rollback window past what it knows, and ends when the peer breaks the
 // protocol.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -68,12 +69,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     at += 1 + length;
   }
   OnlineMatch<Sum> match(feed, ours, Sum{}, NetSide::Left);
+  uint32_t kept = 0;
+  match.setKeptObserver([&kept](uint32_t frame, NetInput, NetInput) {
+    if (frame != kept++) fuzz::broken("keeps frames once each, in order");
+  });
   match.start(0);
-  for (uint32_t frame = 0; frame < 400 && !match.ended(); ++frame) {
+  // On a while past the end too: a goodbye's count is checked against what
+  // this side knows, whatever the peer says.
+  for (uint32_t frame = 0, after = 0; frame < 400 && after < 8; ++frame) {
+    if (match.ended()) ++after;
     match.tick(frame * 16, NetInput{static_cast<uint8_t>(frame % 16), frame});
     const auto& r = match.rollback();
     if (r.frames() > r.remoteKnownUntil() + MaxRollbackFrames) fuzz::broken("never past the rollback window");
     if (r.confirmedFrames() > r.frames()) fuzz::broken("confirms only frames that ran");
+    if (kept > std::max(r.confirmedFrames(), std::min(r.localFrames(), r.remoteKnownUntil())))
+      fuzz::broken("keeps only frames whose inputs are known");
   }
   return 0;
 }

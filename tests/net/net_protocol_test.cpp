@@ -25,11 +25,12 @@ InputsPacket fullInputs() {
 
 TEST(NetPacket, EveryKindSurvivesTheRoundTripWithinTheSizeBound) {
   const NetPacket packets[] = {
-      HelloPacket{NetProtocolVersion, "1.0.0", 0x0123456789abcdefull, 4},
-      HelloPacket{7, std::string(MaxGameVersionLength, 'v'), 0, 0},
+      HelloPacket{NetProtocolVersion, "1.0.0", 0x0123456789abcdefull, 4, 0xdeadbeefu},
+      HelloPacket{7, std::string(MaxGameVersionLength, 'v'), 0, 0, 1},
       fullInputs(),
       ChecksumPacket{30, 0xfedcba9876543210ull},
-      ByePacket{ByeReason::Desync},
+      ByePacket{ByeReason::Desync, 0},
+      ByePacket{ByeReason::Quit, 0x89abcdefu},
   };
   for (const NetPacket& packet : packets) {
     const std::vector<uint8_t> bytes = bytesOf(packet);
@@ -66,7 +67,9 @@ TEST(NetPacket, RefusesWhatIsNotExactlyOneWellFormedPacket) {
   std::vector<uint8_t> controlInVersion = hello;
   controlInVersion[4] = '\n';
   std::vector<uint8_t> bigDelay = hello;
-  bigDelay.back() = 5;
+  bigDelay[bigDelay.size() - 5] = 5;
+  std::vector<uint8_t> seedZero = bytesOf(HelloPacket{NetProtocolVersion, "1.0", 1, 2, 0});
+  std::vector<uint8_t> bye = bytesOf(ByePacket{ByeReason::Quit, 300});
   std::vector<uint8_t> trailing = bytesOf(ChecksumPacket{30, 1});
   trailing.push_back(0);
   const Case cases[] = {
@@ -82,7 +85,10 @@ TEST(NetPacket, RefusesWhatIsNotExactlyOneWellFormedPacket) {
       {"control byte in version", controlInVersion},
       {"input delay over 4", bigDelay},
       {"trailing byte", trailing},
-      {"unknown goodbye", {4, 0}},
+      {"no seed", std::vector<uint8_t>(hello.begin(), hello.end() - 4)},
+      {"seed 0", seedZero},
+      {"unknown goodbye", {4, 0, 0, 0, 0, 0}},
+      {"goodbye without its frames", std::vector<uint8_t>(bye.begin(), bye.end() - 1)},
       {"oversized", std::vector<uint8_t>(MaxPacketSize + 1, 2)},
   };
   for (const Case& c : cases) {

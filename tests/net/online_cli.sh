@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Two copies of the real game play a versus match over UDP on this machine's
 # loopback, each its own column of a replay in real time: both traces and
-# both recordings must equal those of the replay run offline. Then the same
-# with the joiner killed mid-match: the host ends within 6 s, exit 0.
+# both recordings must equal those of the replay run offline. Then the joiner
+# quits mid-match: both recordings end at the same frame. Then the joiner is
+# killed mid-match: the host ends within 6 s, exit 0.
 # Usage: online_cli.sh GAME VERSUS_REPLAY
 set -uo pipefail
 . "$(dirname "$0")/online_common.sh"
@@ -34,6 +35,35 @@ cmp -s offline.jsonl join.jsonl || fail "the joiner's trace differs from the off
 cmp -s offline.replay host.replay || fail "the host's recording differs"
 cmp -s host.replay join.replay || fail "the two recordings differ"
 grep -h "online:" host.err join.err
+
+# The joiner quits mid-match (SIGTERM): both sides end at once, exit 0, and
+# their recordings and traces hold the same frames, byte for byte, though the
+# two delays (0 and 4 frames) have each side confirm a different number; the
+# recording replays offline to that trace.
+port=$((port + 1))
+printf 'net_port = %s\nnet_input_delay = 0\n' "$port" > host.ini
+printf 'net_port = %s\nnet_input_delay = 4\n' "$port" > join.ini
+"$game" --headless --settings host.ini --host --replay "$full" --trace quit_host.jsonl \
+  --record quit_host.replay 2>quit_host.err &
+host=$!
+sleep 0.3
+"$game" --headless --settings join.ini --join 127.0.0.1 --replay "$full" --trace quit_join.jsonl \
+  --record quit_join.replay 2>quit_join.err &
+joiner=$!
+sleep 4
+kill -TERM "$joiner"
+wait "$joiner" || fail "the joiner exited $? after SIGTERM"
+timeout 10 tail --pid="$host" -f /dev/null || fail "the host did not end after the joiner left"
+wait "$host" || fail "the host exited $? after the joiner left"
+grep -q "the other side left the match" quit_host.err || fail "the host was not told the joiner left"
+frames=$(wc -l < quit_host.jsonl)
+[ "$frames" -ge 120 ] || fail "the match ended after only $frames frames"
+[ "$frames" -lt "$(awk '/^[0-9]/ { n += $1 } END { print n }' "$full")" ] || fail "the match was not cut short"
+cmp -s quit_host.replay quit_join.replay || fail "the recordings of a match the joiner quit differ"
+cmp -s quit_host.jsonl quit_join.jsonl || fail "the traces of a match the joiner quit differ"
+"$game" --headless --replay quit_host.replay --trace quit_offline.jsonl || fail "the cut recording does not replay"
+cmp -s quit_offline.jsonl quit_host.jsonl || fail "the cut recording replays to another match"
+echo "a match the joiner quit: both sides kept $frames frames"
 
 port=$((port + 1))
 "$game" --headless --host "$port" --replay "$full" 2>lost.err &

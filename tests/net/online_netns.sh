@@ -128,19 +128,19 @@ cmp -s offline.jsonl host.jsonl || fail "the host's trace differs from the offli
 cmp -s offline.jsonl join.jsonl || fail "the joiner's trace differs from the offline one"
 
 total=0
-# pelundario: online: N rollbacks, longest L frames; W frames waited, longest S in a row
+# pelundario: online: N rollbacks, longest L frames; W frames waited, longest S in a row; P of them paced
 for side in host join; do
   line=$(grep -h "online:" "$side.err") || fail "no figures from the $side"
-  read -r rollbacks longest waited in_a_row < <(echo "$line" |
-    sed -E 's/.*online: ([0-9]+) rollbacks, longest ([0-9]+) frames; ([0-9]+) frames waited, longest ([0-9]+) in a row.*/\1 \2 \3 \4/')
-  [ -n "$in_a_row" ] || fail "cannot read the $side's figures: $line"
+  read -r rollbacks longest waited in_a_row paced < <(echo "$line" |
+    sed -E 's/.*online: ([0-9]+) rollbacks, longest ([0-9]+) frames; ([0-9]+) frames waited, longest ([0-9]+) in a row; ([0-9]+) of them paced.*/\1 \2 \3 \4 \5/')
+  [ -n "$paced" ] || fail "cannot read the $side's figures: $line"
   per_second=$(awk -v r="$rollbacks" -v s="$seconds" 'BEGIN { printf "%.1f", r / s }')
   echo "$side: $rollbacks rollbacks ($per_second a second), longest $longest frames;" \
-    "$waited frames waited, longest $in_a_row in a row"
+    "$waited frames waited, longest $in_a_row in a row, $paced of them paced"
   [ "$in_a_row" -le 3 ] || fail "the $side waited $in_a_row frames in a row"
   total=$((total + rollbacks))
 done
-# The side that starts first (the host, by one trip) sees the other's input
-# late and does the rolling back; the other may need none.
+# Which side rolls back more depends on how the link and the pacing treat
+# each; the two together must have.
 [ "$total" -gt 0 ] || fail "no side ever rolled back: the network was not bad enough to test anything"
 echo "PASS"

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +47,10 @@ struct Side {
       inputs.push_back({left, right});
     });
     match.setFrameObserver([this](uint32_t, ToyMatch&, bool rerun) { reruns += rerun ? 1 : 0; });
+    match.setKeptObserver([this](uint32_t frame, NetInput left, NetInput right) {
+      EXPECT_EQ(frame, kept.size());
+      kept.push_back({left, right});
+    });
   }
   void tick(uint32_t nowMs) {
     const RollbackStep step = match.tick(nowMs, scripted(index, sampled));
@@ -58,6 +63,7 @@ struct Side {
   uint64_t reruns = 0;
   std::vector<uint64_t> confirmed;
   std::vector<std::pair<NetInput, NetInput>> inputs;
+  std::vector<std::pair<NetInput, NetInput>> kept;
 };
 
 // The window's clock: 16/17/17 ms frames.
@@ -190,6 +196,112 @@ TEST(OnlineMatch, ASilentOrVanishedPeerEndsTheMatchAsConnectionLost) {
   EXPECT_EQ(c.match.peer().endMessage(), "connection lost");
 }
 
+// The side whose match began first (a trip before the other's, as when the
+// other's game was started later) runs ahead
+// by that trip all match long unless it lets a frame pass now and then:
+// it falls back a frame at a time, never more than one in a second, until
+// both stand level.
+TEST(OnlineMatch, TheSideAheadFallsBackLevelAFrameAtATime) {
+  struct Case {
+    LinkShape shape;
+    int leadAtStart;  // frames, at least
+  };
+  for (const Case& c : {Case{{0, 0, 0}, 0}, Case{{60, 0, 0}, 3}, Case{{60, 15, 3}, 2}, Case{{110, 30, 10}, 4}}) {
+    SCOPED_TRACE(::testing::Message() << c.shape.delayMs << " ms +- " << c.shape.jitterMs << ", loss "
+                                      << c.shape.lossPercent << "%");
+    MemoryLink link(c.shape, 17);
+    Side a(link.end(0), NetSide::Left);
+    Side b(link.end(1), NetSide::Right);
+    constexpr uint32_t WindowFrames = 2400, LateBy = 30;
+    a.match.start(0);
+    int leadAtStart = 0;
+    for (uint32_t k = 0; k < WindowFrames; ++k) {
+      link.setTime(frameTime(k));
+      a.tick(frameTime(k));
+      if (k == LateBy) b.match.start(frameTime(k));  // the joiner's game was started later
+      if (k >= LateBy) b.tick(frameTime(k));
+      if (k == LateBy + 60) leadAtStart = std::abs(static_cast<int>(a.match.rollback().frames() - b.match.rollback().frames()));
+    }
+    ASSERT_FALSE(a.match.ended() || b.match.ended());
+    EXPECT_GE(leadAtStart, c.leadAtStart);
+    const int lead = static_cast<int>(a.match.rollback().frames() - b.match.rollback().frames());
+    EXPECT_LE(std::abs(lead), 1) << "a lead of " << lead << " frames stayed";
+    for (const Side* s : {&a, &b}) {
+      EXPECT_LE(s->match.stats().framesPaced, WindowFrames / 60);
+      EXPECT_LE(s->match.stats().longestWait, 3);
+      if (c.shape.delayMs == 0) EXPECT_EQ(s->match.stats().framesPaced, 0u);
+    }
+    EXPECT_EQ(a.confirmed, offline(a.inputs));
+  }
+}
+
+// Whichever side leaves, and however the link treats the last packets, both
+// sides keep the same frames (what their recordings hold): as many as the
+// goodbye names, all of them frames that both inputs were known of.
+TEST(OnlineMatch, AGoodbyeLeavesBothSidesKeepingTheSameFrames) {
+  struct Case {
+    LinkShape shape;
+    int leaver;
+    uint32_t leaveAt;  // window frame
+  };
+  const Case cases[] = {
+      {{0, 0, 0}, 0, 200},      {{20, 0, 0}, 1, 300},    {{60, 15, 3}, 0, 400},
+      {{60, 15, 3}, 1, 401},    {{110, 30, 10}, 0, 600}, {{110, 30, 10}, 1, 333},
+      {{200, 50, 25}, 0, 500},  {{200, 50, 25}, 1, 777},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.shape.delayMs << " ms, loss " << c.shape.lossPercent << "%, side "
+                                      << c.leaver << " leaves at " << c.leaveAt);
+    MemoryLink link(c.shape, 13);
+    Side a(link.end(0), NetSide::Left);
+    Side b(link.end(1), NetSide::Right);
+    Side& leaver = c.leaver == 0 ? a : b;
+    Side& stayer = c.leaver == 0 ? b : a;
+    run(link, a, b, c.leaveAt);
+    ASSERT_FALSE(a.match.ended() || b.match.ended());
+    leaver.match.leave(ByeReason::Quit);
+    EXPECT_TRUE(leaver.match.ended());
+    uint32_t k = c.leaveAt;
+    for (; k < c.leaveAt + 120 && !stayer.match.ended(); ++k) {
+      link.setTime(frameTime(k));
+      stayer.tick(frameTime(k));
+    }
+    ASSERT_TRUE(stayer.match.ended());
+    EXPECT_EQ(stayer.match.peer().endReason(), ByeReason::Quit);
+    EXPECT_GT(leaver.kept.size(), c.leaveAt / 2);
+    EXPECT_EQ(leaver.kept.size(), *leaver.match.peer().keptFrames());
+    EXPECT_TRUE(a.kept == b.kept) << a.kept.size() << " frames kept on the left, " << b.kept.size()
+                                  << " on the right";
+    // The kept frames are the match's: each side's own column is what its
+    // player did, after the input delay.
+    for (size_t f = 2; f < a.kept.size(); ++f) {
+      ASSERT_EQ(a.kept[f].first, scripted(0, static_cast<uint32_t>(f - 2))) << f;
+      ASSERT_EQ(a.kept[f].second, scripted(1, static_cast<uint32_t>(f - 2))) << f;
+    }
+    // Frames on with no further tick keep nothing more.
+    const size_t keptAtEnd = stayer.kept.size();
+    stayer.tick(frameTime(k + 1));
+    EXPECT_EQ(stayer.kept.size(), keptAtEnd);
+  }
+}
+
+// Without a goodbye nothing can be agreed: each side keeps every frame it
+// confirmed, which is all it knows to be the match.
+TEST(OnlineMatch, ALostLinkKeepsWhatEachSideConfirmed) {
+  MemoryLink link({60, 15, 3}, 4);
+  Side a(link.end(0), NetSide::Left);
+  Side b(link.end(1), NetSide::Right);
+  run(link, a, b, 400);
+  link.cut();
+  a.tick(frameTime(400));
+  b.tick(frameTime(400));
+  ASSERT_TRUE(a.match.ended() && b.match.ended());
+  EXPECT_FALSE(a.match.peer().keptFrames().has_value());
+  EXPECT_EQ(a.kept, a.inputs);
+  EXPECT_EQ(b.kept, b.inputs);
+  EXPECT_GT(a.kept.size(), 300u);
+}
+
 // A peer that breaks the protocol loses the connection, with a message on
 // this side and the reason told to the other.
 TEST(OnlineMatch, AHostilePacketDropsTheConnection) {
@@ -246,7 +358,9 @@ TEST(OnlineMatch, ADesyncEndsTheMatchOnBothSidesAtTheNextChecksum) {
   a.start(0);
   b.start(0);
   uint32_t k = 0;
-  for (; k < 600 && !(a.ended() && b.ended()); ++k) {
+  // On until both have read what the other said last: their goodbyes cross.
+  const auto done = [](OnlineMatch<Skewed>& m) { return m.ended() && !m.peer().awaitsCrossingGoodbye(); };
+  for (; k < 600 && !(done(a) && done(b)); ++k) {
     link.setTime(frameTime(k));
     a.tick(frameTime(k), {});
     b.tick(frameTime(k), {});
@@ -256,6 +370,9 @@ TEST(OnlineMatch, ADesyncEndsTheMatchOnBothSidesAtTheNextChecksum) {
   EXPECT_EQ(a.peer().endReason(), ByeReason::Desync);
   EXPECT_EQ(b.peer().endReason(), ByeReason::Desync);
   EXPECT_LT(a.rollback().confirmedFrames(), 120u);
+  // The side that saw it first named the frames both keep for the report.
+  EXPECT_EQ(a.keptFrames(), b.keptFrames());
+  EXPECT_GT(a.keptFrames(), 30u);
 }
 
 }  // namespace

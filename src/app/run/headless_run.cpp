@@ -34,7 +34,14 @@ HeadlessRun::HeadlessRun(Replay replay, platform::FileWriter* writer, const Game
   if (replay_.versus()) {
     game_->setVersusRun(true, replay_.throughSetup());
     recorder_.startVersus(replay_.throughSetup());
+    if (!replay_.throughSetup()) setVersusSeed(replay_.seed());
   }
+}
+
+void HeadlessRun::setVersusSeed(uint32_t seed) {
+  if (game_->framesRun() > 0) return;
+  game_->setVersusSeed(seed);
+  recorder_.setSeed(seed);
 }
 
 HeadlessRun::~HeadlessRun() {

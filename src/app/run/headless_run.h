@@ -51,6 +51,11 @@ class HeadlessRun {
   // created; nothing has been written then.
   bool setOutputs(const HeadlessOutputs& outputs, std::string& error);
 
+  // The seed the match of a versus run is dealt from, in place of the
+  // replay's, and the recording's "seed" line; before the first frame (an
+  // online match learns it from the host's hello).
+  void setVersusSeed(uint32_t seed);
+
   // Frames of sound that a run of frames renders in lock-step (what its WAV
   // file holds).
   static uint64_t soundFramesFor(uint64_t frames);

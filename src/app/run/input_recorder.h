@@ -23,6 +23,8 @@ class InputRecorder {
     replay_.setVersus(true);
     replay_.setThroughSetup(throughSetup);
   }
+  // The seed the recorded versus match was dealt from, for its header.
+  void setSeed(uint32_t seed) { replay_.setSeed(seed); }
   void recordFrame(const InputState& input, platform::Key shellKey, const InputState& second) {
     replay_.append(ReplayFrame{input.directionMask, input.buttons, shellKey, second.directionMask,
                                second.buttons});

@@ -91,9 +91,12 @@ int runOnlineCommand(const Options& options, const RunFiles& files) {
   }
   link->close(500);
   const OnlineStats& s = run.stats();
-  std::fprintf(stderr, "pelundario: online: %llu rollbacks, longest %d frames; %llu frames waited, longest %d in a row\n",
+  std::fprintf(stderr,
+               "pelundario: online: %llu rollbacks, longest %d frames; %llu frames waited, longest %d in a row; "
+               "%llu of them paced\n",
                static_cast<unsigned long long>(s.rollbacks), s.longestRollback,
-               static_cast<unsigned long long>(s.framesWaited), s.longestWait);
+               static_cast<unsigned long long>(s.framesWaited), s.longestWait,
+               static_cast<unsigned long long>(s.framesPaced));
   std::string message;
   if (run.finish(message)) return 0;
   std::fprintf(stderr, "pelundario: the match ended early: %s\n", message.c_str());

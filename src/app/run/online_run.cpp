@@ -12,6 +12,9 @@ namespace {
 // How long a side that is done waits for the peer to acknowledge its last
 // inputs before it leaves all the same.
 constexpr uint32_t LeaveWaitMs = 2000;
+// How long a side that said goodbye reads on for the peer's, which may have
+// crossed it; the peer closing the link ends the wait sooner.
+constexpr uint32_t CrossingWaitMs = 1000;
 
 Replay versusRun() {
   Replay r;
@@ -21,8 +24,8 @@ Replay versusRun() {
 
 }  // namespace
 
-HelloPacket ourHello(int inputDelay) {
-  return {NetProtocolVersion, PELUNDARIO_VERSION, versusRulesHash(), static_cast<uint8_t>(inputDelay)};
+HelloPacket ourHello(int inputDelay, uint32_t seed) {
+  return {NetProtocolVersion, PELUNDARIO_VERSION, versusRulesHash(), static_cast<uint8_t>(inputDelay), seed};
 }
 
 OnlineRun::OnlineRun(const Replay& replay, NetSide side, NetTransport& transport, int inputDelay,
@@ -31,22 +34,27 @@ OnlineRun::OnlineRun(const Replay& replay, NetSide side, NetTransport& transport
       side_(side),
       total_(replay.length()),
       game_(versusRun(), nullptr, files, nullptr, GameSettings()),
-      match_(transport, ourHello(inputDelay),
-             [] {
-               VersusRunSim sim;
-               // The seed a versus run's match starts from: its loading frame's number.
-               sim.match.start(1);
-               return sim;
-             }(),
-             side, [this](uint32_t frame) { return ownInput(frame); }) {
-  match_.setConfirmObserver([this](uint32_t frame, const VersusRunSim&, NetInput left, NetInput right) {
-    if (frame >= total_ || quit_) return;
+      // The host deals the match from the seed its replay implies, so that
+      // both sides' files are those of the replay run offline.
+      match_(transport, ourHello(inputDelay, replay.seed()), VersusRunSim{}, side,
+             [this](uint32_t frame) { return ownInput(frame); }) {
+  match_.setSeeding([this](VersusRunSim& start, uint32_t seed) {
+    start.match.start(seed);
+    game_.setVersusSeed(seed);
+  });
+  match_.setKeptObserver([this](uint32_t frame, NetInput left, NetInput right) {
+    if (frame >= total_) return;
     ReplayFrame f;
     f.directionMask = left.directionMask;
     f.buttons = static_cast<int32_t>(left.buttons);
     f.directionMask2 = right.directionMask;
     f.buttons2 = static_cast<int32_t>(right.buttons);
-    if (!game_.runFrame(f)) quit_ = true;
+    // A quit signal the frame took in is this side's quit all the same;
+    // the frame runs, so that the files hold every kept frame.
+    if (!game_.runFrame(f)) {
+      quit_ = true;
+      game_.runFrame(f);
+    }
     ++confirmed_;
   });
 }
@@ -70,25 +78,35 @@ bool OnlineRun::stopRequested() {
 
 bool OnlineRun::tick(uint32_t nowMs) {
   stopRequested();
+  if (match_.ended()) {
+    // Our goodbye may have crossed the peer's: read it for a while, so
+    // that both sides keep the larger count.
+    if (quit_ || !match_.peer().awaitsCrossingGoodbye() || nowMs - endedAtMs_ >= CrossingWaitMs) return false;
+    match_.tick(nowMs, {});
+    return true;
+  }
   if (quit_) {
-    match_.peer().leave(ByeReason::Quit);
-    return false;
+    match_.leave(ByeReason::Quit);
+    endedAtMs_ = nowMs;
+    return true;
   }
   match_.tick(nowMs, ownInput(match_.rollback().localFrames()));
+  // The goodbye of a peer that finished the match names every frame of it,
+  // with the inputs before it: those are kept now.
   if (match_.ended()) {
-    // A peer that finished the match left every input behind it: run on to
-    // the end with them. Any other ending stops here.
-    return !completed() && match_.peer().endReason() == ByeReason::MatchOver && !match_.waitingForPeer();
+    endedAtMs_ = nowMs;
+    return true;
   }
-  if (!completed()) return true;
-  // Done: stay until the peer has every input of ours it needs.
+  if (match_.rollback().confirmedFrames() < total_) return true;
+  // Done: stay until the peer has every input of ours it needs, which
+  // keeps the last frames here too.
   if (!leaving_) {
     leaving_ = true;
     leavingSinceMs_ = nowMs;
   }
-  if (match_.peer().peerAcknowledged() >= total_ || nowMs - leavingSinceMs_ >= LeaveWaitMs) {
-    match_.peer().leave(ByeReason::MatchOver);
-    return false;
+  if (completed() || nowMs - leavingSinceMs_ >= LeaveWaitMs) {
+    match_.leave(ByeReason::MatchOver);
+    endedAtMs_ = nowMs;
   }
   return true;
 }

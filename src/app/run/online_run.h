@@ -4,7 +4,8 @@
 // rollback runs the match with both. Each frame whose inputs are both known
 // runs once more in a headless game of its own, which writes the trace and
 // the recording: both sides' files then equal each other and those of the
-// replay run offline, byte for byte.
+// replay run offline, byte for byte. A match ended early by a goodbye ends
+// both sides' files at the frame the goodbye names.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +40,7 @@ class OnlineRun {
   bool finish(std::string& message);
 
   bool completed() const { return confirmed_ == total_; }
+  uint64_t framesKept() const { return confirmed_; }
   // A quit signal arrived (SIGTERM, SIGINT, SIGHUP).
   bool stopRequested();
   const OnlineStats& stats() const { return match_.stats(); }
@@ -56,9 +58,10 @@ class OnlineRun {
   bool quit_ = false;
   bool leaving_ = false;
   uint32_t leavingSinceMs_ = 0;
+  uint32_t endedAtMs_ = 0;
 };
 
-// The hello of this copy of the game.
-HelloPacket ourHello(int inputDelay);
+// The hello of this copy of the game, proposing seed for the match.
+HelloPacket ourHello(int inputDelay, uint32_t seed);
 
 }  // namespace pelundario

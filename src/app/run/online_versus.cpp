@@ -1,5 +1,6 @@
 #include "app/run/online_versus.h"
 
+#include <chrono>
 #include <utility>
 
 #include "app/run/headless_run.h"
@@ -8,14 +9,6 @@
 
 namespace pelundario {
 namespace {
-
-VersusRunSim startingMatch() {
-  VersusRunSim sim;
-  // The seed a versus run's match starts from (its loading frame's number),
-  // so that a recording of the match replays offline.
-  sim.match.start(1);
-  return sim;
-}
 
 // The channel a sound of a board's events plays on, before the board's shift.
 int channelOf(int id) {
@@ -39,23 +32,46 @@ NetInput netInputOf(const RawInput& raw) {
   return {static_cast<uint8_t>(state.directionMask & 0xF), static_cast<uint32_t>(state.buttons)};
 }
 
-OnlineVersus::OnlineVersus(NetTransport& transport, NetSide side, int inputDelay)
-    : online_(transport, ourHello(inputDelay), startingMatch(), side) {
+uint32_t seedFromClock() {
+  // Two clocks' nanoseconds, mixed (splitmix64's finish) so that matches
+  // started a moment apart are dealt far apart.
+  uint64_t x = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) ^
+               static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) << 17;
+  x += 0x9e3779b97f4a7c15ull;
+  x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
+  x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
+  x ^= x >> 31;
+  const uint32_t seed = static_cast<uint32_t>(x ^ (x >> 32));
+  return seed != 0 ? seed : 1;
+}
+
+OnlineVersus::OnlineVersus(NetTransport& transport, NetSide side, int inputDelay, uint32_t seed)
+    : online_(transport, ourHello(inputDelay, seed), VersusRunSim{}, side) {
+  online_.setSeeding([this](VersusRunSim& start, uint32_t agreed) {
+    start.match.start(agreed);
+    // The recording says the seed, so that it replays offline.
+    if (recording_) recording_->setVersusSeed(agreed);
+  });
   online_.setFrameObserver(
       [this](uint32_t frame, VersusRunSim& sim, bool rerun) { onFrame(frame, sim, rerun); });
-  online_.setConfirmObserver(
-      [this](uint32_t, const VersusRunSim& after, NetInput left, NetInput right) {
-        if (!recording_ || recordingDone_) return;
-        ReplayFrame f;
-        f.directionMask = left.directionMask;
-        f.buttons = static_cast<int32_t>(left.buttons);
-        f.directionMask2 = right.directionMask;
-        f.buttons2 = static_cast<int32_t>(right.buttons);
-        recording_->runFrame(f);
-        // Both sides confirm the same frames, but not equally far: the frame
-        // that ends the match is where both recordings end alike.
-        if (after.match.phase() == VersusPhase::MatchOver) recordingDone_ = true;
-      });
+  online_.setKeptObserver([this](uint32_t, NetInput left, NetInput right) {
+    if (!recording_ || recordingDone_) return;
+    ReplayFrame f;
+    f.directionMask = left.directionMask;
+    f.buttons = static_cast<int32_t>(left.buttons);
+    f.directionMask2 = right.directionMask;
+    f.buttons2 = static_cast<int32_t>(right.buttons);
+    // A quit signal the recording's game took in is still this player's;
+    // the frame runs all the same.
+    if (!recording_->runFrame(f)) {
+      quitSignal_ = true;
+      recording_->runFrame(f);
+    }
+    // Both sides keep the same frames, but a match played out goes on a
+    // little on each: the frame that ends the match is where both
+    // recordings end alike.
+    if (recording_->game().versus().phase() == VersusPhase::MatchOver) recordingDone_ = true;
+  });
 }
 
 OnlineVersus::~OnlineVersus() = default;
@@ -77,8 +93,13 @@ void OnlineVersus::start(uint32_t nowMs) {
 OnlineFrame OnlineVersus::tick(uint32_t nowMs, NetInput sample, SoundRequests& sound) {
   frame_ = {};
   // An ended match stands still under its message: the window shows how it
-  // stood, not a prediction run on without the other player.
-  if (left_ || online_.ended()) return frame_;
+  // stood, not a prediction run on without the other player. A goodbye
+  // that crossed ours is still read, for the frames both keep.
+  if (left_) return frame_;
+  if (online_.ended()) {
+    online_.tick(nowMs, sample);
+    return frame_;
+  }
   sound_ = &sound;
   online_.tick(nowMs, sample);
   sound_ = nullptr;
@@ -123,7 +144,7 @@ void OnlineVersus::onFrame(uint32_t frame, const VersusSim& sim, bool rerun) {
 void OnlineVersus::leave(bool matchOver) {
   if (left_) return;
   left_ = true;
-  if (!online_.ended()) online_.peer().leave(matchOver ? ByeReason::MatchOver : ByeReason::Quit);
+  if (!online_.ended()) online_.leave(matchOver ? ByeReason::MatchOver : ByeReason::Quit);
 }
 
 std::string OnlineVersus::endMessage() {
@@ -137,7 +158,8 @@ std::string OnlineVersus::endMessage() {
 }
 
 bool OnlineVersus::quitSignalled() {
-  return recording_ && recording_->platform().pollEvent() == platform::Event::Quit;
+  if (recording_ && recording_->platform().pollEvent() == platform::Event::Quit) quitSignal_ = true;
+  return quitSignal_;
 }
 
 bool OnlineVersus::finish(std::string& error) {

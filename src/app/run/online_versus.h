@@ -21,6 +21,9 @@ namespace pelundario {
 class HeadlessRun;
 struct GameFiles;
 
+// A seed for a new match, different each time (never 0).
+uint32_t seedFromClock();
+
 // What a window frame of the match asks of the screens beyond the board
 // sounds, which the match plays itself.
 struct OnlineFrame {
@@ -30,11 +33,15 @@ struct OnlineFrame {
 
 class OnlineVersus {
  public:
-  OnlineVersus(NetTransport& transport, NetSide side, int inputDelay);
+  // seed: what this side proposes to deal the match from; the host's is
+  // the one played, and the joiner's is never used.
+  OnlineVersus(NetTransport& transport, NetSide side, int inputDelay, uint32_t seed = seedFromClock());
   ~OnlineVersus();
 
-  // Writes the confirmed frames as a versus replay (the headless pair's
-  // recording, byte for byte); false with a message when it cannot be made.
+  // Writes the kept frames as a versus replay (the headless pair's
+  // recording, byte for byte, with the match's seed): both sides' files are
+  // equal, of a match ended early by either side too; false with a message
+  // when it cannot be made.
   bool setRecording(const std::string& file, const GameFiles& files, std::string& error);
   // Greets the peer; the link must be up.
   void start(uint32_t nowMs);
@@ -56,6 +63,8 @@ class OnlineVersus {
   // Both hellos agreed and frames run.
   bool playing() const { return online_.rollback().frames() > 0; }
   bool ended() const { return online_.ended(); }
+  // The seed the match is dealt from, once it plays.
+  uint32_t seed() const { return online_.seed(); }
   // Why the match ended early, as the player reads it; "" while it runs or
   // when it was played to its end.
   std::string endMessage();
@@ -85,6 +94,7 @@ class OnlineVersus {
   std::unique_ptr<HeadlessRun> recording_;  // the confirmed frames, run once each
   bool left_ = false;
   bool recordingDone_ = false;  // the match's last frame is in it
+  bool quitSignal_ = false;
   uint64_t played_ = 0;
   uint64_t stopped_ = 0;
 };

@@ -115,6 +115,9 @@ constexpr std::string_view VersusLine = "versus";
 // After "versus": the run goes through the setup screen, where the two
 // columns are the keyboard's halves, before its match.
 constexpr std::string_view SetupLine = "setup";
+// After "versus": the seed its match is dealt from, when it is not the
+// loading frame's number.
+constexpr std::string_view SeedWord = "seed";
 
 // The values of one input line (not a comment, not empty), or why it has
 // none. framesBefore is what the lines before it hold; a versus line has
@@ -231,7 +234,7 @@ class Replay::Reader {
       return true;
     }
     if (trimmed == SetupLine) {
-      if (!parsed_.versus_ || parsed_.length() > 0 || parsed_.throughSetup_) {
+      if (!parsed_.versus_ || parsed_.length() > 0 || parsed_.throughSetup_ || seedSeen_) {
         error =
             lineError(lineNumber_, "\"setup\" must follow \"versus\", before the first input line");
         return false;
@@ -240,6 +243,7 @@ class Replay::Reader {
       return true;
     }
     if (trimmed.substr(0, StartLevelWord.size()) == StartLevelWord) return header(trimmed, error);
+    if (nextWord(trimmed) == SeedWord) return seedLine(trimmed, error);
     uint64_t frames = 0;
     ReplayFrame frame;
     if (!readInputLine(trimmed, lineNumber_, parsed_.length(), parsed_.versus_, frames, frame,
@@ -270,8 +274,33 @@ class Replay::Reader {
     return true;
   }
 
+  static std::string_view nextWord(std::string_view text) { return nextField(text); }
+
+  // "seed N", once, after "versus" in a replay that skips the setup screen,
+  // before the first input line.
+  bool seedLine(std::string_view text, std::string& error) {
+    std::string_view rest = text.substr(SeedWord.size());
+    const std::string_view field = nextField(rest);
+    if (!parsed_.versus_ || parsed_.throughSetup_ || inputSeen_ || seedSeen_) {
+      error = lineError(lineNumber_,
+                        "\"seed\" must come once, after \"versus\" without \"setup\", before the "
+                        "first input line");
+      return false;
+    }
+    int64_t seed = 0;
+    if (readNumber(field, seed) != Number::Ok || seed < 1 || seed > int64_t{UINT32_MAX} ||
+        !trim(rest).empty()) {
+      error = lineError(lineNumber_, "seed must be 1 to " + std::to_string(UINT32_MAX));
+      return false;
+    }
+    parsed_.seed_ = static_cast<uint32_t>(seed);
+    seedSeen_ = true;
+    return true;
+  }
+
   bool inputSeen_ = false;
   bool levelSeen_ = false;
+  bool seedSeen_ = false;
   Replay parsed_;
   std::string partial_;
   size_t lineNumber_ = 0;
@@ -371,6 +400,9 @@ std::string Replay::serialize() const {
   std::string text;
   if (versus_) text += std::string(VersusLine) + '\n';
   if (versus_ && throughSetup_) text += std::string(SetupLine) + '\n';
+  // The loading frame's seed needs no line: such a recording reads as every
+  // versus replay before.
+  if (versus_ && seed_ != VersusRunSeed) text += std::string(SeedWord) + ' ' + std::to_string(seed_) + '\n';
   // Level 1 needs no line: a recording of it reads as every replay before.
   if (startLevel_ != 1)
     text += std::string(StartLevelWord) + ' ' + std::to_string(startLevel_) + '\n';

@@ -10,7 +10,11 @@
 // A versus replay starts with the line "versus" and gives both players'
 // values on every line, "COUNT MASK1 BUTTONS1 MASK2 BUTTONS2", the left
 // player's first; its run goes from the loading frame straight into a
-// versus match, as --versus does.
+// versus match, as --versus does. That match's pairs follow from the frame
+// it starts on (1, the loading frame's number), unless a line "seed N"
+// after "versus" (N 1 to 4294967295) gives the seed it is dealt from, as a
+// recording of an online match does; a recording writes the line only for
+// another seed than 1, and a replay through the setup screen has none.
 //
 // A replay may come from anywhere and be as long as MaxFileBytes, so the
 // runs are kept packed (a few bytes each, never more than their text) and
@@ -72,7 +76,17 @@ class Replay {
   // "setup" after "versus"), the columns playing the keyboard's halves there.
   bool throughSetup() const { return throughSetup_; }
   void setThroughSetup(bool through) {
-    if (length() == 0 && versus_) throughSetup_ = through;
+    if (length() == 0 && versus_ && seed_ == VersusRunSeed) throughSetup_ = through;
+  }
+  // The seed a versus run's match gets from its loading frame.
+  static constexpr uint32_t VersusRunSeed = 1;
+  // The seed the match a versus replay's loading frame leads into is dealt
+  // from: VersusRunSeed unless the replay says another. Chosen, nonzero,
+  // for a versus replay that skips the setup screen before the first frame
+  // is appended; otherwise it changes nothing.
+  uint32_t seed() const { return seed_; }
+  void setSeed(uint32_t seed) {
+    if (length() == 0 && versus_ && !throughSetup_ && seed != 0) seed_ = seed;
   }
   // The level the run's endless games start at, 1 .. MaxStartLevel.
   int startLevel() const { return startLevel_; }
@@ -108,6 +122,7 @@ class Replay {
   uint64_t openCount_ = 0;  // 0: no run yet
   bool versus_ = false;
   bool throughSetup_ = false;
+  uint32_t seed_ = VersusRunSeed;
   int startLevel_ = 1;
 };
 

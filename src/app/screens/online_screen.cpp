@@ -53,7 +53,10 @@ void GameScreens::endOnline() {
 void GameScreens::onlineFrame(uint32_t nowMs, NetInput sample, const FrameInput& input, bool back) {
   entering();
   if (!onlineMessage_.empty()) {
-    // The match ended early: its message stands, then the title.
+    // The match ended early: its message stands, then the title. A goodbye
+    // of the other side's that crossed ours is still read meanwhile, so
+    // that both recordings end alike.
+    if (onlineStarted_) online_->tick(nowMs, sample, sound_);
     if (++onlineEndFrames_ >= EndMessageFrames || back || input.decidePressed()) {
       endOnline();
       return;
