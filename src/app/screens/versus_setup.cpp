@@ -389,8 +389,8 @@ void VersusSetup::draw() {
   for (int s = 0; s < SideCount; ++s) {
     const int y = FirstSideY + SideGap * s;
     const bool joined = s < joined_;
-    // The side the next press takes is lit.
-    if (s == joined_) {
+    // The side the next press takes is lit (none under the address panel).
+    if (s == joined_ && !entering_) {
       fillPanel(screen_, L::PanelX + 8, y - 3, L::PanelWidth - 16, L::RowPitch - 2,
                 PanelColour::Highlight);
     }
