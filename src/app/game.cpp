@@ -5,6 +5,7 @@
 
 #include "app/controls.h"
 #include "app/run/replay_input.h"
+#include "platform/net_address.h"
 
 namespace pelundario {
 
@@ -26,6 +27,7 @@ Game::Game(const PlatformServices& services, const GameFiles& files, GameSetting
       savedSettings_(settings_.settings),
       keyMap_(keyMapFor(settings_.settings.keys)),
       leftKeyMap_(keyMapFor(settings_.settings.leftKeys)),
+      netLinks_(services.netLinks),
       clock_(services.clock),
       files_(files) {
   applyVolumes();
@@ -48,7 +50,82 @@ Game::Game(const PlatformServices& services, const GameFiles& files, GameSetting
 }
 
 Game::~Game() {
+  online_.reset();
+  closeOnlineLink();
   audio_.stopAudio();
+}
+
+void Game::offerOnline(OnlineOffer offer) {
+  if (offer == OnlineOffer::Offered && netLinks_ == nullptr) offer = OnlineOffer::NotBuilt;
+  screens_.versusSetup().setOnlineOffer(offer);
+}
+
+void Game::closeOnlineLink(uint32_t waitMs) {
+  if (!ownLink_) return;
+  ownLink_->close(waitMs);
+  ownLink_.reset();
+  joiningAddress_.clear();
+  onlineDevice_ = {};
+}
+
+TypedKey Game::typedKeyNow() {
+  using platform::Key;
+  TypedKey typed;
+  typed.shift = device_.keyHeld(Key::LeftShift) || device_.keyHeld(Key::RightShift);
+  for (int k = 0; k < platform::KeyCount; ++k) {
+    const Key key = static_cast<Key>(k);
+    if (key == Key::LeftShift || key == Key::RightShift || key == Key::LeftCtrl ||
+        key == Key::RightCtrl || key == Key::LeftAlt || key == Key::RightAlt)
+      continue;
+    if (device_.keyHeld(key)) {
+      typed.key = key;
+      break;
+    }
+  }
+  return typed;
+}
+
+void Game::openOnlineFromSetup(VersusSetup::Outcome ask) {
+  VersusSetup& setup = screens_.versusSetup();
+  if (netLinks_ == nullptr || setup.onlineOffer() != OnlineOffer::Offered) return;
+  const bool hosting = ask == VersusSetup::Outcome::Host;
+  std::string error;
+  std::vector<std::string> lines;
+  std::unique_ptr<NetTransport> link;
+  const uint16_t settingsPort = static_cast<uint16_t>(settings_.settings.netPort);
+  if (hosting) {
+    link = netLinks_->host(settingsPort, error);
+    if (!link) {
+      std::fprintf(stderr, "pelundario: %s\n", error.c_str());
+      setup.showMessage(VersusSetup::SetupMessage::PortInUse, settingsPort);
+      return;
+    }
+    lines.push_back("UDP PORT " + std::to_string(settingsPort));
+    for (const std::string& a : netLinks_->localAddresses()) lines.push_back(a);
+  } else {
+    std::string hostName;
+    uint16_t port = 0;
+    if (!platform::parseHostPort(setup.address(), settingsPort, hostName, port)) return;
+    link = netLinks_->join(hostName, port, error);
+    if (!link) {
+      std::fprintf(stderr, "pelundario: %s\n", error.c_str());
+      const bool unknown = error.rfind("unknown host", 0) == 0;
+      setup.showMessage(unknown ? VersusSetup::SetupMessage::UnknownHost
+                                : VersusSetup::SetupMessage::NoNetwork);
+      return;
+    }
+    lines.push_back(hostName + ":" + std::to_string(port));
+  }
+  closeOnlineLink();
+  ownLink_ = std::move(link);
+  if (!startOnline(*ownLink_, hosting ? NetSide::Left : NetSide::Right, hosting, std::move(lines), "",
+                   error)) {
+    std::fprintf(stderr, "pelundario: %s\n", error.c_str());
+    closeOnlineLink(0);
+    return;
+  }
+  onlineDevice_ = setup.aloneDevice();
+  if (!hosting) joiningAddress_ = setup.address();
 }
 
 bool Game::stopSound() {
@@ -167,7 +244,11 @@ bool Game::runFrame(const RawInput* sample, const RawInput* second) {
     shell = shellStep(left);
     heldNothing_ = !anythingHeld(devices);
   } else if (everyDevice) {
-    devices = sample != nullptr || replaying() ? replayedDevices(sample) : sampleDevices();
+    const bool live = sample == nullptr && !replaying();
+    devices = live ? sampleDevices() : replayedDevices(sample);
+    // Given samples type their key, so the entry can be driven without a keyboard.
+    const bool typing = screens_.versusSetup().enteringAddress();
+    screens_.setTypedKey(!typing ? TypedKey{} : live ? typedKeyNow() : TypedKey{devices.rightKeys.firstKey});
     // The one-player sample goes on beside it, so that the title after it
     // knows what was held.
     RawInput raw = devices.rightKeys;
@@ -175,7 +256,9 @@ bool Game::runFrame(const RawInput* sample, const RawInput* second) {
     input = input_.sampleInput(DirectionMode::FourWay, raw);
     shell = shellStep(raw);
     heldNothing_ = !anythingHeld(devices);
-  } else if (screens_.samplesInput()) {
+  } else if (screens_.samplesInput() && !screens_.online()) {
+    // (An online match samples its one player below, once: a second sample
+    // of the same frame would lose every press of it.)
     // A match at the machine reads each player's own device; a replay, or
     // a caller that gives the samples, plays both columns as given.
     // Against the computer the one player plays with the device that joined
@@ -207,14 +290,32 @@ bool Game::runFrame(const RawInput* sample, const RawInput* second) {
   }
   const GameState stateRun = flow_.gameState;
   if (screens_.online()) {
-    // This window's player alone, at the one-player keys and pad; the
-    // other player's input comes over the link.
-    RawInput raw = withPendingPause(sample != nullptr ? *sample : sampleNow());
+    // This window's player alone, at the one-player keys and pad, or with
+    // the device that joined the setup screen; the other player's input
+    // comes over the link.
+    RawInput raw;
+    if (onlineDevice_.kind != PlayerDevice::Kind::None && sample == nullptr) {
+      const DeviceReadings readings = sampleDevices();
+      raw = rawInputOf(readings, onlineDevice_);
+      if (onlineDevice_.kind == PlayerDevice::Kind::Pad) raw.backHeld = raw.backHeld || raw.joystick.back;
+    } else {
+      raw = sample != nullptr ? *sample : sampleNow();
+    }
+    raw = withPendingPause(raw);
+    // A join the host answered: its address heads the recent hosts.
+    if (!joiningAddress_.empty() && ownLink_ && !ownLink_->waitingForPeer() && ownLink_->connected()) {
+      rememberHost(settings_.settings.netRecent, joiningAddress_);
+      joiningAddress_.clear();
+    }
     input = input_.sampleInput(DirectionMode::FourWay, raw);
     shell = shellStep(raw);
     if (online_->quitSignalled()) quitRequested_ = true;
     screens_.onlineFrame(clock_.nowMs(), netInputOf(raw), input, shell.backPressed);
-    if (!screens_.online()) online_.reset();
+    if (!screens_.online()) {
+      online_.reset();
+      // The goodbye is on its way; a peer that is gone costs no wait.
+      closeOnlineLink();
+    }
     presentStep();
     return true;
   }
@@ -234,6 +335,8 @@ bool Game::runFrame(const RawInput* sample, const RawInput* second) {
     if (setup.againstComputer()) settings_.settings.computerLevel = setup.computerLevel();
     startVersus();
   }
+  const VersusSetup::Outcome onlineAsk = screens_.takeOnlineAsk();
+  if (onlineAsk != VersusSetup::Outcome::Waiting) openOnlineFromSetup(onlineAsk);
   presentStep();
   // After the present: a demo's silent lead-in draws its own title into the
   // back buffer, which its first play picture covers before it is shown.
@@ -261,7 +364,8 @@ ShellInput Game::shellStep(const RawInput& raw) {
   // M mutes unless the player gave it to an action.
   const bool mutePressed =
       raw.muteHeld && !muteHeld_ && keyMap_.mask[static_cast<int>(platform::Key::M)] == 0 &&
-      keyMap_.buttons[static_cast<int>(platform::Key::M)] == 0 && !screens_.options().capturing();
+      keyMap_.buttons[static_cast<int>(platform::Key::M)] == 0 && !screens_.options().capturing() &&
+      !screens_.versusSetup().enteringAddress();  // an M typed into a host's name
   optionsHeld_ = raw.optionsHeld;
   muteHeld_ = raw.muteHeld;
   backHeld_ = raw.backHeld;

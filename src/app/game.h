@@ -40,6 +40,9 @@ struct PlatformServices {
   platform::MessageBox& messageBox;
   platform::FileWriter& fileWriter;
   platform::SoundDevice* soundDevice = nullptr;
+  // The links the versus setup screen opens for online play; nullptr: the
+  // run has none (the browser, a build without ENet, headless runs).
+  NetLinks* netLinks = nullptr;
 };
 
 // Where one game's files are. The defaults are the working folder's img/,
@@ -124,6 +127,14 @@ class Game final : public OptionsHost {
   // with a message when it cannot be made. The link stays the caller's.
   bool startOnline(NetTransport& link, NetSide side, bool hosting, std::vector<std::string> lines,
                    const std::string& record, std::string& error);
+  // What the versus setup screen says of online play (Unsaid until told).
+  // Offered needs the services' links; without them it is NotBuilt. A
+  // match hosted or joined there plays with the device that joined, over a
+  // link this game opens and closes.
+  void offerOnline(OnlineOffer offer);
+  // Says goodbye on the link the setup screen opened and frees it, waiting
+  // up to waitMs for the other side to hear it; nothing without one.
+  void closeOnlineLink(uint32_t waitMs = 300);
   // An online match is on (waiting, playing or showing its end).
   bool online() const { return screens_.online() || onlinePending_.link != nullptr; }
   // Leaves the online match, if one is on, telling the other side.
@@ -233,6 +244,11 @@ class Game final : public OptionsHost {
   void applyVolumes();
   // Loads the catalog of the settings' language, else of the locale's.
   void chooseCatalog();
+  // The key typed at the keyboard now, for the setup's address entry.
+  TypedKey typedKeyNow();
+  // The setup screen's player alone asked to host or join: opens the link
+  // and starts the match, or tells the setup why not.
+  void openOnlineFromSetup(VersusSetup::Outcome ask);
 
   platform::InputDevice& device_;
   platform::Display& display_;
@@ -276,6 +292,12 @@ class Game final : public OptionsHost {
     std::vector<std::string> lines;
   };
   PendingOnline onlinePending_;  // asked for before the game had loaded
+  NetLinks* netLinks_ = nullptr;
+  std::unique_ptr<NetTransport> ownLink_;  // opened from the setup screen
+  std::string joiningAddress_;  // as typed, until the host answers and it becomes a recent host
+  // The device of the setup's player alone, in an online match it started;
+  // None: the one-player keys and pad (the command line's match).
+  PlayerDevice onlineDevice_;
   void beginOnline();
   platform::Clock& clock_;
   GameFiles files_;

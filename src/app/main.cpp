@@ -14,6 +14,9 @@
 #include "app/run/replay.h"
 #include "platform/platform.h"
 #include "app/startup.h"
+#ifdef PELUNDARIO_ONLINE
+#include "platform/enet/enet_transport.h"
+#endif
 
 #ifndef PELUNDARIO_VERSION
 #define PELUNDARIO_VERSION "unknown"
@@ -92,5 +95,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   Application application(options, replay, files);
+#ifdef PELUNDARIO_ONLINE
+  platform::EnetLinks links;
+  application.setNetLinks(&links);
+#endif
   return application.run();
 }

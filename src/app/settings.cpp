@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/net_address.h"
+
 namespace pelundario {
 
 namespace {
 
-enum class Kind { Number, Switch, Keys, Name, Language };
+enum class Kind { Number, Switch, Keys, Name, Language, Hosts };
 
 // One line of the file per setting; Number values are whole numbers from
 // low to high.
@@ -70,6 +72,8 @@ constexpr Spec Specs[] = {
      "the UDP port an online match is hosted on, and joined at when none is named"},
     {"net_input_delay", Kind::Number, 0, MaxNetInputDelay, &Settings::netInputDelay, nullptr,
      Action::Count, "frames an online match holds back your own moves, 0 to 4"},
+    {"net_recent", Kind::Hosts, 0, 0, nullptr, nullptr, Action::Count,
+     "the hosts last joined, newest first: host or host:port, comma separated"},
 };
 constexpr int SpecCount = static_cast<int>(std::size(Specs));
 
@@ -161,6 +165,25 @@ bool parseKeys(std::string_view text, std::array<KeyCode, KeysPerAction>& out) {
   return true;
 }
 
+// "a, b:7650, c": the valid addresses, in order, none twice, at most
+// MaxRecentHosts of them; each bad entry goes into bad when given.
+std::vector<std::string> hostEntries(std::string_view text, std::vector<std::string_view>* bad) {
+  std::vector<std::string> hosts;
+  while (!text.empty()) {
+    const size_t comma = text.find(',');
+    const std::string_view entry = trimmed(text.substr(0, comma));
+    text.remove_prefix(comma == std::string_view::npos ? text.size() : comma + 1);
+    if (entry.empty()) continue;
+    if (!platform::validHostAddress(entry)) {
+      if (bad != nullptr) bad->push_back(entry);
+      continue;
+    }
+    if (hosts.size() < MaxRecentHosts && std::find(hosts.begin(), hosts.end(), entry) == hosts.end())
+      hosts.emplace_back(entry);
+  }
+  return hosts;
+}
+
 bool applyValue(const Spec& spec, std::string_view value, Settings& settings) {
   switch (spec.kind) {
     case Kind::Number:
@@ -176,6 +199,10 @@ bool applyValue(const Spec& spec, std::string_view value, Settings& settings) {
     case Kind::Language:
       if (!validLanguageCode(value)) return false;
       settings.*spec.text = std::string(value);
+      return true;
+    case Kind::Hosts:
+      // Each entry on its own: parse() drops the bad ones.
+      settings.netRecent = hostEntries(value, nullptr);
       return true;
   }
   return false;
@@ -197,6 +224,9 @@ void resetValue(const Spec& spec, const Settings& defaults, Settings& settings) 
     case Kind::Language:
       settings.*spec.text = defaults.*spec.text;
       break;
+    case Kind::Hosts:
+      settings.netRecent = defaults.netRecent;
+      break;
   }
 }
 
@@ -215,6 +245,11 @@ std::string formatValue(const Spec& spec, const Settings& settings) {
     case Kind::Name:
     case Kind::Language:
       return settings.*spec.text;
+    case Kind::Hosts: {
+      std::string text;
+      for (const std::string& host : settings.netRecent) text += (text.empty() ? "" : ", ") + host;
+      return text;
+    }
   }
   return {};
 }
@@ -232,6 +267,8 @@ std::string expected(const Spec& spec) {
       return "a name of up to 10 letters, digits, spaces, - and .";
     case Kind::Language:
       return "a language code such as de or pt_BR";
+    case Kind::Hosts:
+      return "a host or host:port";
   }
   return {};
 }
@@ -276,6 +313,13 @@ bool validLanguageCode(std::string_view code) {
   if (letters == code.size()) return true;
   return code.size() == letters + 3 && code[letters] == '_' && upper(code[letters + 1]) &&
          upper(code[letters + 2]);
+}
+
+void rememberHost(std::vector<std::string>& recent, const std::string& address) {
+  if (!platform::validHostAddress(address)) return;
+  recent.erase(std::remove(recent.begin(), recent.end(), address), recent.end());
+  recent.insert(recent.begin(), address);
+  if (recent.size() > MaxRecentHosts) recent.resize(MaxRecentHosts);
 }
 
 KeyBindings defaultKeyBindings() {
@@ -326,6 +370,19 @@ SettingsFile SettingsFile::parse(std::string_view text, std::vector<std::string>
     const Spec& spec = Specs[index];
     if (warnedAt[index] != 0) pending.erase(warnedAt[index]);
     warnedAt[index] = 0;
+    if (spec.kind == Kind::Hosts) {
+      // A bad entry alone is dropped; the good ones around it stay.
+      std::vector<std::string_view> bad;
+      file.settings_.netRecent = hostEntries(entry.value, &bad);
+      if (bad.empty()) continue;
+      std::string warning = "line " + std::to_string(lineNumber) + ": " + spec.name;
+      for (std::string_view b : bad) warning += " \"" + shown(b) + "\"";
+      const std::string kept = formatValue(spec, file.settings_);
+      pending[lineNumber] = warning + (bad.size() == 1 ? " is not " : " are not ") + expected(spec) +
+                            "; using " + (kept.empty() ? std::string("none") : kept);
+      warnedAt[index] = lineNumber;
+      continue;
+    }
     if (applyValue(spec, entry.value, file.settings_)) continue;
     // A bad value brings back the default even after a good line before it.
     resetValue(spec, defaults, file.settings_);

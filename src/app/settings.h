@@ -45,6 +45,7 @@ KeyBindings defaultLeftKeyBindings();
 constexpr int MaxWindowScale = 16;  // times 640 x 360
 constexpr int MaxVolume = 10;
 constexpr int MaxNetInputDelay = 4;  // frames
+constexpr size_t MaxRecentHosts = 5;
 
 struct Settings {
   int windowScale = 0;  // 0: the largest that fits the screen
@@ -66,6 +67,9 @@ struct Settings {
   int netPort = DefaultNetPort;  // 1 .. 65535
   // Frames an online match holds this side's own input before using it.
   int netInputDelay = 2;  // 0 .. MaxNetInputDelay
+  // The hosts last joined, newest first, each "host" or "host:port" (at
+  // most MaxRecentHosts, each a valid address, none twice).
+  std::vector<std::string> netRecent;
 
   bool operator==(const Settings&) const = default;
 };
@@ -73,6 +77,11 @@ struct Settings {
 // "de", "pt_BR" (two or three small letters, maybe a country), or empty.
 // Anything else could name a path when the catalog is looked up.
 bool validLanguageCode(std::string_view code);
+
+// A join reached address: it goes first among the recent hosts (newest
+// first), the same address further down goes, and so does the oldest past
+// MaxRecentHosts. An invalid address changes nothing.
+void rememberHost(std::vector<std::string>& recent, const std::string& address);
 
 // Only this much of a settings file is read; no real one comes near it.
 constexpr size_t MaxSettingsFileBytes = 64 * 1024;  // bytes

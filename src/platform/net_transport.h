@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace pelundario {
@@ -27,6 +29,23 @@ class NetTransport {
   virtual void pump() {}
   // Says goodbye on the link and waits up to waitMs for the peer to hear it.
   virtual void close(uint32_t waitMs) { (void)waitMs; }
+};
+
+// The links the game opens while it runs, from the versus setup screen: the
+// platform's network behind the game's back. A build or a run without one
+// has no online play from its screens.
+class NetLinks {
+ public:
+  virtual ~NetLinks() = default;
+  // Listens on port for one peer; null with a one-line message when the
+  // port cannot be had.
+  virtual std::unique_ptr<NetTransport> host(uint16_t port, std::string& error) = 0;
+  // Starts joining hostName at port (a name is looked up here, once); null
+  // with a message when the name is unknown.
+  virtual std::unique_ptr<NetTransport> join(const std::string& hostName, uint16_t port,
+                                             std::string& error) = 0;
+  // Where this machine is reached, for a host to show.
+  virtual std::vector<std::string> localAddresses() = 0;
 };
 
 }  // namespace pelundario

@@ -16,6 +16,7 @@
 #include "app/screens/name_editor.h"
 #include "app/screens/overlay_texts.h"
 #include "app/screens/screen_texts.h"
+#include "app/screens/versus_setup.h"
 #include "game/versus_screen.h"
 #include "game_dir.h"
 #include "gfx/font_text.h"
@@ -260,6 +261,19 @@ TEST(TextsFit, EveryLanguageKeepsToItsPlaces) {
     for (const OverlayText& t : editor.wordTexts(catalog)) {
       EXPECT_GE(t.x, t.areaLeft) << t.text;
       EXPECT_LE(t.x + lettersWidth(t.text, t.style), t.areaRight) << t.text;
+    }
+    // The versus setup's words, online ones with them, and the online
+    // match's panel headings (400 px wide, framed).
+    std::vector<OverlayText> setupWords = VersusSetup::wordTexts(catalog);
+    for (const char* heading : {"ONLINE MATCH ENDED", "WAITING FOR A PLAYER", "JOINING"}) {
+      const std::string text = catalog.tr(heading);
+      setupWords.push_back({text, LetterStyle::Label, 320 - lettersWidth(text, LetterStyle::Label) / 2,
+                            144, 132, 508});
+    }
+    for (const OverlayText& t : setupWords) {
+      EXPECT_GE(t.x, t.areaLeft) << t.text;
+      EXPECT_LE(t.x + lettersWidth(t.text, t.style), t.areaRight) << t.text;
+      EXPECT_EQ(t.text.find('?'), std::string::npos) << t.text << ": a letter the font lacks";
     }
     const std::string demo = catalog.tr(DemoLabel);
     texts.push_back({demo, SoloLayout.demoLabel.x, SoloLayout.demoLabel.y, 336, 640});

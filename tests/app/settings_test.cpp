@@ -126,6 +126,19 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"BadOnlinePortAndInputDelay",
                  "net_port = 0\nnet_port = 65536\nnet_input_delay = 5\nnet_input_delay = -1\n",
                  Settings{}, 2},
+        // Each bad entry alone goes, with one warning for the line: a
+        // path, a command, an option, a port out of range, a space inside,
+        // one too long; the good ones keep their order, once each, five at most.
+        TextCase{"RecentHostsDropTheirBadEntries",
+                 "net_recent = a.example, ../../etc/passwd, b:7000, $(reboot), -x, h:0, "
+                 "two words, a.example, [::1]:9, c, d, e, f\n",
+                 changed([](Settings& s) {
+                   s.netRecent = {"a.example", "b:7000", "[::1]:9", "c", "d"};
+                 }),
+                 1},
+        TextCase{"RecentHostsTooLongIsDropped",
+                 "net_recent = " + std::string(49, 'a') + ", ok\n",
+                 changed([](Settings& s) { s.netRecent = {"ok"}; }), 1},
         TextCase{"EmptyNameAndLanguageAreTheDefaults", "player_name =\nlanguage =\n", Settings{},
                  0}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -155,6 +168,19 @@ TEST(SettingsRewrite, KeepsCommentsAndUnknownLinesAndRoundTrips) {
   const std::string once = SettingsFile::parse("# note\r\r\r\n", warnings).render(s);
   EXPECT_EQ(SettingsFile::parse(once, warnings).render(s), once)
       << "several CRs before a line's end change nothing after the first rewrite";
+}
+
+// The recent hosts go back into the file as they are read, and a join puts
+// its host first, once, keeping five.
+TEST(SettingsRewrite, RecentHostsRoundTripNewestFirst) {
+  std::vector<std::string> warnings;
+  Settings s;
+  for (const char* host : {"a", "b:1", "c", "d", "e", "b:1", "f", "bad host"}) rememberHost(s.netRecent, host);
+  EXPECT_EQ(s.netRecent, (std::vector<std::string>{"f", "b:1", "e", "d", "c"}));
+  const std::string text = SettingsFile::parse("", warnings).render(s);
+  EXPECT_NE(text.find("\nnet_recent = f, b:1, e, d, c\n"), std::string::npos) << text;
+  EXPECT_EQ(SettingsFile::parse(text, warnings).settings(), s);
+  EXPECT_TRUE(warnings.empty());
 }
 
 TEST(SettingsRewrite, ANewFileIsACommentedTemplateOfEverySetting) {

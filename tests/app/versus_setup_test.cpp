@@ -10,6 +10,7 @@
 
 #include "game_dir.h"
 #include "game_driver.h"
+#include "platform/net_address.h"
 #include "support/null_display.h"
 
 namespace pelundario::testing {
@@ -293,6 +294,251 @@ TEST(VersusReplay, SetupComesRightAfterVersusOrNotAtAll) {
     EXPECT_FALSE(Replay::parse(text, replay, error)) << text;
     EXPECT_NE(error.find("setup"), std::string::npos) << error;
   }
+}
+
+}  // namespace
+}  // namespace pelundario::testing
+
+// ---- Online play from the setup ---------------------------------------------
+
+namespace pelundario::testing {
+namespace {
+
+using platform::Key;
+
+class OnlineSetup : public SetupScreen {
+ protected:
+  // The right half joins alone and walks Down to the row wanted.
+  void joinAndGoTo(Opponent row, OnlineOffer offer = OnlineOffer::Offered) {
+    setup.setOnlineOffer(offer);
+    setup.open(readingsOf({}));
+    run({{.rightButtons = ButtonSecond}});
+    while (setup.opponent() != row) run({{.rightMask = MaskDown}});
+  }
+  // Types each key for one frame, then lets go for one.
+  VersusSetup::Outcome type(std::initializer_list<TypedKey> keys) {
+    VersusSetup::Outcome last = VersusSetup::Outcome::Waiting;
+    for (const TypedKey& k : keys) {
+      last = setup.step(readingsOf({}), k);
+      if (last != VersusSetup::Outcome::Waiting) return last;
+      setup.step(readingsOf({}));
+    }
+    return last;
+  }
+  // Opens the address entry: the turn key on the join row, held a frame
+  // more, as the keyboard would give it, then let go.
+  void openEntry() {
+    joinAndGoTo(Opponent::OnlineJoin);
+    setup.step(readingsOf({.rightButtons = ButtonDecide}), {Key::Z});
+    setup.step(readingsOf({.rightButtons = ButtonDecide}), {Key::Z});
+    setup.step(readingsOf({}));
+  }
+};
+
+// Down goes through the four rows and round; Up the other way; the turn key
+// on the host row asks to host, on the join row opens the address entry.
+// Without online play the two offline rows switch as they always did.
+TEST_F(OnlineSetup, APlayerAloneChoosesHostOrJoinBelowTheComputer) {
+  joinAndGoTo(Opponent::Computer);
+  const Opponent downs[] = {Opponent::OnlineHost, Opponent::OnlineJoin, Opponent::Person,
+                            Opponent::Computer};
+  for (Opponent next : downs) {
+    run({{.rightMask = MaskDown}});
+    EXPECT_EQ(setup.opponent(), next);
+  }
+  run({{.rightMask = MaskUp}});
+  EXPECT_EQ(setup.opponent(), Opponent::Person);
+  run({{.rightMask = MaskUp}});
+  EXPECT_EQ(setup.opponent(), Opponent::OnlineJoin);
+  EXPECT_FALSE(setup.againstComputer());
+  run({{.rightMask = MaskUp}});
+  EXPECT_EQ(run({{.rightButtons = ButtonDecide}}), VersusSetup::Outcome::Host);
+  EXPECT_EQ(setup.aloneDevice(), (PlayerDevice{Kind::RightKeys, 0}));
+
+  for (OnlineOffer offer : {OnlineOffer::Unsaid, OnlineOffer::NeedsDesktop, OnlineOffer::NotBuilt}) {
+    joinAndGoTo(Opponent::Computer, offer);
+    run({{.rightMask = MaskDown}});
+    EXPECT_EQ(setup.opponent(), Opponent::Person);
+    run({{.rightMask = MaskDown}});
+    EXPECT_EQ(setup.opponent(), Opponent::Computer);
+  }
+  // Two players: no online choice, the turn key starts their match.
+  joinAndGoTo(Opponent::OnlineHost);
+  run({{.leftButtons = ButtonSecond}});
+  EXPECT_EQ(setup.opponent(), Opponent::Person);
+  EXPECT_EQ(run({{.leftButtons = ButtonDecide}}), VersusSetup::Outcome::Start);
+}
+
+// What typing makes of the address: keys by their meaning, the colon from
+// Semicolon or Shift with Period, Backspace, and a key held over several
+// frames typing once.
+TEST_F(OnlineSetup, TheAddressIsTypedKeyByKey) {
+  const struct {
+    const char* what;
+    std::vector<TypedKey> keys;
+    const char* text;
+  } cases[] = {
+      {"letters come small, digits and dots as they are",
+       {{Key::H}, {Key::O}, {Key::S}, {Key::T}, {Key::Minus}, {Key::Digit2}, {Key::Period}, {Key::L}},
+       "host-2.l"},
+      {"the keypad's digits, dot and minus",
+       {{Key::Keypad1}, {Key::KeypadPeriod}, {Key::Keypad9}, {Key::KeypadMinus}}, "1.9-"},
+      {"a colon from Semicolon, or from Shift and Period",
+       {{Key::A}, {Key::Semicolon}, {Key::Digit7}, {Key::Period, true}, {Key::Digit1}}, "a:7:1"},
+      {"Backspace takes the last one back, and nothing from nothing",
+       {{Key::Backspace}, {Key::X}, {Key::Y}, {Key::Backspace}, {Key::Z}}, "xz"},
+      {"keys that type nothing", {{Key::Space}, {Key::Comma}, {Key::Slash}, {Key::Tab}}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    openEntry();
+    ASSERT_TRUE(setup.enteringAddress());
+    EXPECT_EQ(setup.address(), "") << "the turn key that opened the panel typed";
+    for (const TypedKey& k : c.keys) {
+      setup.step(readingsOf({}), k);
+      setup.step(readingsOf({}), k);  // still held: no second letter
+      setup.step(readingsOf({}));
+    }
+    EXPECT_EQ(setup.address(), c.text);
+  }
+  // No longer than an address can be.
+  openEntry();
+  for (size_t i = 0; i < platform::MaxHostAddressLength + 5; ++i) type({{Key::Digit1}});
+  EXPECT_EQ(setup.address().size(), platform::MaxHostAddressLength);
+}
+
+// Return joins a good address; a bad one says so on the panel and stays;
+// Escape goes back to the setup, where the player is still alone on the
+// join row; the host's answer is the caller's to tell.
+TEST_F(OnlineSetup, ReturnJoinsAGoodAddressAndABadOneStays) {
+  openEntry();
+  EXPECT_EQ(type({{Key::Return}}), VersusSetup::Outcome::Waiting) << "an empty address";
+  EXPECT_TRUE(setup.enteringAddress());
+  EXPECT_EQ(setup.message(), "THAT IS NO HOST OR HOST:PORT");
+  for (Key k : {Key::H, Key::Semicolon, Key::Digit0}) type({{k}});  // "h:0": port 0
+  EXPECT_EQ(setup.message(), "") << "typing clears the message";
+  EXPECT_EQ(type({{Key::KeypadEnter}}), VersusSetup::Outcome::Waiting);
+  EXPECT_EQ(setup.message(), "THAT IS NO HOST OR HOST:PORT");
+  type({{Key::Backspace}});
+  for (Key k : {Key::Digit7, Key::Digit6, Key::Digit5, Key::Digit0}) type({{k}});
+  EXPECT_EQ(type({{Key::Return}}), VersusSetup::Outcome::Join);
+  EXPECT_EQ(setup.address(), "h:7650");
+  setup.showMessage(VersusSetup::SetupMessage::UnknownHost);
+  EXPECT_TRUE(setup.enteringAddress());
+  EXPECT_EQ(setup.message(), "UNKNOWN HOST");
+  // Escape is the right half's pause key too: held over frames, it closes
+  // the panel and is no Escape of the setup behind it.
+  for (int frame = 0; frame < 3; ++frame) {
+    EXPECT_EQ(setup.step(readingsOf({.rightButtons = ButtonPause}), {Key::Escape}),
+              VersusSetup::Outcome::Waiting);
+  }
+  EXPECT_FALSE(setup.enteringAddress());
+  EXPECT_EQ(setup.joined(), 1);
+  EXPECT_EQ(setup.opponent(), Opponent::OnlineJoin);
+}
+
+// The recent hosts: the newest fills the field as the panel opens, Up and
+// Down go through them round and round, typing over one starts afresh and
+// Backspace edits it; a pad chooses with its stick and joins with A.
+TEST_F(OnlineSetup, TheRecentHostsFillTheField) {
+  setup.setRecentHosts({"alpha", "beta:7000", "10.0.0.3"});
+  openEntry();
+  EXPECT_EQ(setup.address(), "alpha");
+  const struct {
+    Key key;
+    const char* text;
+  } steps[] = {{Key::Down, "beta:7000"}, {Key::Down, "10.0.0.3"}, {Key::Down, "alpha"},
+               {Key::Up, "10.0.0.3"},    {Key::Backspace, "10.0.0."}, {Key::Up, "10.0.0.3"},
+               {Key::Digit5, "5"}};
+  for (const auto& s : steps) {
+    type({{s.key}});
+    EXPECT_EQ(setup.address(), s.text);
+  }
+  // A pad alone, on the join row.
+  setup.setOnlineOffer(OnlineOffer::Offered);
+  setup.open(readingsOf({}));
+  run({{.pad = 1, .padButtons = 4}});
+  const auto stick = [&](uint32_t y) {
+    DeviceReadings r = readingsOf({.pad = 1});
+    r.pads[1].y = y;
+    setup.step(r);
+    setup.step(readingsOf({}));
+  };
+  while (setup.opponent() != Opponent::OnlineJoin) stick(0xFFFF);
+  run({{.pad = 1, .padButtons = 4}});
+  ASSERT_TRUE(setup.enteringAddress());
+  stick(0xFFFF);
+  EXPECT_EQ(setup.address(), "beta:7000");
+  EXPECT_EQ(run({{.pad = 1, .padButtons = 4}}), VersusSetup::Outcome::Join);
+  EXPECT_EQ(setup.aloneDevice(), (PlayerDevice{Kind::Pad, 1}));
+  setup.step(readingsOf({}));
+  run({{.pad = 1, .padBack = true}});
+  EXPECT_FALSE(setup.enteringAddress());
+}
+
+}  // namespace
+}  // namespace pelundario::testing
+
+namespace pelundario::testing {
+namespace {
+
+// Links that open nothing: enough for the rows to be offered.
+class NoLinks : public NetLinks {
+ public:
+  std::unique_ptr<NetTransport> host(uint16_t, std::string&) override { return nullptr; }
+  std::unique_ptr<NetTransport> join(const std::string&, uint16_t, std::string&) override {
+    return nullptr;
+  }
+  std::vector<std::string> localAddresses() override { return {}; }
+};
+
+// The setup screen of a whole game as the offer draws it, after the
+// presses given (one frame each, then one with nothing held).
+std::vector<uint32_t> drawnWith(OnlineOffer offer, const std::vector<ReplayFrame>& presses) {
+  NoLinks links;
+  HeadlessRun run(Replay{}, nullptr, {}, nullptr, {}, &links);
+  run.game().offerOnline(offer);
+  for (int i = 0; i < 4; ++i) run.runFrame(ReplayFrame{});
+  run.runFrame(ReplayFrame{0, 0, platform::Key::F2});
+  for (int i = 0; i < 2; ++i) run.runFrame(ReplayFrame{});
+  EXPECT_EQ(run.game().flow().gameState, GameState::VersusSetup);
+  for (const ReplayFrame& f : presses) {
+    run.runFrame(f);
+    run.runFrame(ReplayFrame{});
+  }
+  const uint32_t* pixels = run.game().screen().backBuffer();
+  return std::vector<uint32_t>(pixels, pixels + 640 * 360);
+}
+
+// Nobody joined: every offer draws the screen as it always was (two players
+// see no online row either: those are drawn for a player alone). A player
+// alone sees the two rows, or the line that says there is no
+// online play, below the computer's row, and nothing else changed.
+TEST(OnlineSetupLook, OnlyAPlayerAloneSeesTheOnlineRowsOrTheirNote) {
+  GameDir dir;
+  // Given frames play the right half of the keyboard.
+  const std::vector<ReplayFrame> nobody{}, alone{{0, ButtonSecond}};
+  for (OnlineOffer offer : {OnlineOffer::Offered, OnlineOffer::NeedsDesktop, OnlineOffer::NotBuilt}) {
+    EXPECT_EQ(drawnWith(offer, nobody), drawnWith(OnlineOffer::Unsaid, nobody));
+    const std::vector<uint32_t> plain = drawnWith(OnlineOffer::Unsaid, alone);
+    const std::vector<uint32_t> shown = drawnWith(offer, alone);
+    int changedAbove = 0, changedRows = 0;
+    for (int y = 0; y < 360; ++y) {
+      for (int x = 0; x < 640; ++x) {
+        if (plain[y * 640 + x] == shown[y * 640 + x]) continue;
+        (y >= 240 && y < 282 ? changedRows : changedAbove) += 1;
+      }
+    }
+    EXPECT_GT(changedRows, 0) << "nothing drawn where the online rows go";
+    if (offer != OnlineOffer::Offered) {
+      EXPECT_EQ(changedAbove, 0) << "a note changes nothing but its line";
+    }
+  }
+  EXPECT_NE(drawnWith(OnlineOffer::NeedsDesktop, alone), drawnWith(OnlineOffer::NotBuilt, alone));
+  // Offered without the platform's links: a build without online play.
+  HeadlessRun bare{Replay{}};
+  bare.game().offerOnline(OnlineOffer::Offered);
+  EXPECT_EQ(bare.game().screens().versusSetup().onlineOffer(), OnlineOffer::NotBuilt);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ constexpr size_t TraceBufferSize = 1 << 20;  // bytes
 }  // namespace
 
 HeadlessRun::HeadlessRun(Replay replay, platform::FileWriter* writer, const GameFiles& files,
-                         platform::Display* display, GameSettings settings)
+                         platform::Display* display, GameSettings settings, NetLinks* links)
     : replay_(std::move(replay)) {
   // Headless runs read no settings of their own: the replay says the level.
   settings.settings.startLevel = replay_.startLevel();
@@ -28,7 +28,7 @@ HeadlessRun::HeadlessRun(Replay replay, platform::FileWriter* writer, const Game
   platform::FileWriter& fileWriter = writer != nullptr ? *writer : defaultWriter_;
   platform::Display& shown = display != nullptr ? *display : platform_;
   game_ = std::make_unique<Game>(
-      PlatformServices{platform_, platform_, shown, platform_, fileWriter, nullptr}, files,
+      PlatformServices{platform_, platform_, shown, platform_, fileWriter, nullptr, links}, files,
       std::move(settings));
   game_->openWindow();
   if (replay_.versus()) {

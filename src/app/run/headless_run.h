@@ -36,10 +36,11 @@ class HeadlessRun {
   // display: nullptr to keep the frames in memory only; the browser shows
   // them on its canvas as they run. settings: the player's, and the file
   // they are written to when the options screen is left (none by default,
-  // so every run is the same).
+  // so every run is the same). links: what the versus setup's online rows
+  // would open, once offered (tests of them; none by default).
   explicit HeadlessRun(Replay replay, platform::FileWriter* writer = nullptr,
                        const GameFiles& files = {}, platform::Display* display = nullptr,
-                       GameSettings settings = {});
+                       GameSettings settings = {}, NetLinks* links = nullptr);
   ~HeadlessRun();
   HeadlessRun(const HeadlessRun&) = delete;
   HeadlessRun& operator=(const HeadlessRun&) = delete;

@@ -49,7 +49,7 @@ GameScreens::GameScreens(GameFlow& flow, Screen& screen, SoundRequests& sound, A
       ranking_(ranking),
       songs_(songs),
       options_(screen, options),
-      versusSetup_(screen),
+      versusSetup_(screen, &catalog),
       catalog_(catalog),
       dataFolder_(std::move(dataFolder)) {}
 
@@ -407,10 +407,11 @@ void GameScreens::versusSetup(const DeviceReadings* devices) {
   const DeviceReadings& readings = devices != nullptr ? *devices : none;
   flow_.redrawPending = true;
   if (entering()) {
+    versusSetup_.setRecentHosts(options_.host().settings().netRecent);
     versusSetup_.open(readings, options_.host().settings().computerLevel);
     return;
   }
-  switch (versusSetup_.step(readings)) {
+  switch (const VersusSetup::Outcome outcome = versusSetup_.step(readings, typed_)) {
     case VersusSetup::Outcome::Waiting:
       break;
     case VersusSetup::Outcome::Back:
@@ -421,6 +422,11 @@ void GameScreens::versusSetup(const DeviceReadings* devices) {
     case VersusSetup::Outcome::Start:
       // The shell gives the match its players' devices and starts it.
       versusStartAsked_ = true;
+      break;
+    case VersusSetup::Outcome::Host:
+    case VersusSetup::Outcome::Join:
+      // The shell opens the link, or tells the setup why it could not.
+      onlineAsked_ = outcome;
       break;
   }
 }

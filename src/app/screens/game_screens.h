@@ -80,6 +80,15 @@ class GameScreens {
   const VersusMatch& versus() const { return versus_; }
   // True once after the setup screen's players have asked for the match.
   bool takeVersusStart() { return std::exchange(versusStartAsked_, false); }
+  // Once after the setup screen's player alone asked to host (Host) or to
+  // join (Join) an online match; Waiting otherwise. The setup stays on
+  // screen until the shell starts the match or tells it why not.
+  VersusSetup::Outcome takeOnlineAsk() {
+    return std::exchange(onlineAsked_, VersusSetup::Outcome::Waiting);
+  }
+  VersusSetup& versusSetup() { return versusSetup_; }
+  // The key typed this frame, for the setup's address entry.
+  void setTypedKey(TypedKey typed) { typed_ = typed; }
   // True when, with nothing held, the next frame only waits for a press:
   // past its entry, on the title (options shut), the end screens, the
   // ranking and the pause. Such a frame redraws what is shown already.
@@ -157,6 +166,8 @@ class GameScreens {
   bool loaded_ = false;
   bool versusAtStart_ = false;
   bool versusStartAsked_ = false;
+  VersusSetup::Outcome onlineAsked_ = VersusSetup::Outcome::Waiting;
+  TypedKey typed_;
   bool titleSongPlaying_ = false;  // the title is entered from a screen that kept its song
   bool quitAsked_ = false;  // the pause shows "QUIT THIS GAME?"
   int rankingPage_ = 0;

@@ -116,7 +116,7 @@ void GameScreens::drawOnline() {
   const int centre = PanelX + PanelWidth / 2;
   if (!onlineMessage_.empty()) {
     drawFramedPanel(screen_, PanelX, PanelY, PanelWidth, PanelHeight);
-    drawLettersCentred(screen_, centre, PanelY + 24, "ONLINE MATCH ENDED", LetterStyle::Label);
+    drawLettersCentred(screen_, centre, PanelY + 24, tr("ONLINE MATCH ENDED"), LetterStyle::Label);
     drawLettersCentred(screen_, centre, PanelY + 60,
                        fittedLetters(onlineMessage_, LetterStyle::Hint, PanelWidth - 24),
                        LetterStyle::Hint);
@@ -125,7 +125,7 @@ void GameScreens::drawOnline() {
   if (onlineStarted_ && online_->playing()) return;
   drawFramedPanel(screen_, PanelX, PanelY, PanelWidth, PanelHeight);
   drawLettersCentred(screen_, centre, PanelY + 16,
-                     onlineHosting_ ? "WAITING FOR A PLAYER" : "JOINING", LetterStyle::Label);
+                     onlineHosting_ ? tr("WAITING FOR A PLAYER") : tr("JOINING"), LetterStyle::Label);
   int y = PanelY + 48;
   for (const std::string& line : onlineWaiting_) {
     drawLettersCentred(screen_, centre, y, fittedLetters(line, LetterStyle::Hint, PanelWidth - 24),
@@ -133,7 +133,8 @@ void GameScreens::drawOnline() {
     y += 20;
     if (y > PanelY + PanelHeight - 36) break;
   }
-  drawLettersCentred(screen_, centre, PanelY + PanelHeight - 28, "ESC  BACK", LetterStyle::Hint);
+  drawLettersCentred(screen_, centre, PanelY + PanelHeight - 28, std::string("ESC  ") + tr("BACK"),
+                     LetterStyle::Hint);
 }
 
 }  // namespace pelundario

@@ -33,7 +33,8 @@ int Application::run() {
   if (!files_.settingsFile.empty()) {
     sdl.addControllerMappings(platform::folderOf(files_.settingsFile) + "/gamecontrollerdb.txt");
   }
-  Game game(PlatformServices{sdl, sdl, sdl, sdl, fileWriter, &soundDevice}, files_.game, run);
+  Game game(PlatformServices{sdl, sdl, sdl, sdl, fileWriter, &soundDevice, netLinks_}, files_.game,
+            run);
   // A replay plays its frames; then the keyboard and joystick take over.
   if (!options_.replay.empty()) game.feedReplay(&replay_);
   // A recorded --versus run is a versus run from its first frame, its
@@ -57,6 +58,10 @@ int Application::run() {
   if (options_.replay.empty() && options_.record.empty() && !versus) game.attract().enable();
   if (options_.demo) game.attract().startAtOnce();
   if (options_.versus && !recordedVersus && !againstComputer) game.openVersusAtStart();
+  // Online play from the setup screen, in a session at the keyboard: a
+  // replay or a recording holds no other machine's input.
+  if (options_.replay.empty() && options_.record.empty() && !versus)
+    game.offerOnline(OnlineOffer::Offered);
   if (!sdl.createWindow(dataFile(files_.game.dataFolder, "img\\icon.bmp"), settings.windowScale,
                         settings.fullscreen)) {
     return 0;
@@ -83,6 +88,7 @@ int Application::run() {
   // Closing the window, a quit signal or Ctrl+Q in a match: the other side
   // hears of it at once.
   game.leaveOnline();
+  game.closeOnlineLink();
 
   // The command line's --scale, --fullscreen and --window are the next
   // run's defaults too (the game itself keeps what changed while it ran).

@@ -35,8 +35,12 @@ class Application {
     onlineHosting_ = hosting;
     onlineLines_ = std::move(lines);
   }
+  // The links the versus setup screen may open (nullptr: a build without
+  // online play); they stay the caller's.
+  void setNetLinks(NetLinks* links) { netLinks_ = links; }
 
  private:
+  NetLinks* netLinks_ = nullptr;
   NetTransport* onlineLink_ = nullptr;
   NetSide onlineSide_ = NetSide::Left;
   bool onlineHosting_ = false;

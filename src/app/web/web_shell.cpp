@@ -46,6 +46,8 @@ WebShell::WebShell(const Options& options, const Replay& replay, const RunFiles&
   // Its recording holds one player: versus cannot be opened from its title.
   if (!recordPath_.empty()) game_.allowVersusEntry(false);
   if (options.replay.empty() && recordPath_.empty()) game_.attract().enable();
+  // A page cannot open UDP ports: the setup screen says where online play is.
+  if (options.replay.empty() && recordPath_.empty()) game_.offerOnline(OnlineOffer::NeedsDesktop);
   if (options.demo) game_.attract().startAtOnce();
   game_.openWindow();
   // The page fits the canvas to its window; only fullscreen is the page's to set.

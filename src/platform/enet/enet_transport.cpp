@@ -165,35 +165,6 @@ bool EnetTransport::receive(std::vector<uint8_t>& packet) {
 
 bool EnetTransport::connected() const { return !gone_; }
 
-bool parseHostPort(const std::string& text, uint16_t defaultPort, std::string& hostName, uint16_t& port) {
-  std::string name = text;
-  std::string portText;
-  if (!name.empty() && name.front() == '[') {
-    const size_t close = name.find(']');
-    if (close == std::string::npos) return false;
-    if (close + 1 < name.size()) {
-      if (name[close + 1] != ':') return false;
-      portText = name.substr(close + 2);
-    }
-    name = name.substr(1, close - 1);
-  } else if (std::count(name.begin(), name.end(), ':') == 1) {
-    const size_t colon = name.find(':');
-    portText = name.substr(colon + 1);
-    name = name.substr(0, colon);
-  }
-  if (name.empty()) return false;
-  port = defaultPort;
-  if (!portText.empty() || text.back() == ':') {
-    if (portText.empty() || portText.size() > 5 || portText.find_first_not_of("0123456789") != std::string::npos)
-      return false;
-    const unsigned long value = std::stoul(portText);
-    if (value < 1 || value > 65535) return false;
-    port = static_cast<uint16_t>(value);
-  }
-  hostName = name;
-  return true;
-}
-
 std::vector<std::string> localAddresses() {
   std::vector<std::string> found;
   std::vector<std::string> loopback;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/net_address.h"
 #include "platform/net_transport.h"
 
 struct _ENetHost;
@@ -54,10 +55,20 @@ class EnetTransport : public NetTransport {
   bool gone_ = false;
 };
 
-// Splits "host", "host:port" or "[v6]:port"; false when the port is not a
-// number from 1 to 65535 or the host is empty.
-bool parseHostPort(const std::string& text, uint16_t defaultPort, std::string& hostName, uint16_t& port);
 // The IPv4 addresses of this machine's interfaces that are up, loopback last.
 std::vector<std::string> localAddresses();
+
+// The game's links at run time, over ENet.
+class EnetLinks : public NetLinks {
+ public:
+  std::unique_ptr<NetTransport> host(uint16_t port, std::string& error) override {
+    return EnetTransport::host(port, error);
+  }
+  std::unique_ptr<NetTransport> join(const std::string& hostName, uint16_t port,
+                                     std::string& error) override {
+    return EnetTransport::join(hostName, port, error);
+  }
+  std::vector<std::string> localAddresses() override { return platform::localAddresses(); }
+};
 
 }  // namespace pelundario::platform
