@@ -270,6 +270,10 @@ TEST(TextsFit, EveryLanguageKeepsToItsPlaces) {
       setupWords.push_back({text, LetterStyle::Label, 320 - lettersWidth(text, LetterStyle::Label) / 2,
                             144, 132, 508});
     }
+    // The mark of the player's own board, centred under its count-in.
+    const std::string you = catalog.tr("YOU");
+    setupWords.push_back({you, LetterStyle::Label, 128 - lettersWidth(you, LetterStyle::Label) / 2,
+                          204, 0, 256});
     for (const OverlayText& t : setupWords) {
       EXPECT_GE(t.x, t.areaLeft) << t.text;
       EXPECT_LE(t.x + lettersWidth(t.text, t.style), t.areaRight) << t.text;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -321,6 +322,52 @@ TEST(OnlineVersusGame, BothWindowsEndWithTheSamePicture) {
   EXPECT_TRUE(std::equal(a, a + pixels, b)) << "the two windows show different pictures";
   EXPECT_FALSE(std::all_of(a, a + pixels, [&](uint32_t p) { return p == a[0]; }))
       << "nothing drawn";
+}
+
+// The count-in marks this player's own board, and only there: the two
+// windows differ under the count-in's numbers alone, each on its own side.
+TEST(OnlineVersusGame, TheCountInMarksThePlayersOwnBoard) {
+  GameDir dir;
+  MemoryLink link({0, 0, 0}, 5);
+  HeadlessRun host{Replay{}};
+  HeadlessRun join{Replay{}};
+  ASSERT_TRUE(host.runFrame(ReplayFrame{}));
+  ASSERT_TRUE(join.runFrame(ReplayFrame{}));
+  std::string error;
+  ASSERT_TRUE(host.game().startOnline(link.end(0), NetSide::Left, true, {}, "", error));
+  ASSERT_TRUE(join.game().startOnline(link.end(1), NetSide::Right, false, {}, "", error));
+  bool counting = false;
+  for (uint32_t k = 0; k < 60 && !counting; ++k) {
+    link.setTime(frameTime(k));
+    ASSERT_TRUE(host.runFrame(ReplayFrame{}));
+    ASSERT_TRUE(join.runFrame(ReplayFrame{}));
+    const OnlineVersus& h = *host.game().onlineMatch();
+    const OnlineVersus& j = *join.game().onlineMatch();
+    counting = h.playing() && j.playing() && h.frames() == j.frames() &&
+               h.match().phase() == VersusPhase::CountIn && h.confirmedFrames() == h.frames() &&
+               j.confirmedFrames() == j.frames();
+  }
+  ASSERT_TRUE(counting);
+  const uint32_t* a = host.game().screen().backBuffer();
+  const uint32_t* b = join.game().screen().backBuffer();
+  // Which board's mark area holds a difference, and whether any lies elsewhere.
+  std::array<bool, VersusPlayers> marked{};
+  bool elsewhere = false;
+  for (int y = 0; y < 360; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      if (a[y * 640 + x] == b[y * 640 + x]) continue;
+      bool inMark = false;
+      for (int side = 0; side < VersusPlayers; ++side) {
+        const ScreenPoint label = VersusLayouts[side].label;
+        if (std::abs(x - label.x) < 64 && y > label.y + 12 && y < label.y + 56)
+          inMark = marked[side] = true;
+      }
+      elsewhere = elsewhere || !inMark;
+    }
+  }
+  EXPECT_TRUE(marked[0]) << "the host's board is not marked";
+  EXPECT_TRUE(marked[1]) << "the joiner's board is not marked";
+  EXPECT_FALSE(elsewhere) << "the windows differ beyond the marks";
 }
 
 }  // namespace

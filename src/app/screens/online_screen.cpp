@@ -18,6 +18,9 @@ constexpr uint32_t JoinAnswerMs = 10000;
 constexpr int EndMessageFrames = 6 * 60;
 
 constexpr int PanelX = 120, PanelY = 120, PanelWidth = 400, PanelHeight = 120;  // px
+constexpr int LineGap = 20;          // px between the waiting panel's lines
+constexpr int MostWaitingLines = 5;  // the port and four addresses
+constexpr int YouBelowCount = 28;    // px from the count-in's number down to "YOU"
 
 }  // namespace
 
@@ -110,9 +113,16 @@ void GameScreens::onlineFrame(uint32_t nowMs, NetInput sample, const FrameInput&
 }
 
 void GameScreens::drawOnline() {
-  drawVersus(screen_, online_ != nullptr && onlineStarted_ ? online_->match() : versus_,
-             versusWords_);
+  const bool playing = online_ != nullptr && onlineStarted_ && online_->playing();
+  const VersusMatch& shown = playing ? online_->match() : versus_;
+  drawVersus(screen_, shown, versusWords_);
   flow_.redrawPending = true;
+  // Both boards look alike: each round's count-in says which one is this
+  // player's, under its number.
+  if (playing && shown.phase() == VersusPhase::CountIn) {
+    const ScreenPoint label = VersusLayouts[static_cast<int>(online_->side())].label;
+    drawLettersCentred(screen_, label.x, label.y + YouBelowCount, tr("YOU"), LetterStyle::Label);
+  }
   const int centre = PanelX + PanelWidth / 2;
   if (!onlineMessage_.empty()) {
     drawFramedPanel(screen_, PanelX, PanelY, PanelWidth, PanelHeight);
@@ -122,18 +132,22 @@ void GameScreens::drawOnline() {
                        LetterStyle::Hint);
     return;
   }
-  if (onlineStarted_ && online_->playing()) return;
-  drawFramedPanel(screen_, PanelX, PanelY, PanelWidth, PanelHeight);
-  drawLettersCentred(screen_, centre, PanelY + 16,
+  if (playing) return;
+  // A machine on several networks has several addresses: the panel grows
+  // to show each, so the one the other player can reach is among them.
+  const int lines = std::min<int>(static_cast<int>(onlineWaiting_.size()), MostWaitingLines);
+  const int height = PanelHeight + std::max(0, lines - 2) * LineGap;
+  const int top = PanelY - (height - PanelHeight) / 2;
+  drawFramedPanel(screen_, PanelX, top, PanelWidth, height);
+  drawLettersCentred(screen_, centre, top + 16,
                      onlineHosting_ ? tr("WAITING FOR A PLAYER") : tr("JOINING"), LetterStyle::Label);
-  int y = PanelY + 48;
-  for (const std::string& line : onlineWaiting_) {
-    drawLettersCentred(screen_, centre, y, fittedLetters(line, LetterStyle::Hint, PanelWidth - 24),
+  for (int i = 0; i < lines; ++i) {
+    drawLettersCentred(screen_, centre, top + 48 + LineGap * i,
+                       fittedLetters(onlineWaiting_[static_cast<size_t>(i)], LetterStyle::Hint,
+                                     PanelWidth - 24),
                        LetterStyle::Hint);
-    y += 20;
-    if (y > PanelY + PanelHeight - 36) break;
   }
-  drawLettersCentred(screen_, centre, PanelY + PanelHeight - 28, std::string("ESC  ") + tr("BACK"),
+  drawLettersCentred(screen_, centre, top + height - 28, std::string("ESC  ") + tr("BACK"),
                      LetterStyle::Hint);
 }
 
