@@ -12,6 +12,7 @@
 #include "app/catalog.h"
 #include "app/screens/demo_game.h"
 #include "app/run/headless_run.h"
+#include "app/run/online_versus.h"
 #include "app/screens/key_hints.h"
 #include "app/screens/name_editor.h"
 #include "app/screens/overlay_texts.h"
@@ -269,6 +270,16 @@ TEST(TextsFit, EveryLanguageKeepsToItsPlaces) {
       const std::string text = catalog.tr(heading);
       setupWords.push_back({text, LetterStyle::Label, 320 - lettersWidth(text, LetterStyle::Label) / 2,
                             144, 132, 508});
+    }
+    // The reasons an online match ended early, in its panel's message line.
+    for (const char* message : onlineEndMessages()) {
+      const std::string text = catalog.tr(message);
+      if (!lang.empty()) EXPECT_NE(text, message) << "not translated";
+      for (const std::string& line : onlineMessageLines(text).lines) {
+        const LetterStyle style = onlineMessageLines(text).style;
+        setupWords.push_back({line, style, 320 - lettersWidth(line, style) / 2, 180,
+                              320 - OnlineMessageWidth / 2, 320 + OnlineMessageWidth / 2});
+      }
     }
     // The mark of the player's own board, centred under its count-in.
     const std::string you = catalog.tr("YOU");

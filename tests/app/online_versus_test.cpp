@@ -179,9 +179,43 @@ TEST(OnlineVersus, AMatchEndedEarlySaysWhyOnTheSideThatDidNotLeave) {
     }
     EXPECT_TRUE(host.driver.ended());
     EXPECT_EQ(host.driver.endMessage(), c.message);
+    if (*c.message != 0) {
+      const std::span<const char* const> known = onlineEndMessages();
+      EXPECT_TRUE(std::any_of(known.begin(), known.end(),
+                              [&](const char* m) { return host.driver.endMessage() == m; }))
+          << "a message the window cannot translate";
+    }
     const uint32_t framesAtEnd = host.driver.frames();
     host.tick(frameTime(k + 1));
     EXPECT_EQ(host.driver.frames(), framesAtEnd) << "no frame runs after the end";
+  }
+}
+
+// A reason too long for one line of the usual letters splits at the space
+// nearest its middle; one that cannot split into lines that fit takes the
+// small letters. Nothing of it is lost.
+TEST(OnlineVersus, AnEndMessageKeepsAllItsWords) {
+  struct Case {
+    std::string message;
+    size_t lines;
+    LetterStyle style;
+  };
+  const std::string unbroken(40, 'w');
+  for (const Case& c : {Case{"connection lost", 1, LetterStyle::Hint},
+                        Case{"keine Antwort von der anderen Seite", 2, LetterStyle::Hint},
+                        Case{unbroken, 1, LetterStyle::Note},
+                        Case{unbroken + " " + unbroken, 1, LetterStyle::Note}}) {
+    SCOPED_TRACE(c.message);
+    const MessageLines shown = onlineMessageLines(c.message);
+    ASSERT_EQ(shown.lines.size(), c.lines);
+    EXPECT_EQ(shown.style, c.style);
+    std::string joined;
+    for (const std::string& line : shown.lines) {
+      if (shown.style == LetterStyle::Hint)
+        EXPECT_LE(lettersWidth(line, LetterStyle::Hint), OnlineMessageWidth) << line;
+      joined += (joined.empty() ? "" : " ") + line;
+    }
+    EXPECT_EQ(joined, c.message);
   }
 }
 

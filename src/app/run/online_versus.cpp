@@ -1,8 +1,10 @@
 #include "app/run/online_versus.h"
 
 #include <chrono>
+#include <string_view>
 #include <utility>
 
+#include "app/catalog.h"
 #include "app/run/headless_run.h"
 #include "app/run/online_run.h"
 #include "input/input_state.h"
@@ -25,6 +27,42 @@ void playOne(SoundRequests& board, int id) {
 }
 
 }  // namespace
+
+std::span<const char* const> onlineEndMessages() {
+  static constexpr const char* Messages[] = {
+      trNoop("connection lost"),
+      trNoop("the other side left the match"),
+      trNoop("the other side refused the match"),
+      trNoop("the other side dropped the connection"),
+      trNoop("the matches on the two sides differ"),
+      trNoop("the other side plays by different rules"),
+      trNoop("the other side greeted twice"),
+      trNoop("the other side sent inputs out of its window"),
+      trNoop("the other side sent a checksum out of turn"),
+      trNoop("the match is over"),
+      trNoop("no answer from the other side"),
+  };
+  return Messages;
+}
+
+MessageLines onlineMessageLines(const std::string& message) {
+  const auto fits = [](std::string_view line) {
+    return lettersWidth(line, LetterStyle::Hint) <= OnlineMessageWidth;
+  };
+  if (fits(message)) return {{message}, LetterStyle::Hint};
+  // The space nearest the middle gives the most even lines.
+  const size_t middle = message.size() / 2;
+  const auto off = [&](size_t at) { return at > middle ? at - middle : middle - at; };
+  size_t best = std::string::npos;
+  for (size_t i = message.find(' '); i != std::string::npos; i = message.find(' ', i + 1)) {
+    if (best == std::string::npos || off(i) < off(best)) best = i;
+  }
+  if (best != std::string::npos) {
+    std::string first = message.substr(0, best), second = message.substr(best + 1);
+    if (fits(first) && fits(second)) return {{std::move(first), std::move(second)}, LetterStyle::Hint};
+  }
+  return {{message}, LetterStyle::Note};
+}
 
 NetInput netInputOf(const RawInput& raw) {
   InputState state;

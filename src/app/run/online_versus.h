@@ -10,9 +10,12 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "app/run/versus_run_sim.h"
+#include "gfx/letters.h"
 #include "music/sound_requests.h"
 #include "net/online_match.h"
 
@@ -98,6 +101,19 @@ class OnlineVersus {
   uint64_t played_ = 0;
   uint64_t stopped_ = 0;
 };
+
+// The reasons an online match ends early that read alone (the ones naming
+// versions or a packet's fault quote them and stay as written): the window
+// shows them in the player's language.
+std::span<const char* const> onlineEndMessages();
+// How the window shows one in OnlineMessageWidth: on one line of the usual
+// letters, else on two split at a space, else on one of the small letters.
+constexpr int OnlineMessageWidth = 376;  // px
+struct MessageLines {
+  std::vector<std::string> lines;
+  LetterStyle style = LetterStyle::Hint;
+};
+MessageLines onlineMessageLines(const std::string& message);
 
 // A player's sample as the online match sends it: the keys' and the pad's
 // directions and buttons merged, as the one-player game merges them.

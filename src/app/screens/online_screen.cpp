@@ -127,9 +127,13 @@ void GameScreens::drawOnline() {
   if (!onlineMessage_.empty()) {
     drawFramedPanel(screen_, PanelX, PanelY, PanelWidth, PanelHeight);
     drawLettersCentred(screen_, centre, PanelY + 24, tr("ONLINE MATCH ENDED"), LetterStyle::Label);
-    drawLettersCentred(screen_, centre, PanelY + 60,
-                       fittedLetters(onlineMessage_, LetterStyle::Hint, PanelWidth - 24),
-                       LetterStyle::Hint);
+    const MessageLines message = onlineMessageLines(tr(onlineMessage_.c_str()));
+    const int first = PanelY + 60 - (static_cast<int>(message.lines.size()) - 1) * LineGap / 2;
+    for (size_t i = 0; i < message.lines.size(); ++i) {
+      drawLettersCentred(screen_, centre, first + LineGap * static_cast<int>(i),
+                         fittedLetters(message.lines[i], message.style, OnlineMessageWidth),
+                         message.style);
+    }
     return;
   }
   if (playing) return;
