@@ -124,6 +124,7 @@ void Game::openOnlineFromSetup(VersusSetup::Outcome ask) {
     closeOnlineLink(0);
     return;
   }
+  screens_.setOnlineFromSetup();
   onlineDevice_ = setup.aloneDevice();
   if (!hosting) joiningAddress_ = setup.address();
 }

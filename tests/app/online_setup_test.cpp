@@ -102,12 +102,19 @@ TEST_F(OnlineFromSetup, HostingAsksForTheSettingsPortAndARefusalStaysOnTheSetup)
   tap(0, ButtonDecide);
   EXPECT_TRUE(game().online());
   EXPECT_EQ(game().flow().gameState, GameState::VersusCountIn);
-  // Escape while waiting: the title, the link said goodbye to and freed.
+  // Escape while waiting: the setup as it was left, the link said goodbye
+  // to and freed; Escape there goes on to the title.
   tap(0, ButtonPause);
-  EXPECT_EQ(game().flow().gameState, GameState::Title);
+  EXPECT_EQ(game().flow().gameState, GameState::VersusSetup);
+  frame();
   EXPECT_FALSE(game().online());
   EXPECT_EQ(links_.closed, 1);
   EXPECT_EQ(links_.freed, 1);
+  EXPECT_EQ(setup().joined(), 1);
+  EXPECT_EQ(setup().opponent(), Opponent::OnlineHost);
+  EXPECT_EQ(setup().message(), "");
+  tap(0, ButtonPause);
+  EXPECT_EQ(game().flow().gameState, GameState::Title);
   EXPECT_EQ(game().settings().netRecent, (std::vector<std::string>{"old.example", "h:7002"}))
       << "hosting keeps no recent host";
 }
@@ -140,13 +147,25 @@ TEST_F(OnlineFromSetup, AJoinedHostBecomesTheFirstRecentOneOnceItAnswers) {
   const std::vector<std::string> before{"old.example", "h:7002"};
   for (int i = 0; i < 5; ++i) frame();
   EXPECT_EQ(game().settings().netRecent, before) << "no answer yet";
+  // Given up while the host has not answered: the address panel again, on
+  // the address tried.
+  tap(0, ButtonPause);
+  ASSERT_FALSE(game().online());
+  frame();
+  EXPECT_EQ(game().flow().gameState, GameState::VersusSetup);
+  EXPECT_TRUE(setup().enteringAddress());
+  EXPECT_EQ(setup().address(), "h:7002");
+  EXPECT_EQ(game().settings().netRecent, before) << "never answered";
+  tap(0, 0, platform::Key::Return);
+  ASSERT_TRUE(game().online());
+  EXPECT_EQ(links_.asked.back(), "join h 7002");
   links_.waiting = false;
   frame();
   EXPECT_EQ(game().settings().netRecent, (std::vector<std::string>{"h:7002", "old.example"}));
   // The window closing mid-match: the link still says goodbye and goes.
   run_.reset();
-  EXPECT_EQ(links_.closed, 1);
-  EXPECT_EQ(links_.freed, 1);
+  EXPECT_EQ(links_.closed, 2);
+  EXPECT_EQ(links_.freed, 2);
 }
 
 }  // namespace

@@ -408,7 +408,13 @@ void GameScreens::versusSetup(const DeviceReadings* devices) {
   flow_.redrawPending = true;
   if (entering()) {
     versusSetup_.setRecentHosts(options_.host().settings().netRecent);
-    versusSetup_.open(readings, options_.host().settings().computerLevel);
+    if (std::exchange(resumeSetup_, false)) {
+      // The online match stopped every channel: the setup's song again.
+      sound_.playSong(songs_.data(TitleSong), songs_.length(TitleSong));
+      versusSetup_.resume(readings);
+    } else {
+      versusSetup_.open(readings, options_.host().settings().computerLevel);
+    }
     return;
   }
   switch (const VersusSetup::Outcome outcome = versusSetup_.step(readings, typed_)) {

@@ -70,6 +70,9 @@ class GameScreens {
   // match ends with a message when it ended early, then the title follows.
   // The link stays the caller's; the match is the caller's too.
   void startOnline(NetTransport& link, OnlineVersus& online, bool hosting, std::vector<std::string> waiting);
+  // The online match just started came from the versus setup: when it
+  // ends, the setup comes back as it was left instead of the title.
+  void setOnlineFromSetup() { onlineFromSetup_ = true; }
   // One frame of it: this player's sample and its presses; back: the
   // player asked to leave.
   void onlineFrame(uint32_t nowMs, NetInput sample, const FrameInput& input, bool back);
@@ -160,6 +163,8 @@ class GameScreens {
   bool onlineHosting_ = false;
   uint32_t onlineSinceMs_ = 0;              // the wait's start
   int onlineEndFrames_ = 0;                 // frames the message has stood
+  bool onlineFromSetup_ = false;
+  bool resumeSetup_ = false;  // the setup is entered again after its online match
   const Catalog& catalog_;
   KeyHints keyHints_;
   std::string dataFolder_;  // "": the working folder

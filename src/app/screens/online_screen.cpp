@@ -32,6 +32,7 @@ void GameScreens::startOnline(NetTransport& link, OnlineVersus& online, bool hos
   onlineWaiting_ = std::move(waiting);
   onlineMessage_.clear();
   onlineStarted_ = false;
+  onlineFromSetup_ = false;
   onlineSinceMs_ = 0;
   onlineEndFrames_ = 0;
   versus_.start(1);
@@ -50,7 +51,10 @@ void GameScreens::endOnline() {
   online_ = nullptr;
   onlineLink_ = nullptr;
   sound_.stopAllChannels();
-  flow_.setGameState(GameState::Title);
+  // From the setup the player goes back there, to play again or to try
+  // another address.
+  resumeSetup_ = onlineFromSetup_;
+  flow_.setGameState(onlineFromSetup_ ? GameState::VersusSetup : GameState::Title);
 }
 
 void GameScreens::onlineFrame(uint32_t nowMs, NetInput sample, const FrameInput& input, bool back) {

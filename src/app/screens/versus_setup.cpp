@@ -130,6 +130,18 @@ void VersusSetup::open(const DeviceReadings& readings, int computerLevel) {
   draw();
 }
 
+void VersusSetup::resume(const DeviceReadings& readings) {
+  message_.clear();
+  entering_ = joined_ == 1 && opponent_ == Opponent::OnlineJoin;
+  recentShown_ = -1;
+  // The key that dismissed the match's end types nothing until let go.
+  keyArmed_ = false;
+  lastKey_ = platform::Key::Count;
+  inputs_ = {};
+  notePresses(readings);
+  draw();
+}
+
 void VersusSetup::notePresses(const DeviceReadings& readings) {
   for (int d = 0; d < DeviceCount; ++d) {
     const RawInput raw = rawInputOf(readings, device(d));

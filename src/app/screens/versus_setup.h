@@ -72,6 +72,11 @@ class VersusSetup {
   // computerLevel (the settings' choice). What is held as it opens is no
   // press: a key that opened the screen joins nothing.
   void open(const DeviceReadings& readings, int computerLevel = 3);
+  // Shows the screen again as it was left for an online match that has
+  // ended: the player still joined, the online row chosen, and after a
+  // join the address panel open on the address tried, to try again or
+  // change it. What is held as it opens is no press.
+  void resume(const DeviceReadings& readings);
   // One frame with every device's reading, and the key typed (read only
   // while the address entry is open).
   Outcome step(const DeviceReadings& readings, TypedKey typed = {});
