@@ -100,8 +100,7 @@ void Game::openOnlineFromSetup(VersusSetup::Outcome ask) {
       setup.showMessage(VersusSetup::SetupMessage::PortInUse, settingsPort);
       return;
     }
-    lines.push_back("UDP PORT " + std::to_string(settingsPort));
-    for (const std::string& a : netLinks_->localAddresses()) lines.push_back(a);
+    lines = hostWaitingLines(settingsPort, netLinks_->localAddresses());
   } else {
     std::string hostName;
     uint16_t port = 0;
@@ -109,12 +108,12 @@ void Game::openOnlineFromSetup(VersusSetup::Outcome ask) {
     link = netLinks_->join(hostName, port, error);
     if (!link) {
       std::fprintf(stderr, "pelundario: %s\n", error.c_str());
-      const bool unknown = error.rfind("unknown host", 0) == 0;
+      const bool unknown = error.rfind(UnknownHostError, 0) == 0;
       setup.showMessage(unknown ? VersusSetup::SetupMessage::UnknownHost
                                 : VersusSetup::SetupMessage::NoNetwork);
       return;
     }
-    lines.push_back(hostName + ":" + std::to_string(port));
+    lines.push_back(joinWaitingLine(hostName, port));
   }
   closeOnlineLink();
   ownLink_ = std::move(link);

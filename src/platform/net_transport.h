@@ -31,6 +31,10 @@ class NetTransport {
   virtual void close(uint32_t waitMs) { (void)waitMs; }
 };
 
+// How the message of a join whose host name cannot be looked up begins, so
+// that the screen that asked can say so in the player's words.
+constexpr const char* UnknownHostError = "unknown host: ";
+
 // The links the game opens while it runs, from the versus setup screen: the
 // platform's network behind the game's back. A build or a run without one
 // has no online play from its screens.
@@ -41,7 +45,8 @@ class NetLinks {
   // port cannot be had.
   virtual std::unique_ptr<NetTransport> host(uint16_t port, std::string& error) = 0;
   // Starts joining hostName at port (a name is looked up here, once); null
-  // with a message when the name is unknown.
+  // with a message when it cannot (UnknownHostError and the name, when the
+  // name is unknown).
   virtual std::unique_ptr<NetTransport> join(const std::string& hostName, uint16_t port,
                                              std::string& error) = 0;
   // Where this machine is reached, for a host to show.

@@ -45,7 +45,7 @@ class FakeLinks : public NetLinks {
                                      std::string& error) override {
     asked.push_back("join " + hostName + " " + std::to_string(port));
     if (refuse) {
-      error = "unknown host: " + hostName;
+      error = UnknownHostError + hostName;
       return nullptr;
     }
     return std::make_unique<Link>(memory.end(0), *this);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/run/online_run.h"
+#include "app/run/online_versus.h"
 #include "app/shell/application.h"
 #include "app/options.h"
 #include "app/startup.h"
@@ -116,10 +117,9 @@ int runOnlineWindow(const Options& options, const RunFiles& files) {
   if (!opened.link) return fail(error, 2);
   std::unique_ptr<platform::EnetTransport> link = std::move(opened.link);
   if (hosting) {
-    lines.push_back("UDP PORT " + std::to_string(opened.port));
-    for (const std::string& a : platform::localAddresses()) lines.push_back(a);
+    lines = hostWaitingLines(opened.port, platform::localAddresses());
   } else {
-    lines.push_back(opened.hostName + ":" + std::to_string(opened.port));
+    lines.push_back(joinWaitingLine(opened.hostName, opened.port));
   }
   const Replay none;
   Application application(options, none, files);

@@ -64,6 +64,16 @@ MessageLines onlineMessageLines(const std::string& message) {
   return {{message}, LetterStyle::Note};
 }
 
+std::vector<std::string> hostWaitingLines(uint16_t port, const std::vector<std::string>& addresses) {
+  std::vector<std::string> lines{"UDP PORT " + std::to_string(port)};
+  lines.insert(lines.end(), addresses.begin(), addresses.end());
+  return lines;
+}
+
+std::string joinWaitingLine(const std::string& hostName, uint16_t port) {
+  return hostName + ":" + std::to_string(port);
+}
+
 NetInput netInputOf(const RawInput& raw) {
   InputState state;
   state.sampleInput(DirectionMode::FourWay, raw);

@@ -115,6 +115,11 @@ struct MessageLines {
 };
 MessageLines onlineMessageLines(const std::string& message);
 
+// The waiting panel's lines: where a host is reached (its UDP port, then
+// the machine's addresses), or the address a join waits on.
+std::vector<std::string> hostWaitingLines(uint16_t port, const std::vector<std::string>& addresses);
+std::string joinWaitingLine(const std::string& hostName, uint16_t port);
+
 // A player's sample as the online match sends it: the keys' and the pad's
 // directions and buttons merged, as the one-player game merges them.
 NetInput netInputOf(const RawInput& raw);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "app/screens/key_hints.h"
 #include "app/screens/options_screen.h"
@@ -132,11 +133,8 @@ void VersusSetup::open(const DeviceReadings& readings, int computerLevel) {
 
 void VersusSetup::resume(const DeviceReadings& readings) {
   message_.clear();
-  entering_ = joined_ == 1 && opponent_ == Opponent::OnlineJoin;
-  recentShown_ = -1;
   // The key that dismissed the match's end types nothing until let go.
-  keyArmed_ = false;
-  lastKey_ = platform::Key::Count;
+  if (joined_ == 1 && opponent_ == Opponent::OnlineJoin) openAddressEntry(address_, -1);
   inputs_ = {};
   notePresses(readings);
   draw();
@@ -182,12 +180,11 @@ VersusSetup::Outcome VersusSetup::step(const DeviceReadings& readings, TypedKey 
       } else if (input.decidePressed() && alone && opponent_ == Opponent::OnlineHost) {
         outcome = Outcome::Host;
       } else if (input.decidePressed() && alone && opponent_ == Opponent::OnlineJoin) {
-        entering_ = true;
-        message_.clear();
-        recentShown_ = recent_.empty() ? -1 : 0;
-        address_ = recent_.empty() ? std::string() : recent_[0];
-        keyArmed_ = false;
-        lastKey_ = platform::Key::Count;
+        if (recent_.empty()) {
+          openAddressEntry({}, -1);
+        } else {
+          openAddressEntry(recent_[0], 0);
+        }
         break;
       }
       if (alone && input.directionChanged()) chooseOpponent(input.direction);
@@ -242,6 +239,17 @@ char addressCharacter(TypedKey typed) {
 }
 
 }  // namespace
+
+void VersusSetup::openAddressEntry(std::string address, int recentShown) {
+  entering_ = true;
+  message_.clear();
+  address_ = std::move(address);
+  recentShown_ = recentShown;
+  // The key held as the panel opens (the turn key that opened it) types
+  // nothing until it is let go.
+  keyArmed_ = false;
+  lastKey_ = platform::Key::Count;
+}
 
 void VersusSetup::showMessage(SetupMessage message, int port) {
   switch (message) {

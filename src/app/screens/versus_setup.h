@@ -124,6 +124,9 @@ class VersusSetup {
   // One frame of the address entry, the joined device's input beside.
   Outcome enterAddress(TypedKey typed, const FrameInput& input, bool padBack, bool isPad);
   void chooseRecent(int step);
+  // Opens the address entry on address; recentShown: the recent host it
+  // is, untouched (-1: typed).
+  void openAddressEntry(std::string address, int recentShown);
   void draw();
   void drawAddressPanel();
   const char* tr(const char* english) const {

@@ -65,7 +65,7 @@ std::unique_ptr<EnetTransport> EnetTransport::join(const std::string& hostName, 
   }
   ENetAddress address{};
   if (enet_address_set_host(&address, hostName.c_str()) != 0) {
-    error = "unknown host: " + hostName;
+    error = UnknownHostError + hostName;
     return nullptr;
   }
   address.port = port;
